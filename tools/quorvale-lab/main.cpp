@@ -1,0 +1,44 @@
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "Args.h"
+#include "Commands.h"
+
+namespace {
+
+const lab::CommandEntry kCommands[] = {
+    {"daily", "today's (or --date's) day key, day number, seed, display date and countdown", lab::dailyCommand},
+};
+
+void usage() {
+    std::fprintf(stderr, "usage: quorvale-lab <command> [options]\ncommands:\n");
+    for (const auto& c : kCommands) std::fprintf(stderr, "  %-10s %s\n", c.name, c.summary);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        usage();
+        return 2;
+    }
+    const std::string name = argv[1];
+    std::vector<std::string> args(argv + 2, argv + argc);
+    for (const auto& c : kCommands) {
+        if (name != c.name) continue;
+        try {
+            return c.run(args);
+        } catch (const lab::UsageError& e) {
+            std::fprintf(stderr, "quorvale-lab %s: %s\n", c.name, e.what());
+            return 2;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "quorvale-lab %s: %s\n", c.name, e.what());
+            return 1;
+        }
+    }
+    std::fprintf(stderr, "quorvale-lab: unknown command '%s'\n", name.c_str());
+    usage();
+    return 2;
+}
