@@ -393,48 +393,4 @@ void GameWorld::forceDeath() {
     events.push_back(event::PlayerDied{player.pos});
 }
 
-RunResult GameWorld::makeResult(Date date, Uuid id) const {
-    RunStats s = stats;
-    const bool victory = outcome && *outcome == RunOutcome::victory;
-    if (!victory && !s.deathRoom) s.deathRoom = static_cast<std::int64_t>(currentRoom().id) + 1;
-    const RunOutcome resultOutcome = outcome ? *outcome : RunOutcome::death;
-
-    ScoreBreakdown score;
-    score.kills = ScoreBreakdown::killPoints(s);
-    score.loot = ScoreBreakdown::lootPoints(s);
-    score.coins = 10 * std::max<std::int64_t>(0, s.coins);
-    score.rooms = 250 * std::max<std::int64_t>(0, s.roomsCleared);
-    score.boss = victory && s.bossDefeated ? 5000 : 0;
-    score.time = ScoreBreakdown::timeBonus(victory, elapsed);
-    score.hearts = victory ? 150 * std::max<std::int64_t>(0, player.hp) : 0;
-
-    RunResult r;
-    r.id = id;
-    r.date = date;
-    r.mode = config.mode;
-    r.seed = config.seed;
-    r.playerClass = config.playerClass;
-    r.trail = config.trail;
-    r.outcome = resultOutcome;
-    r.seconds = elapsed;
-    r.stats = s;
-    r.halfHeartsLeft = player.hp;
-    r.score = score;
-    for (const Room& room : dungeon.rooms) {
-        r.roomGrid.push_back(room.gridX);
-        r.roomGrid.push_back(room.gridY);
-        r.roomKinds.push_back(room.kind);
-    }
-    for (const Room& room : dungeon.rooms) {
-        for (const Door& door : room.doors) {
-            if (room.id < door.toRoom) {
-                r.roomLinks.push_back(room.id);
-                r.roomLinks.push_back(door.toRoom);
-            }
-        }
-    }
-    r.bossPhaseReached = s.bossPhaseReached;
-    return r;
-}
-
 }  // namespace qv

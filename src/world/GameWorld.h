@@ -113,9 +113,6 @@ public:
 
     // ---- Public operations ----
     void step(const InputIntent& input);
-    // The run's record, built from the current state without changing it; the caller gives
-    // the identity and the date, since the world reads no clock and no random source.
-    RunResult makeResult(Date date, Uuid id) const;
     // Ends the run as a death, unless its outcome is already set.
     void forceDeath();
 
