@@ -133,7 +133,7 @@ SoundBank SoundBank::render(unsigned threads) {
     });
 
     // 4. Each buffer adds its voices in its own order and is finished; buffers are independent.
-    std::vector<Samples> buffers(plans.size());
+    std::vector<SampleBuffer> buffers(plans.size());
     std::vector<std::size_t> planOrder(plans.size());
     std::iota(planOrder.begin(), planOrder.end(), std::size_t{0});
     std::stable_sort(planOrder.begin(), planOrder.end(),

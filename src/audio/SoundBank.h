@@ -10,8 +10,8 @@
 
 namespace qv {
 
-// A rendered sample buffer, shared and never changed once made.
-using Samples = std::shared_ptr<const std::vector<float>>;
+// A rendered sound, shared and never changed once made (the same type the audio output plays).
+using SampleBuffer = std::shared_ptr<const std::vector<float>>;
 
 // The whole rendered sound bank: every effect with its pitch variants, the ten coin chimes and
 // the three music loops. A plain value; rendering it is pure, so it may happen on any thread,
@@ -19,9 +19,9 @@ using Samples = std::shared_ptr<const std::vector<float>>;
 struct SoundBank {
     static constexpr int kCoinChimes = 10;
 
-    std::array<std::vector<Samples>, kSFXCount> effects;  // variants 0, 1, ... of each case
-    std::vector<Samples> coins;                           // chime i for a chain of i + 1
-    std::array<Samples, kMusicTrackCount> music;
+    std::array<std::vector<SampleBuffer>, kSFXCount> effects;  // variants 0, 1, ... of each case
+    std::vector<SampleBuffer> coins;                           // chime i for a chain of i + 1
+    std::array<SampleBuffer, kMusicTrackCount> music;
 
     // How many pitch variants the bank holds of an effect (3 for the most repeated ones, else 1).
     static int variantCount(SFX sfx);
@@ -35,7 +35,7 @@ struct SoundBank {
     // "music-menu", ...
     struct Entry {
         std::string name;
-        Samples samples;
+        SampleBuffer samples;
     };
     std::vector<Entry> entries() const;
 };
