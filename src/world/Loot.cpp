@@ -52,7 +52,7 @@ std::vector<LootItem> makeTable() {
 
 std::array<std::vector<LootItem>, 4> makePools() {
     std::array<std::vector<LootItem>, 4> pools;
-    for (const LootItem& it : LootItem::all()) pools[it.rarity.rawValue()].push_back(it);
+    for (const LootItem& it : LootItem::all()) pools[static_cast<std::size_t>(rawValue(it.rarity))].push_back(it);
     return pools;
 }
 
@@ -65,7 +65,9 @@ const std::vector<LootItem>& LootItem::all() {
 
 const std::vector<LootItem>& LootItem::pool(Rarity rarity) {
     static const std::array<std::vector<LootItem>, 4> pools = makePools();
-    return pools[rarity.rawValue()];
+    const auto i = static_cast<std::size_t>(rawValue(rarity));
+    if (i >= pools.size()) fatal("no loot pool for that rarity");
+    return pools[i];
 }
 
 const LootItem& LootItem::pick(Rarity rarity, std::int64_t index) {
@@ -76,7 +78,7 @@ const LootItem& LootItem::pick(Rarity rarity, std::int64_t index) {
     return p[static_cast<std::size_t>(k)];
 }
 
-nlohmann::json toJson(Rarity rarity) { return rarity.rawValue(); }
+nlohmann::json toJson(Rarity rarity) { return rawValue(rarity); }
 
 nlohmann::json toJson(const LootEffect& e) {
     nlohmann::json j = nlohmann::json::object();
@@ -104,7 +106,7 @@ nlohmann::json toJson(const LootItem& item) {
 namespace json {
 
 Rarity readRarity(const nlohmann::json& v, std::string_view key) {
-    return Rarity(static_cast<Rarity::Value>(asInt(v, key, 0, 3)));
+    return static_cast<Rarity>(asInt(v, key, 0, 3));
 }
 
 LootEffect readLootEffect(const nlohmann::json& v, std::string_view key) {

@@ -15,33 +15,26 @@
 
 namespace qv {
 
-// Ordered by raw value, so `rarity >= Rarity::epic` reads as expected.
-struct Rarity {
-    enum Value : std::uint8_t { common = 0, rare = 1, epic = 2, legendary = 3 };
-    Value value = common;
+// Written and compared by its number: common < rare < epic < legendary.
+enum class Rarity { common = 0, rare = 1, epic = 2, legendary = 3 };
+inline constexpr std::array<Rarity, 4> kAllRarities = {Rarity::common, Rarity::rare, Rarity::epic,
+                                                       Rarity::legendary};
 
-    constexpr Rarity() = default;
-    constexpr Rarity(Value v) : value(v) {}
-    constexpr operator Value() const { return value; }
-
-    static constexpr std::array<Value, 4> allCases{common, rare, epic, legendary};
-
-    constexpr int rawValue() const { return value; }
-    static constexpr std::optional<Rarity> fromRawValue(std::int64_t raw) {
-        if (raw < 0 || raw > 3) return std::nullopt;
-        return Rarity(static_cast<Value>(raw));
+constexpr int rawValue(Rarity rarity) { return static_cast<int>(rarity); }
+constexpr std::optional<Rarity> rarityFromRawValue(std::int64_t raw) {
+    if (raw < 0 || raw > 3) return std::nullopt;
+    return static_cast<Rarity>(raw);
+}
+// The colour everything loot-related of this rarity is drawn in.
+constexpr RGB rgb(Rarity rarity) {
+    switch (rarity) {
+        case Rarity::common: return RGB::fromBytes(217, 226, 255);
+        case Rarity::rare: return Palette::blue;
+        case Rarity::epic: return RGB::fromBytes(198, 75, 255);
+        case Rarity::legendary: return RGB::fromBytes(255, 176, 32);
     }
-    // The colour everything loot-related of this rarity is drawn in.
-    constexpr RGB rgb() const {
-        switch (value) {
-            case common: return RGB::fromBytes(217, 226, 255);
-            case rare: return Palette::blue;
-            case epic: return RGB::fromBytes(198, 75, 255);
-            case legendary: return RGB::fromBytes(255, 176, 32);
-        }
-        return RGB::fromBytes(217, 226, 255);
-    }
-};
+    return RGB::fromBytes(217, 226, 255);
+}
 
 // Stat changes added to the player's bonuses when an item is taken.
 struct LootEffect {

@@ -21,9 +21,16 @@ constexpr std::array<RGB, 4> kPrism{Palette::magenta, Palette::cyan, Palette::go
 template <class E, std::size_t N>
 std::optional<E> lookup(const std::array<std::string_view, N>& names, std::string_view text) {
     for (std::size_t i = 0; i < N; ++i) {
-        if (names[i] == text) return E(static_cast<typename E::Value>(i));
+        if (names[i] == text) return static_cast<E>(i);
     }
     return std::nullopt;
+}
+
+// The text of a case; empty for a value that is no case.
+template <std::size_t N, class E>
+std::string_view nameOf(const std::array<std::string_view, N>& names, E value) {
+    const auto i = static_cast<std::size_t>(value);
+    return i < N ? names[i] : std::string_view();
 }
 
 template <class E, std::size_t N>
@@ -36,30 +43,30 @@ E readNamed(const std::array<std::string_view, N>& names, const nlohmann::json& 
 
 }  // namespace
 
-std::string_view PlayerClass::rawValue() const { return kClassRaw[value]; }
-std::string_view PlayerClass::displayName() const { return kClassDisplay[value]; }
-std::optional<PlayerClass> PlayerClass::fromRawValue(std::string_view text) {
-    return lookup<PlayerClass>(kClassRaw, text);
+std::string_view rawValue(PlayerClass value) { return nameOf(kClassRaw, value); }
+std::string_view displayName(PlayerClass value) { return nameOf(kClassDisplay, value); }
+std::optional<PlayerClass> playerClassFromRawValue(std::string_view raw) {
+    return lookup<PlayerClass>(kClassRaw, raw);
 }
 
-std::string_view TrailStyle::rawValue() const { return kTrailRaw[value]; }
-std::string_view TrailStyle::displayName() const { return kTrailDisplay[value]; }
-std::span<const RGB> TrailStyle::colors() const {
+std::string_view rawValue(TrailStyle value) { return nameOf(kTrailRaw, value); }
+std::string_view displayName(TrailStyle value) { return nameOf(kTrailDisplay, value); }
+std::span<const RGB> colors(TrailStyle value) {
     switch (value) {
-        case none: return {};
-        case ember: return kEmber;
-        case aurora: return kAurora;
-        case prism: return kPrism;
+        case TrailStyle::none: return {};
+        case TrailStyle::ember: return kEmber;
+        case TrailStyle::aurora: return kAurora;
+        case TrailStyle::prism: return kPrism;
     }
     return {};
 }
-std::optional<TrailStyle> TrailStyle::fromRawValue(std::string_view text) {
-    return lookup<TrailStyle>(kTrailRaw, text);
+std::optional<TrailStyle> trailStyleFromRawValue(std::string_view raw) {
+    return lookup<TrailStyle>(kTrailRaw, raw);
 }
 
-std::string_view RunOutcome::rawValue() const { return kOutcomeRaw[value]; }
-std::optional<RunOutcome> RunOutcome::fromRawValue(std::string_view text) {
-    return lookup<RunOutcome>(kOutcomeRaw, text);
+std::string_view rawValue(RunOutcome value) { return nameOf(kOutcomeRaw, value); }
+std::optional<RunOutcome> runOutcomeFromRawValue(std::string_view raw) {
+    return lookup<RunOutcome>(kOutcomeRaw, raw);
 }
 
 std::string RunMode::title() const {
@@ -67,9 +74,9 @@ std::string RunMode::title() const {
     return "DAILY DUNGEON #" + std::to_string(dayNumber);
 }
 
-nlohmann::json toJson(PlayerClass value) { return std::string(value.rawValue()); }
-nlohmann::json toJson(TrailStyle value) { return std::string(value.rawValue()); }
-nlohmann::json toJson(RunOutcome value) { return std::string(value.rawValue()); }
+nlohmann::json toJson(PlayerClass value) { return std::string(rawValue(value)); }
+nlohmann::json toJson(TrailStyle value) { return std::string(rawValue(value)); }
+nlohmann::json toJson(RunOutcome value) { return std::string(rawValue(value)); }
 
 nlohmann::json toJson(const RunMode& mode) {
     if (mode.kind == RunMode::Kind::practice) return {{"practice", nlohmann::json::object()}};

@@ -2,10 +2,6 @@
 
 // The small values that describe a run: class, trail, mode, outcome and the configuration
 // the world is started with.
-//
-// The enumerations are structs around a plain enum so that they can carry their own texts
-// and lookups (PlayerClass::fromRawValue, TrailStyle::colors) while still reading and
-// switching like an enum: `cls == PlayerClass::archer`, `switch (trail) { case TrailStyle::ember: }`.
 
 #include <array>
 #include <cstdint>
@@ -21,54 +17,30 @@
 
 namespace qv {
 
-struct PlayerClass {
-    enum Value : std::uint8_t { knight, archer, alchemist };
-    Value value = knight;
+// Each enumeration is stored and looked up by its case name (its raw value).
 
-    constexpr PlayerClass() = default;
-    constexpr PlayerClass(Value v) : value(v) {}
-    constexpr operator Value() const { return value; }
+enum class PlayerClass { knight, archer, alchemist };
+inline constexpr std::array<PlayerClass, 3> kAllPlayerClasses = {PlayerClass::knight, PlayerClass::archer,
+                                                                 PlayerClass::alchemist};
+std::string_view rawValue(PlayerClass value);
+// How the class is named to the player: "Knight".
+std::string_view displayName(PlayerClass value);
+// Exact, case-sensitive match of the case name; none for anything else.
+std::optional<PlayerClass> playerClassFromRawValue(std::string_view raw);
 
-    static constexpr std::array<Value, 3> allCases{knight, archer, alchemist};
+enum class TrailStyle { none, ember, aurora, prism };
+inline constexpr std::array<TrailStyle, 4> kAllTrailStyles = {TrailStyle::none, TrailStyle::ember,
+                                                              TrailStyle::aurora, TrailStyle::prism};
+std::string_view rawValue(TrailStyle value);
+std::string_view displayName(TrailStyle value);
+// The particle and swatch colours, in order; empty for no trail.
+std::span<const RGB> colors(TrailStyle value);
+std::optional<TrailStyle> trailStyleFromRawValue(std::string_view raw);
 
-    // The stored and JSON text: the case name.
-    std::string_view rawValue() const;
-    // How the class is named to the player.
-    std::string_view displayName() const;
-    // Exact, case-sensitive match of the raw text; none for anything else.
-    static std::optional<PlayerClass> fromRawValue(std::string_view text);
-};
-
-struct TrailStyle {
-    enum Value : std::uint8_t { none, ember, aurora, prism };
-    Value value = none;
-
-    constexpr TrailStyle() = default;
-    constexpr TrailStyle(Value v) : value(v) {}
-    constexpr operator Value() const { return value; }
-
-    static constexpr std::array<Value, 4> allCases{none, ember, aurora, prism};
-
-    std::string_view rawValue() const;
-    std::string_view displayName() const;
-    // The particle and swatch colours, in order; empty for no trail.
-    std::span<const RGB> colors() const;
-    static std::optional<TrailStyle> fromRawValue(std::string_view text);
-};
-
-struct RunOutcome {
-    enum Value : std::uint8_t { victory, death };
-    Value value = victory;
-
-    constexpr RunOutcome() = default;
-    constexpr RunOutcome(Value v) : value(v) {}
-    constexpr operator Value() const { return value; }
-
-    static constexpr std::array<Value, 2> allCases{victory, death};
-
-    std::string_view rawValue() const;
-    static std::optional<RunOutcome> fromRawValue(std::string_view text);
-};
+enum class RunOutcome { victory, death };
+inline constexpr std::array<RunOutcome, 2> kAllRunOutcomes = {RunOutcome::victory, RunOutcome::death};
+std::string_view rawValue(RunOutcome value);
+std::optional<RunOutcome> runOutcomeFromRawValue(std::string_view raw);
 
 // Daily (with the day it belongs to) or practice.
 struct RunMode {
@@ -97,8 +69,8 @@ struct RunMode {
 struct RunConfig {
     RunMode mode;
     std::uint64_t seed = 0;
-    PlayerClass playerClass;
-    TrailStyle trail;        // cosmetic only: the simulation never reads it
+    PlayerClass playerClass = PlayerClass::knight;
+    TrailStyle trail = TrailStyle::none;  // cosmetic only: the simulation never reads it
     bool assist = false;     // the player takes no damage
     bool fragile = false;    // the player starts with one half-heart
 
