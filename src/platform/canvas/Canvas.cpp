@@ -588,3 +588,10 @@ Bitmap Canvas::makeBitmap() const {
 }
 
 }  // namespace qv
+
+// Fontconfig and Pango keep process-wide caches that are never freed; under the leak
+// checker of sanitised builds those would drown real leaks.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libpango-1.0.so\nleak:libpangoft2-1.0.so\nleak:libpangocairo-1.0.so\n"
+           "leak:libharfbuzz.so\nleak:libglib-2.0.so\nleak:libgobject-2.0.so\n";
+}
