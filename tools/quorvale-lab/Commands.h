@@ -22,6 +22,7 @@ struct CommandEntry {
     Command run;
 };
 
+int artCommand(const std::vector<std::string>& args);
 int dailyCommand(const std::vector<std::string>& args);
 int runCommand(const std::vector<std::string>& args);
 int replayCommand(const std::vector<std::string>& args);
