@@ -12,12 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "world/Loot.h"
 #include "world/Vec2.h"
 
 namespace qv {
-
-// Defined with the loot table; a chest only stores it.
-enum class Rarity;
 
 // ---- Room grid ------------------------------------------------------------------------
 
@@ -136,7 +134,7 @@ struct EnemySpawn {
 struct ChestSpawn {
     int tileX = 7;
     int tileY = 4;
-    Rarity rarity{};
+    Rarity rarity = Rarity::rare;
     // Taken modulo the size of the rarity's pool when the item is picked.
     std::int64_t itemIndex = 0;
 
