@@ -16,6 +16,7 @@ struct CommandEntry {
 };
 
 int dailyCommand(const std::vector<std::string>& args);
+int dungeonCommand(const std::vector<std::string>& args);
 int soundsCommand(const std::vector<std::string>& args);
 
 }  // namespace lab
