@@ -30,6 +30,7 @@ int replayCommand(const std::vector<std::string>& args);
 // The finished run's result record (with the id and date given, or fixed defaults).
 nlohmann::json runResultJson(const qv::GameWorld& world, const std::optional<std::string>& id,
                              const std::optional<std::string>& date);
+int dungeonCommand(const std::vector<std::string>& args);
 int soundsCommand(const std::vector<std::string>& args);
 
 }  // namespace lab
