@@ -277,7 +277,7 @@ void GameWorld::spawnDrops(const Enemy& enemy) {
     static constexpr std::array<std::int64_t, 4> kEliteWeights{0, 60, 32, 8};
     static constexpr std::array<std::int64_t, 4> kNormalWeights{70, 24, 5, 1};
     const std::size_t rarityIndex = rng.weightedIndex(elite ? kEliteWeights : kNormalWeights);
-    const auto& pool = LootItem::pool(Rarity::fromRawValue(static_cast<std::int64_t>(rarityIndex)).value());
+    const auto& pool = LootItem::pool(static_cast<Rarity>(rarityIndex));
     const std::int64_t itemIndex = rng.nextInt(static_cast<std::int64_t>(pool.size()));
     scatterPickup(PickupKind::loot(pool[static_cast<std::size_t>(itemIndex)]), at);
 }
@@ -324,7 +324,7 @@ void GameWorld::collectPickup(Pickup& pickup) {
         case PickupKind::Case::loot: {
             const LootItem& item = *pickup.kind.item;
             player.applyLoot(item);
-            stats.loot[static_cast<std::size_t>(item.rarity.rawValue())] += 1;
+            stats.loot[static_cast<std::size_t>(rawValue(item.rarity))] += 1;
             events.push_back(event::LootCollected{item, pickup.pos});
             break;
         }
