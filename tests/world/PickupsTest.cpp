@@ -207,11 +207,11 @@ TEST(Drops, WhatEachRankLeaves) {
             const std::size_t loot = countPickups(w, Case_::loot);
             EXPECT_LE(loot, 1u);
             lootCount += static_cast<int>(loot);
-            if (c.onlyCoins) EXPECT_EQ(w.pickups.size(), static_cast<std::size_t>(coins)) << c.name;
+            if (c.onlyCoins) { EXPECT_EQ(w.pickups.size(), static_cast<std::size_t>(coins)) << c.name; }
             if (c.alwaysLoot) {
                 ASSERT_EQ(loot, 1u) << c.name;
                 for (const Pickup& p : w.pickups)
-                    if (p.kind.type == Case_::loot) EXPECT_NE(p.kind.item->rarity, Rarity::common);
+                    if (p.kind.type == Case_::loot) { EXPECT_NE(p.kind.item->rarity, Rarity::common); }
             }
             for (const Pickup& p : w.pickups) {
                 const double speed = p.vel.length();
@@ -272,12 +272,12 @@ TEST(Chest, Contents) {
         for (std::size_t i = 0; i < 7; ++i) {
             const auto f = fling(r);
             EXPECT_EQ(w.pickups[i].vel, (Vec2{std::cos(f.angle), std::sin(f.angle)} * f.speed));
-            if (i > 0) EXPECT_EQ(w.pickups[i].kind, PickupKind::coin(1));
+            if (i > 0) { EXPECT_EQ(w.pickups[i].kind, PickupKind::coin(1)); }
         }
         const bool potion = r.nextInt(100) <= 49;
         if (potion) fling(r);
         EXPECT_EQ(w.pickups.size(), potion ? 8u : 7u);
-        if (potion) EXPECT_EQ(w.pickups[7].kind.type, Case_::potion);
+        if (potion) { EXPECT_EQ(w.pickups[7].kind.type, Case_::potion); }
         EXPECT_EQ(w.rng, r);
         potions += potion;
 

@@ -37,7 +37,7 @@ TEST(PlayerControl, MoveInputDeadZoneAndScaling) {
         EXPECT_NEAR(w.player.vel.x, c.velocity.x, 1e-9) << c.name;
         EXPECT_NEAR(w.player.vel.y, c.velocity.y, 1e-9) << c.name;
         EXPECT_EQ(w.player.aim, c.aim) << c.name;
-        if (c.velocity == Vec2{0, 0}) EXPECT_EQ(w.player.pos, start) << c.name;
+        if (c.velocity == Vec2{0, 0}) { EXPECT_EQ(w.player.pos, start) << c.name; }
     }
 }
 
@@ -127,7 +127,7 @@ TEST(PlayerControl, DodgeEndsAtSixTenthsOfRunSpeed) {
     while (w.player.dodgeTimer > 0) {
         w.updatePlayer(in, kStepDt);
         ++steps;
-        if (w.player.dodgeTimer > 0) EXPECT_EQ(w.player.vel.x, 560);
+        if (w.player.dodgeTimer > 0) { EXPECT_EQ(w.player.vel.x, 560); }
     }
     EXPECT_EQ(steps, 19);  // the start step plus 18 steps of the 0.3 s dash
     EXPECT_DOUBLE_EQ(w.player.vel.x, 1 * 0.6 * 245);

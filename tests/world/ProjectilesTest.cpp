@@ -65,7 +65,7 @@ TEST(Projectiles, StraightShotsStopAtSolidCellsAndExpireQuietly) {
             EXPECT_EQ(w.projectiles[orb].alive, c.alive) << c.name;
             const auto blocked = eventsOf<event::ProjectileBlocked>(w);
             ASSERT_EQ(blocked.size(), c.blocked ? 1u : 0u) << c.name;
-            if (c.blocked) EXPECT_EQ(blocked[0].hostile, hostile) << c.name;
+            if (c.blocked) { EXPECT_EQ(blocked[0].hostile, hostile) << c.name; }
         }
     }
 }
@@ -127,7 +127,7 @@ TEST(Projectiles, ArrowsAgainstTheBoss) {
         EXPECT_EQ(w.boss->hp, c.hpAfter) << c.name;
         const auto blocked = eventsOf<event::ProjectileBlocked>(w);
         ASSERT_EQ(blocked.size(), c.blocked) << c.name;
-        if (c.blocked) EXPECT_FALSE(blocked[0].hostile) << c.name;
+        if (c.blocked) { EXPECT_FALSE(blocked[0].hostile) << c.name; }
         EXPECT_EQ(w.projectiles[0].hitIDs, (std::vector<std::int64_t>{kBossHitID})) << c.name;
     }
 }
@@ -215,7 +215,7 @@ TEST(Projectiles, BlastFalloff) {
         const std::size_t e = fixture::placeEnemy(w, centre + c.offset, {.hp = 100, .radius = c.radius});
         w.explode(centre, 74, 5);
         EXPECT_DOUBLE_EQ(100 - w.enemies[e].hp, c.damageTaken) << c.name;
-        if (c.damageTaken > 0 && c.offset.x > 0) EXPECT_DOUBLE_EQ(w.enemies[e].knockback.x, 420) << c.name;
+        if (c.damageTaken > 0 && c.offset.x > 0) { EXPECT_DOUBLE_EQ(w.enemies[e].knockback.x, 420) << c.name; }
         ASSERT_EQ(countOf<event::Explosion>(w), 1u);
         EXPECT_EQ(eventsOf<event::Explosion>(w)[0].radius, 74);
     }
@@ -251,7 +251,7 @@ TEST(Projectiles, LobbedShotsLandOnceAtTheirTarget) {
         w.updateProjectiles(kStepDt);
         ++steps;
         // A lobbed shot meets nothing in flight.
-        if (w.projectiles[0].alive) EXPECT_EQ(w.enemies[e].hp, 100);
+        if (w.projectiles[0].alive) { EXPECT_EQ(w.enemies[e].hp, 100); }
     }
     EXPECT_EQ(steps, 26);  // 0.42 s, counted in floating sixtieths
     EXPECT_EQ(w.projectiles[0].pos, (Vec2{680, 288}));

@@ -20,15 +20,15 @@ constexpr Vec2 kStart{480, 288};
 
 // Stationary chasers (speed 0) so that the fight reads the same whatever the enemies'
 // behaviour does; the player fights with assist on so that nothing can end the run early.
-struct Setup {
+struct FightSetup {
     PlayerClass cls;
     std::vector<std::pair<Vec2, fixture::EnemyOptions>> specialTargets;
     std::vector<std::pair<Vec2, fixture::EnemyOptions>> others;
     std::optional<std::pair<Vec2, Vec2>> incomingOrb;  // position, velocity
 };
 
-Setup setupFor(PlayerClass cls) {
-    Setup s{cls, {}, {}, std::nullopt};
+FightSetup setupFor(PlayerClass cls) {
+    FightSetup s{cls, {}, {}, std::nullopt};
     const fixture::EnemyOptions weak{.hp = 2};
     switch (cls) {
         case PlayerClass::knight:
@@ -56,7 +56,7 @@ struct Arena {
     std::vector<std::int64_t> specialIDs;
 };
 
-Arena build(const Setup& s) {
+Arena build(const FightSetup& s) {
     RunConfig cfg = fixture::config(s.cls, 99);
     cfg.assist = true;
     GameWorld w(fixture::twoRooms(), cfg);
@@ -216,7 +216,7 @@ Summary summarize(const GameWorld& w) { return {w.stats, w.player.pos, w.events.
 class ScriptedFight : public ::testing::TestWithParam<PlayerClass> {};
 
 TEST_P(ScriptedFight, KillsCollectsAndOpensTheChest) {
-    const Setup setup = setupFor(GetParam());
+    const FightSetup setup = setupFor(GetParam());
     Arena arena = build(setup);
     GameWorld& w = arena.world;
     Driver driver(w);
