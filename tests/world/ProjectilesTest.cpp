@@ -370,8 +370,9 @@ TEST(Projectiles, ShockwaveHitsOnceInItsBand) {
 }
 
 TEST(Projectiles, LiteralShockwaveBand) {
-    EXPECT_EQ(combat::kShockwaveBand, 24.8);
-    EXPECT_EQ(combat::kShockwaveBand, 24.799999999999997);
+    // The band is the double just below 24.8, not 24.8 itself.
+    EXPECT_EQ(combat::kShockwaveBand, std::nextafter(24.8, 0.0));
+    EXPECT_LT(combat::kShockwaveBand, 24.8);
 }
 
 }  // namespace
