@@ -15,7 +15,9 @@ struct CommandEntry {
     Command run;
 };
 
+int artCommand(const std::vector<std::string>& args);
 int dailyCommand(const std::vector<std::string>& args);
+int dungeonCommand(const std::vector<std::string>& args);
 int soundsCommand(const std::vector<std::string>& args);
 
 }  // namespace lab
