@@ -179,7 +179,8 @@ TEST(GameWorldRooms, ReenteringAClearedRoomRestoresItsPickups) {
     EXPECT_EQ(world.roomIndex, 0);
     ASSERT_EQ(world.pickups.size(), 1u);
     EXPECT_EQ(world.pickups[0].pos, Vec2(200, 200));
-    EXPECT_EQ(world.pickups[0].age, 1.5);
+    // It aged in the one playing step that took the player out, and never while away.
+    EXPECT_EQ(world.pickups[0].age, 1.5 + kStepDt);
     EXPECT_TRUE(world.roomStates[0].pickups.empty());
     ASSERT_EQ(countKind(log, GameEventKind::roomEntered), 1);
     for (const GameEvent& e : log) {
