@@ -1,3 +1,5 @@
+// The Prism Warden: its state machine, attack pattern, rings, summons, phases and defeat.
+
 #include "world/GameWorld.h"
 
 #include <algorithm>
@@ -261,7 +263,7 @@ void GameWorld::summonMinions(Boss& b) {
     const std::int64_t wanted = std::min<std::int64_t>(4 - live, b.phase >= 3 ? 3 : 2);
     if (wanted < 1) return;
 
-    const auto& tiles = currentRoom().tiles;
+    const Room& room = currentRoom();
     for (std::int64_t m = 0; m < wanted; ++m) {
         const double angle = 2 * kPi * rng.nextDouble();
         Vec2 candidate = b.pos + 110 * Vec2(std::cos(angle), std::sin(angle));
@@ -273,7 +275,7 @@ void GameWorld::summonMinions(Boss& b) {
         std::int64_t best = -1;
         for (int y = 1; y <= 7; ++y) {
             for (int x = 1; x <= 13; ++x) {
-                if (tiles[static_cast<std::size_t>(x + 15 * y)] != 0) continue;
+                if (room.tileAt(x, y) != kTileFloor) continue;
                 const std::int64_t dx = x - cell.x;
                 const std::int64_t dy = y - cell.y;
                 const std::int64_t score = dx * dx + dy * dy;

@@ -1,3 +1,6 @@
+// Enemy behaviour: spawn delay, the chaser, ranged and charger behaviours, separation,
+// movement, a charger's wall impact and the touch on the player.
+
 #include "world/GameWorld.h"
 
 #include <algorithm>
