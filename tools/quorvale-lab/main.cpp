@@ -10,6 +10,7 @@ namespace {
 
 const lab::CommandEntry kCommands[] = {
     {"daily", "today's (or --date's) day key, day number, seed, display date and countdown", lab::dailyCommand},
+    {"sounds", "render every effect, coin chime and music loop; --out DIR writes them as WAV files", lab::soundsCommand},
 };
 
 void usage() {

@@ -1,0 +1,189 @@
+#include "audio/SoundBank.h"
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <map>
+#include <numeric>
+#include <thread>
+#include <tuple>
+
+namespace qv {
+
+namespace {
+
+constexpr double kRate = 44100.0;
+
+// Runs fn(0) ... fn(count - 1) on up to `threads` threads (the caller's among them), handing
+// out indices in ascending order.
+template <typename Fn>
+void parallelFor(std::size_t count, unsigned threads, Fn fn) {
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1)) fn(i);
+    };
+    const unsigned helpers = static_cast<unsigned>(std::min<std::size_t>(threads, count)) - (count > 0 ? 1 : 0);
+    std::vector<std::jthread> pool;
+    pool.reserve(helpers);
+    for (unsigned t = 0; t < helpers; ++t) pool.emplace_back(work);
+    work();
+}
+
+// One buffer of the bank before its samples exist: its length, its voices at their start
+// indices, and how it is finished.
+struct Plan {
+    std::size_t length = 0;
+    bool loop = false;
+    std::size_t echoDelay = 0;
+    std::vector<Synth::PlacedVoice> voices;
+};
+
+Plan effectPlan(std::span<const Synth::Voice> voices) {
+    Plan plan;
+    const double length = (Synth::longestEnd(voices) + 0.02) * kRate;
+    plan.length = length >= 1.0 ? static_cast<std::size_t>(length) : 1;
+    for (const Synth::Voice& v : voices) plan.voices.push_back({v, static_cast<std::size_t>(v.delay * kRate)});
+    return plan;
+}
+
+Plan trackPlan(MusicTrack track) {
+    Synth::TrackScore score = Synth::trackScore(track);
+    Plan plan;
+    plan.length = score.length;
+    plan.loop = true;
+    plan.echoDelay = score.echoDelay;
+    plan.voices = std::move(score.notes);
+    return plan;
+}
+
+// Everything the samples of a voice depend on, bit for bit; its delay is not among them. Many
+// notes of the loops (kicks, repeated chords) are the same voice and are computed once.
+using VoiceKey = std::tuple<int, std::uint64_t, std::uint64_t, std::uint64_t, std::uint64_t, std::uint64_t,
+                            std::uint64_t, std::uint64_t, std::uint64_t, std::uint64_t, bool, std::uint64_t, bool,
+                            std::uint64_t, std::uint64_t>;
+
+VoiceKey keyOf(const Synth::Voice& v) {
+    auto bits = [](double d) { return std::bit_cast<std::uint64_t>(d); };
+    return {static_cast<int>(v.wave.kind), bits(v.wave.duty), bits(v.from), bits(v.to), bits(v.duration),
+            bits(v.volume), bits(v.attack), bits(v.decay), bits(v.vibratoRate), bits(v.vibratoDepth),
+            v.lowpass.has_value(), bits(v.lowpass.value_or(0)), v.highpass.has_value(),
+            bits(v.highpass.value_or(0)), v.seed};
+}
+
+}  // namespace
+
+int SoundBank::variantCount(SFX sfx) {
+    // swing, bow, hit, enemyDie, enemyShoot, dodge, block and tick are heard many times a
+    // room, so each comes in three pitches.
+    const std::size_t i = index(sfx);
+    return i <= 20 && ((0x162485u >> i) & 1u) != 0 ? 3 : 1;
+}
+
+std::vector<Synth::Voice> SoundBank::coinChimeVoices(int i) {
+    const double low = Synth::pitch(83 + i);
+    const double high = Synth::pitch(88 + i);
+    return {
+        {.wave = Synth::Wave::square(0.5), .from = low, .to = low, .duration = 0.06, .volume = 0.18, .delay = 0,
+         .attack = 0.004, .decay = 1, .lowpass = 6000},
+        {.wave = Synth::Wave::square(0.5), .from = high, .to = high, .duration = 0.16, .volume = 0.18,
+         .delay = 0.055, .attack = 0.004, .decay = 3, .lowpass = 6000},
+    };
+}
+
+SoundBank SoundBank::render(unsigned threads) {
+    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+
+    // 1. The plans, in bank order: effects with their variants, coin chimes, loops. Cheap, and
+    //    the only step that draws random numbers (the acid bubbles and the leads).
+    std::vector<Plan> plans;
+    for (SFX sfx : allSFX())
+        for (int v = 0; v < variantCount(sfx); ++v) plans.push_back(effectPlan(Synth::effectVoices(sfx, v)));
+    for (int i = 0; i < kCoinChimes; ++i) plans.push_back(effectPlan(coinChimeVoices(i)));
+    for (MusicTrack track : allMusicTracks()) plans.push_back(trackPlan(track));
+
+    // 2. Every distinct voice, with as many samples as its longest use needs.
+    struct Job {
+        const Synth::Voice* voice;
+        std::size_t count;
+        std::vector<float> samples;
+    };
+    std::vector<Job> jobs;
+    std::map<VoiceKey, std::size_t> jobOf;
+    std::vector<std::vector<std::size_t>> uses(plans.size());
+    for (std::size_t p = 0; p < plans.size(); ++p) {
+        for (const Synth::PlacedVoice& placed : plans[p].voices) {
+            std::size_t count = Synth::sampleCount(placed.voice);
+            if (!plans[p].loop) count = placed.start >= plans[p].length ? 0 : std::min(count, plans[p].length - placed.start);
+            auto [it, isNew] = jobOf.try_emplace(keyOf(placed.voice), jobs.size());
+            if (isNew) jobs.push_back({&placed.voice, count, {}});
+            jobs[it->second].count = std::max(jobs[it->second].count, count);
+            uses[p].push_back(it->second);
+        }
+    }
+
+    // 3. The voices, longest first so that no thread is left with a long one at the end.
+    std::vector<std::size_t> order(jobs.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return jobs[a].count > jobs[b].count; });
+    parallelFor(order.size(), threads, [&](std::size_t k) {
+        Job& job = jobs[order[k]];
+        job.samples.resize(job.count);
+        Synth::voiceSamples(*job.voice, job.samples);
+    });
+
+    // 4. Each buffer adds its voices in its own order and is finished; buffers are independent.
+    std::vector<SampleBuffer> buffers(plans.size());
+    std::vector<std::size_t> planOrder(plans.size());
+    std::iota(planOrder.begin(), planOrder.end(), std::size_t{0});
+    std::stable_sort(planOrder.begin(), planOrder.end(),
+                     [&](std::size_t a, std::size_t b) { return plans[a].length > plans[b].length; });
+    parallelFor(plans.size(), threads, [&](std::size_t k) {
+        const std::size_t p = planOrder[k];
+        const Plan& plan = plans[p];
+        Synth::Buffer buffer(plan.length, 0.0f);
+        for (std::size_t v = 0; v < plan.voices.size(); ++v) {
+            const std::vector<float>& samples = jobs[uses[p][v]].samples;
+            const std::size_t start = plan.voices[v].start;
+            if (plan.loop) {
+                const std::size_t n = Synth::sampleCount(plan.voices[v].voice);
+                std::size_t at = start % plan.length;
+                for (std::size_t i = 0; i < n; ++i) {
+                    buffer[at] += samples[i];
+                    if (++at == plan.length) at = 0;
+                }
+            } else if (start < plan.length) {
+                const std::size_t n = std::min(Synth::sampleCount(plan.voices[v].voice), plan.length - start);
+                for (std::size_t i = 0; i < n; ++i) buffer[start + i] += samples[i];
+            }
+        }
+        if (plan.loop)
+            Synth::finishLoop(buffer, plan.echoDelay);
+        else
+            Synth::limitPeak(buffer);
+        buffers[p] = std::make_shared<const std::vector<float>>(std::move(buffer));
+    });
+
+    SoundBank bank;
+    std::size_t next = 0;
+    for (SFX sfx : allSFX())
+        for (int v = 0; v < variantCount(sfx); ++v) bank.effects[index(sfx)].push_back(buffers[next++]);
+    for (int i = 0; i < kCoinChimes; ++i) bank.coins.push_back(buffers[next++]);
+    for (MusicTrack track : allMusicTracks()) bank.music[index(track)] = buffers[next++];
+    return bank;
+}
+
+std::vector<SoundBank::Entry> SoundBank::entries() const {
+    std::vector<Entry> list;
+    for (SFX sfx : allSFX()) {
+        const auto& variants = effects[index(sfx)];
+        for (std::size_t v = 0; v < variants.size(); ++v)
+            list.push_back({std::string(rawValue(sfx)) + "-" + std::to_string(v), variants[v]});
+    }
+    for (std::size_t i = 0; i < coins.size(); ++i) list.push_back({"coinChime-" + std::to_string(i), coins[i]});
+    for (MusicTrack track : allMusicTracks())
+        if (music[index(track)]) list.push_back({"music-" + std::string(rawValue(track)), music[index(track)]});
+    return list;
+}
+
+}  // namespace qv

@@ -1,0 +1,109 @@
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "Args.h"
+#include "Commands.h"
+#include "audio/SoundBank.h"
+#include "world/SeededRandom.h"
+
+namespace lab {
+
+namespace {
+
+void put16(std::ofstream& out, std::uint16_t v) {
+    const char b[2] = {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+    out.write(b, 2);
+}
+
+void put32(std::ofstream& out, std::uint32_t v) {
+    const char b[4] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
+                       static_cast<char>((v >> 16) & 0xFF), static_cast<char>(v >> 24)};
+    out.write(b, 4);
+}
+
+// A mono 44,100 Hz WAV file of 32-bit float samples (format 3, IEEE float), little-endian.
+void writeWav(const std::filesystem::path& path, const std::vector<float>& samples) {
+    std::ofstream out(path, std::ios::binary);
+    if (!out) throw std::runtime_error("cannot write " + path.string());
+    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 4);
+    out.write("RIFF", 4);
+    put32(out, 4 + (8 + 18) + (8 + 4) + (8 + dataBytes));
+    out.write("WAVE", 4);
+    out.write("fmt ", 4);
+    put32(out, 18);
+    put16(out, 3);  // IEEE float
+    put16(out, 1);  // mono
+    put32(out, 44100);
+    put32(out, 44100 * 4);
+    put16(out, 4);
+    put16(out, 32);
+    put16(out, 0);
+    out.write("fact", 4);
+    put32(out, 4);
+    put32(out, static_cast<std::uint32_t>(samples.size()));
+    out.write("data", 4);
+    put32(out, dataBytes);
+    for (float s : samples) put32(out, std::bit_cast<std::uint32_t>(s));
+    if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string hex16(std::uint64_t v) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(v));
+    return text;
+}
+
+}  // namespace
+
+// Renders the whole sound bank, optionally writes every buffer as a WAV file, and lists each
+// buffer's sample count, peak, RMS and hash.
+int soundsCommand(const std::vector<std::string>& args) {
+    Args a(args, {"out", "threads"}, {});
+    const unsigned threads = static_cast<unsigned>(a.uint64("threads").value_or(0));
+    const auto began = std::chrono::steady_clock::now();
+    const qv::SoundBank bank = qv::SoundBank::render(threads);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+
+    const std::optional<std::string> out = a.value("out");
+    if (out) std::filesystem::create_directories(*out);
+
+    nlohmann::ordered_json buffers = nlohmann::ordered_json::array();
+    for (const auto& entry : bank.entries()) {
+        const std::vector<float>& s = *entry.samples;
+        double peak = 0;
+        double sum = 0;
+        std::size_t leadingZeros = 0;
+        while (leadingZeros < s.size() && s[leadingZeros] == 0.0f) ++leadingZeros;
+        for (float x : s) {
+            peak = std::max(peak, static_cast<double>(std::abs(x)));
+            sum += static_cast<double>(x) * x;
+        }
+        const std::string_view bytes(reinterpret_cast<const char*>(s.data()), s.size() * sizeof(float));
+        nlohmann::ordered_json row;
+        row["name"] = entry.name;
+        row["samples"] = s.size();
+        row["seconds"] = static_cast<double>(s.size()) / 44100.0;
+        row["peak"] = peak;
+        row["rms"] = s.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(s.size()));
+        row["leadingZeros"] = leadingZeros;
+        row["fnv1a64"] = hex16(qv::fnv1a64(bytes));
+        buffers.push_back(row);
+        if (out) writeWav(std::filesystem::path(*out) / (entry.name + ".wav"), s);
+    }
+    nlohmann::ordered_json result;
+    result["renderSeconds"] = seconds;
+    result["buffers"] = buffers;
+    std::puts(result.dump(1).c_str());
+    return 0;
+}
+
+}  // namespace lab
