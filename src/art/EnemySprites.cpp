@@ -55,14 +55,16 @@ TextureRef Sprites::enemy(EnemyKind kind, bool elite) {
 }
 
 TextureRef Sprites::enemyTexture(const std::string& key, EnemyKind kind, bool elite, double width, double height) {
-    return texture(key, width, height, [kind, elite](Canvas& ctx) {
-        switch (kind) {
-            case EnemyKind::chaser: drawChaser(ctx); break;
-            case EnemyKind::ranged: drawRanged(ctx); break;
-            default: drawCharger(ctx); break;
-        }
-        if (elite) drawEliteCrown(ctx);
-    });
+    return texture(key, width, height, [kind, elite](Canvas& ctx) { drawEnemy(ctx, kind, elite); });
+}
+
+void Sprites::drawEnemy(Canvas& ctx, EnemyKind kind, bool elite) {
+    switch (kind) {
+        case EnemyKind::chaser: drawChaser(ctx); break;
+        case EnemyKind::ranged: drawRanged(ctx); break;
+        default: drawCharger(ctx); break;
+    }
+    if (elite) drawEliteCrown(ctx);
 }
 
 TextureRef Sprites::bossCore(const std::string& key, int phase, double width, double height) {
@@ -78,7 +80,7 @@ void Sprites::drawChaser(Canvas& ctx) {
     fillPath(ctx, body, bytes(138, 26, 120));
     ctx.restore();
 
-    fillRadial(ctx, body, Gradient::evenlySpaced({bytes(255, 122, 230), bytes(176, 32, 154), bytes(74, 10, 68)}),
+    fillRadialGradient(ctx, body, Gradient::evenlySpaced({bytes(255, 122, 230), bytes(176, 32, 154), bytes(74, 10, 68)}),
                {32, 22}, 34);
     strokePath(ctx, body, rgba(Palette::magenta, 1), 1.5);
 
@@ -87,7 +89,7 @@ void Sprites::drawChaser(Canvas& ctx) {
     fillEllipse(ctx, {24, 21, 6, 6}, bytes(26, 4, 24));
     fillEllipse(ctx, {39, 21, 6, 6}, bytes(26, 4, 24));
 
-    fillPath(ctx, polygon({{24, 14}, {27, 11}, {30, 14}, {33, 11}, {36, 14}, {39, 11}, {42, 14}, {33, 17}}),
+    fillPath(ctx, closedPolygonPath({{24, 14}, {27, 11}, {30, 14}, {33, 11}, {36, 14}, {39, 11}, {42, 14}, {33, 17}}),
              bytes(42, 6, 38));
 }
 
@@ -110,14 +112,14 @@ void Sprites::drawRanged(Canvas& ctx) {
         const double a = i * kPi / 3 + kPi / 6;
         hexagon.push_back({32 + 21 * std::cos(a), 34 + 21 * std::sin(a)});
     }
-    const Path h = polygon(hexagon);
+    const Path h = closedPolygonPath(hexagon);
 
     ctx.save();
     setGlow(ctx, 10, rgba(Palette::orange, 1));
     fillPath(ctx, h, bytes(90, 42, 10));
     ctx.restore();
 
-    fillLinear(ctx, h, Gradient::evenlySpaced({bytes(255, 179, 71), bytes(122, 52, 8)}), {26, 55}, {38, 13});
+    fillLinearGradient(ctx, h, Gradient::evenlySpaced({bytes(255, 179, 71), bytes(122, 52, 8)}), {26, 55}, {38, 13});
     strokePath(ctx, h, rgba(Palette::gold, 1), 1.6);
 
     fillEllipse(ctx, {19.5, 21.5, 25, 25}, bytes(255, 246, 230));
@@ -130,7 +132,7 @@ void Sprites::drawRanged(Canvas& ctx) {
     fillEllipse(ctx, {29.8, 28, 4.4, 12}, bytes(26, 10, 2));
     fillEllipse(ctx, {27.2, 35.2, 3.6, 3.6}, Color::white(0.9));
 
-    const Path spike = polygon({{26, 13}, {32, 4}, {38, 13}});
+    const Path spike = closedPolygonPath({{26, 13}, {32, 4}, {38, 13}});
     fillPath(ctx, spike, bytes(138, 74, 18));
     strokePath(ctx, spike, rgba(Palette::gold, 0.8), 1);
 }
@@ -149,17 +151,17 @@ void Sprites::drawCharger(Canvas& ctx) {
     feet.addRoundedRect({39, 4, 11, 12}, 3);
     fillPath(ctx, feet, bytes(58, 14, 24));
 
-    const Path body = roundedRect({8, 10, 48, 36}, 13);
+    const Path body = roundedRectPath({8, 10, 48, 36}, 13);
     ctx.save();
     setGlow(ctx, 9, rgba(Palette::red, 1));
     fillPath(ctx, body, bytes(92, 18, 34));
     ctx.restore();
 
-    fillLinear(ctx, body, Gradient::evenlySpaced({bytes(184, 48, 74), bytes(58, 8, 18)}), {32, 46}, {32, 10});
+    fillLinearGradient(ctx, body, Gradient::evenlySpaced({bytes(184, 48, 74), bytes(58, 8, 18)}), {32, 46}, {32, 10});
     strokePath(ctx, body, rgba(Palette::red, 1), 1.6);
 
-    strokePath(ctx, polygon({{14, 24}, {50, 24}}), bytes(42, 6, 16), 2);
-    strokePath(ctx, polygon({{18, 17}, {46, 17}}), bytes(42, 6, 16), 2);
+    strokePath(ctx, closedPolygonPath({{14, 24}, {50, 24}}), bytes(42, 6, 16), 2);
+    strokePath(ctx, closedPolygonPath({{18, 17}, {46, 17}}), bytes(42, 6, 16), 2);
 
     Path left;
     left.moveTo({14, 40});
@@ -176,7 +178,7 @@ void Sprites::drawCharger(Canvas& ctx) {
     strokePath(ctx, left, rgba(Palette::gold, 0.6), 1);
     strokePath(ctx, right, rgba(Palette::gold, 0.6), 1);
 
-    fillPath(ctx, roundedRect({16, 31, 32, 9}, 4), bytes(26, 4, 8));
+    fillPath(ctx, roundedRectPath({16, 31, 32, 9}, 4), bytes(26, 4, 8));
 
     ctx.save();
     setGlow(ctx, 9, rgba(Palette::red, 1));
@@ -189,7 +191,7 @@ void Sprites::drawCharger(Canvas& ctx) {
 
 void Sprites::drawEliteCrown(Canvas& ctx) {
     roundStrokes(ctx);
-    const Path crown = polygon({{20, 52}, {20, 62}, {26, 57}, {32, 64}, {38, 57}, {44, 62}, {44, 52}});
+    const Path crown = closedPolygonPath({{20, 52}, {20, 62}, {26, 57}, {32, 64}, {38, 57}, {44, 62}, {44, 52}});
     ctx.save();
     setGlow(ctx, 8, rgba(Palette::gold, 1));
     fillPath(ctx, crown, rgba(Palette::gold, 1));
@@ -212,7 +214,7 @@ void Sprites::drawBossCore(Canvas& ctx, int phase) {
         const double r = j % 2 == 0 ? 56 : 48;
         octagon.push_back({64 + r * std::cos(angle), 64 + r * std::sin(angle)});
     }
-    const Path o = polygon(octagon);
+    const Path o = closedPolygonPath(octagon);
 
     ctx.save();
     setGlow(ctx, 16, rgba(m, 1));
@@ -220,11 +222,11 @@ void Sprites::drawBossCore(Canvas& ctx, int phase) {
     ctx.restore();
 
     const Color light{std::min(0.9 * a.r, 1.0), std::min(0.9 * a.g, 1.0), std::min(0.9 * a.b, 1.0), 1};
-    fillRadial(ctx, o, Gradient::evenlySpaced({light, rgba(d, 1), bytes(5, 2, 15)}), centre, 62);
+    fillRadialGradient(ctx, o, Gradient::evenlySpaced({light, rgba(d, 1), bytes(5, 2, 15)}), centre, 62);
 
-    for (const Point& vertex : octagon) strokePath(ctx, polygon({centre, vertex}), rgba(m, 0.25), 1);
+    for (const Point& vertex : octagon) strokePath(ctx, closedPolygonPath({centre, vertex}), rgba(m, 0.25), 1);
     strokePath(ctx, o, rgba(m, 1), 2.5);
-    strokePath(ctx, polygon({{64, 106}, {100, 64}, {64, 22}, {28, 64}}), rgba(a, 0.5), 1.5);
+    strokePath(ctx, closedPolygonPath({{64, 106}, {100, 64}, {64, 22}, {28, 64}}), rgba(a, 0.5), 1.5);
 
     ctx.save();
     setGlow(ctx, 14, rgba(a, 1));
@@ -239,16 +241,38 @@ void Sprites::drawBossCore(Canvas& ctx, int phase) {
 void Sprites::drawBossShard(Canvas& ctx, int phase) {
     roundStrokes(ctx);
     const BossPalette colours = bossPalette(phase);
-    const Path s = polygon({{12, 43}, {22, 22}, {12, 1}, {2, 22}});
+    const Path s = closedPolygonPath({{12, 43}, {22, 22}, {12, 1}, {2, 22}});
 
     ctx.save();
     setGlow(ctx, 8, rgba(colours.main, 1));
     fillPath(ctx, s, rgba(colours.dark, 1));
     ctx.restore();
 
-    fillLinear(ctx, s, Gradient::evenlySpaced({rgba(colours.accent, 1), rgba(colours.dark, 1)}), {8, 40}, {16, 2});
+    fillLinearGradient(ctx, s, Gradient::evenlySpaced({rgba(colours.accent, 1), rgba(colours.dark, 1)}), {8, 40}, {16, 2});
     strokePath(ctx, s, rgba(colours.main, 1), 1.5);
-    strokePath(ctx, polygon({{12, 40}, {12, 4}}), Color::white(0.5), 1);
+    strokePath(ctx, closedPolygonPath({{12, 40}, {12, 4}}), Color::white(0.5), 1);
+}
+
+TextureRef Sprites::bossShard(int phase) {
+    return texture(bossShardKey(phase), 24, 44, [phase](Canvas& ctx) { drawBossShard(ctx, phase); });
+}
+
+void appendEnemyEntries(std::vector<SpriteEntry>& out) {
+    for (EnemyKind kind : kAllEnemyKinds) {
+        for (bool elite : {false, true}) {
+            out.push_back({Sprites::enemyKey(kind, elite), 64, 64,
+                           [kind, elite](Canvas& c) { Sprites::drawEnemy(c, kind, elite); },
+                           [kind, elite] { return Sprites::enemy(kind, elite)->bitmap(); }});
+        }
+    }
+    for (int phase = 1; phase <= 3; ++phase) {
+        out.push_back({Sprites::bossCoreKey(phase), 128, 128, [phase](Canvas& c) { Sprites::drawBossCore(c, phase); },
+                       [phase] { return Sprites::bossCore(Sprites::bossCoreKey(phase), phase)->bitmap(); }});
+    }
+    for (int phase = 1; phase <= 3; ++phase) {
+        out.push_back({Sprites::bossShardKey(phase), 24, 44, [phase](Canvas& c) { Sprites::drawBossShard(c, phase); },
+                       [phase] { return Sprites::bossShard(phase)->bitmap(); }});
+    }
 }
 
 }  // namespace qv

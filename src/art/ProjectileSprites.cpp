@@ -19,47 +19,44 @@ constexpr double kPi = std::numbers::pi;
 
 }  // namespace
 
-TextureRef Sprites::arrow() { return texture("proj-arrow", 40, 12, drawArrow); }
+TextureRef Sprites::arrow(const std::string& key, double width, double height) {
+    return texture(key, width, height, drawArrow);
+}
 
-TextureRef Sprites::flask() { return texture("proj-flask", 20, 26, drawFlask); }
+TextureRef Sprites::flask(const std::string& key, double width, double height) {
+    return texture(key, width, height, drawFlask);
+}
 
 TextureRef Sprites::orb(const std::string& key, double width, double height, RGB glow, RGB core) {
     return texture(key, width, height, [glow, core](Canvas& ctx) { drawOrb(ctx, glow, core); });
 }
 
-TextureRef Sprites::ring() { return texture("fx-ring", 128, 128, drawRing); }
-
-TextureRef Sprites::slash() { return texture("fx-slash", 128, 128, drawSlash); }
-
-TextureRef Sprites::cloud() { return texture("fx-cloud", 128, 128, drawCloud); }
-
-TextureRef Sprites::rune() { return texture("fx-rune", 96, 96, drawRune); }
-
-TextureRef Sprites::telegraph() {
-    return texture("fx-telegraph", 64, 16, [](Canvas& ctx) {
-        roundStrokes(ctx);
-        const Gradient fade = Gradient::evenlySpaced({rgba(Palette::red, 0.65), rgba(Palette::red, 0)});
-        fillLinear(ctx, roundedRect({0, 2, 64, 12}, 6), fade, {0, 8}, {64, 8});
-        Path line;
-        line.addLine({0, 8}, {64, 8});
-        strokePath(ctx, line, rgba(Palette::red, 0.9), 1.2);
-    });
+TextureRef Sprites::ring(const std::string& key, double width, double height) {
+    return texture(key, width, height, drawRing);
 }
 
-TextureRef Sprites::spark() {
-    return texture("fx-spark", 24, 6, [](Canvas& ctx) {
-        ctx.save();
-        setGlow(ctx, 3, Color::white(0.9));
-        fillPath(ctx, roundedRect({2, 2, 20, 2}, 1), Color::white());
-        ctx.restore();
-    });
+TextureRef Sprites::slash(const std::string& key, double width, double height) {
+    return texture(key, width, height, drawSlash);
 }
 
-TextureRef Sprites::shadow() {
-    return texture("fx-shadow", 48, 20, [](Canvas& ctx) {
-        fillRadial(ctx, ellipse({0, 0, 48, 20}), Gradient::evenlySpaced({Color::black(0.55), Color::black(0)}),
-                   {24, 10}, 24);
-    });
+TextureRef Sprites::cloud(const std::string& key, double width, double height) {
+    return texture(key, width, height, drawCloud);
+}
+
+TextureRef Sprites::rune(const std::string& key, double width, double height) {
+    return texture(key, width, height, drawRune);
+}
+
+TextureRef Sprites::telegraph(const std::string& key, double width, double height) {
+    return texture(key, width, height, drawTelegraph);
+}
+
+TextureRef Sprites::spark(const std::string& key, double width, double height) {
+    return texture(key, width, height, drawSpark);
+}
+
+TextureRef Sprites::shadow(const std::string& key, double width, double height) {
+    return texture(key, width, height, drawShadow);
 }
 
 TextureRef Sprites::projectile(ProjectileKind kind) {
@@ -76,18 +73,36 @@ TextureRef Sprites::projectile(ProjectileKind kind) {
     }
 }
 
+void Sprites::drawTelegraph(Canvas& ctx) {
+    roundStrokes(ctx);
+    const Gradient fade = Gradient::evenlySpaced({rgba(Palette::red, 0.65), rgba(Palette::red, 0)});
+    fillLinearGradient(ctx, roundedRectPath({0, 2, 64, 12}, 6), fade, {0, 8}, {64, 8});
+    strokePath(ctx, linePath({0, 8}, {64, 8}), rgba(Palette::red, 0.9), 1.2);
+}
+
+void Sprites::drawSpark(Canvas& ctx) {
+    ctx.save();
+    setGlow(ctx, 3, Color::white(0.9));
+    fillPath(ctx, roundedRectPath({2, 2, 20, 2}, 1), Color::white());
+    ctx.restore();
+}
+
+// Fixed in points whatever size the texture is asked at.
+void Sprites::drawShadow(Canvas& ctx) {
+    fillRadialGradient(ctx, ellipsePath({0, 0, 48, 20}),
+                       Gradient::evenlySpaced({Color::black(0.55), Color::black(0)}), {24, 10}, 24);
+}
+
 void Sprites::drawArrow(Canvas& ctx) {
     roundStrokes(ctx);
-    Path shaft;
-    shaft.addLine({4, 6}, {30, 6});
-    strokePath(ctx, shaft, bytes(232, 215, 176), 2);
+    strokePath(ctx, linePath({4, 6}, {30, 6}), bytes(232, 215, 176), 2);
 
     ctx.save();
     setGlow(ctx, 6, rgba(Palette::lime, 1));
-    fillPath(ctx, polygon({{28, 2}, {39, 6}, {28, 10}}), rgba(Palette::lime, 1));
+    fillPath(ctx, closedPolygonPath({{28, 2}, {39, 6}, {28, 10}}), rgba(Palette::lime, 1));
     ctx.restore();
 
-    fillPath(ctx, polygon({{2, 6}, {8, 11}, {10, 6}, {8, 1}}), rgba(Palette::magenta, 1));
+    fillPath(ctx, closedPolygonPath({{2, 6}, {8, 11}, {10, 6}, {8, 1}}), rgba(Palette::magenta, 1));
 }
 
 void Sprites::drawFlask(Canvas& ctx) {
@@ -102,7 +117,7 @@ void Sprites::drawFlask(Canvas& ctx) {
     ctx.restore();
 
     fillEllipse(ctx, {4, 3.5, 12, 12}, rgba(Palette::mint, 0.9));
-    fillPath(ctx, roundedRect({6.5, 20, 7, 5}, 1.5), bytes(138, 90, 48));
+    fillPath(ctx, roundedRectPath({6.5, 20, 7, 5}, 1.5), bytes(138, 90, 48));
     fillEllipse(ctx, {6.2, 10.2, 3.6, 3.6}, Color::white(0.8));
 }
 
@@ -113,7 +128,7 @@ void Sprites::drawOrb(Canvas& ctx, RGB glow, RGB core) {
     fillEllipse(ctx, ball, rgba(glow, 1));
     ctx.restore();
 
-    fillRadial(ctx, ellipse(ball), Gradient::evenlySpaced({rgba(core, 1), rgba(glow, 1)}), {11, 13}, 7);
+    fillRadialGradient(ctx, ellipsePath(ball), Gradient::evenlySpaced({rgba(core, 1), rgba(glow, 1)}), {11, 13}, 7);
     fillEllipse(ctx, {8, 12, 4, 4}, Color::white(0.9));
 }
 
@@ -136,7 +151,7 @@ void Sprites::drawSlash(Canvas& ctx) {
     fillPath(ctx, crescent, bytes(191, 251, 255, 0.95));
     ctx.restore();
 
-    fillLinear(ctx, crescent, Gradient::evenlySpaced({Color::white(1), rgba(Palette::cyan, 0.6)}), {120, 64},
+    fillLinearGradient(ctx, crescent, Gradient::evenlySpaced({Color::white(1), rgba(Palette::cyan, 0.6)}), {120, 64},
                {70, 64});
 }
 
@@ -150,7 +165,7 @@ void Sprites::drawCloud(Canvas& ctx) {
     const Gradient haze = Gradient::evenlySpaced(
         {rgba(Palette::mint, 0.55), rgba(Palette::mint, 0.18), rgba(Palette::mint, 0)});
     for (const Puff& puff : puffs) {
-        fillRadial(ctx, ellipse(circleRect(puff.centre, puff.radius)), haze, puff.centre, puff.radius);
+        fillRadialGradient(ctx, ellipsePath(circleRect(puff.centre, puff.radius)), haze, puff.centre, puff.radius);
     }
     for (int i = 0; i < 9; ++i) {
         const double r = 14 + 4 * i;
@@ -169,7 +184,7 @@ void Sprites::drawRune(Canvas& ctx) {
 
     for (int h = 0; h < 8; ++h) {
         const Point p{48 + 36 * std::cos(h * kPi / 4), 48 + 36 * std::sin(h * kPi / 4)};
-        fillPath(ctx, polygon({{p.x, p.y + 4.5}, {p.x + 3, p.y}, {p.x, p.y - 4.5}, {p.x - 3, p.y}}),
+        fillPath(ctx, closedPolygonPath({{p.x, p.y + 4.5}, {p.x + 3, p.y}, {p.x, p.y - 4.5}, {p.x - 3, p.y}}),
                  rgba(Palette::magenta, 1));
     }
 
@@ -179,7 +194,31 @@ void Sprites::drawRune(Canvas& ctx) {
         const double radius = i % 2 == 0 ? 30 : 12;
         star.push_back({48 + radius * std::cos(angle), 48 + radius * std::sin(angle)});
     }
-    strokePath(ctx, polygon(star), rgba(Palette::magenta, 0.5), 1.2);
+    strokePath(ctx, closedPolygonPath(star), rgba(Palette::magenta, 0.5), 1.2);
+}
+
+void appendProjectileEntries(std::vector<SpriteEntry>& out) {
+    struct Orb {
+        const char* key;
+        RGB glow;
+        RGB core;
+    };
+    const Orb orbs[] = {{"proj-orb", Palette::orange, RGB::fromBytes(255, 240, 208)},
+                        {"proj-boss-orb", Palette::magenta, RGB::fromBytes(255, 224, 250)},
+                        {"proj-reflected", Palette::cyan, RGB::fromBytes(230, 255, 255)}};
+    out.push_back({"proj-arrow", 40, 12, Sprites::drawArrow, [] { return Sprites::arrow()->bitmap(); }});
+    out.push_back({"proj-flask", 20, 26, Sprites::drawFlask, [] { return Sprites::flask()->bitmap(); }});
+    for (const Orb& o : orbs) {
+        out.push_back({o.key, 24, 24, [o](Canvas& c) { Sprites::drawOrb(c, o.glow, o.core); },
+                       [o] { return Sprites::orb(o.key, 24, 24, o.glow, o.core)->bitmap(); }});
+    }
+    out.push_back({"fx-shadow", 48, 20, Sprites::drawShadow, [] { return Sprites::shadow()->bitmap(); }});
+    out.push_back({"fx-ring", 128, 128, Sprites::drawRing, [] { return Sprites::ring()->bitmap(); }});
+    out.push_back({"fx-slash", 128, 128, Sprites::drawSlash, [] { return Sprites::slash()->bitmap(); }});
+    out.push_back({"fx-cloud", 128, 128, Sprites::drawCloud, [] { return Sprites::cloud()->bitmap(); }});
+    out.push_back({"fx-rune", 96, 96, Sprites::drawRune, [] { return Sprites::rune()->bitmap(); }});
+    out.push_back({"fx-telegraph", 64, 16, Sprites::drawTelegraph, [] { return Sprites::telegraph()->bitmap(); }});
+    out.push_back({"fx-spark", 24, 6, Sprites::drawSpark, [] { return Sprites::spark()->bitmap(); }});
 }
 
 }  // namespace qv

@@ -25,11 +25,11 @@ Path star(Point centre, int vertices, int divisor, double outer, double inner) {
         const double radius = i % 2 == 0 ? outer : inner;
         points.push_back({centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)});
     }
-    return polygon(points);
+    return closedPolygonPath(points);
 }
 
 Path diamond(Point m, double halfWidth, double halfHeight) {
-    return polygon({{m.x, m.y + halfHeight}, {m.x + halfWidth, m.y}, {m.x, m.y - halfHeight}, {m.x - halfWidth, m.y}});
+    return closedPolygonPath({{m.x, m.y + halfHeight}, {m.x + halfWidth, m.y}, {m.x, m.y - halfHeight}, {m.x - halfWidth, m.y}});
 }
 
 // The tile code at (column, row): outside the grid, or beyond the end of a short tile list,
@@ -51,7 +51,7 @@ void paintFloor(Canvas& ctx, const Room& room, int rows, int columns, double til
 
             const RGB base = (column + row) % 2 == 0 ? Palette::floorDark : Palette::floorLight;
             const double k = 0.92 + (1.12 - 0.92) * random.nextDouble();
-            ctx.setFillColor(rgba(brightened(base, k), 1));
+            ctx.setFillColor(rgba(times(base, k), 1));
             ctx.fillRect(cell);
 
             Path inset;
@@ -64,7 +64,7 @@ void paintFloor(Canvas& ctx, const Room& room, int rows, int columns, double til
                 fillCircle(ctx, {cell.minX() + x, cell.minY() + y}, 1.4, rgba(a, 0.25));
             }
             if (random.nextInt(100) < 10) {
-                const Path crack = polygon({{cell.minX() + 8, cell.minY() + 20},
+                const Path crack = closedPolygonPath({{cell.minX() + 8, cell.minY() + 20},
                                             {cell.minX() + 22, cell.minY() + 26},
                                             {cell.minX() + 30, cell.minY() + 18}});
                 strokePath(ctx, crack, Color::black(0.35), 1.2);
@@ -106,7 +106,7 @@ void paintDoorOpenings(Canvas& ctx, const Room& room, double tile, RGB a) {
         ctx.save();
         setGlow(ctx, 8, rgba(d, 1));
         const Rect frame{cell.minX() + 6, cell.minY() + 6, tile - 12, tile - 12};
-        strokePath(ctx, roundedRect(frame, std::min((tile - 12) / 2, 6.0)), rgba(d, 0.6), 2);
+        strokePath(ctx, roundedRectPath(frame, std::min((tile - 12) / 2, 6.0)), rgba(d, 0.6), 2);
         ctx.restore();
     }
 }
@@ -148,9 +148,9 @@ void paintPillars(Canvas& ctx, const Room& room, int rows, int columns, double t
             if (!isInsideRoom(column, row) || tileCode(room, column, row) != kTilePillar) continue;
             const Rect r = cellRect(column, row, tile).insetBy(5, 5);
             const double q = std::min(r.width / 2, 8.0);
-            const Path block = roundedRect(r, q);
+            const Path block = roundedRectPath(r, q);
 
-            fillPath(ctx, roundedRect({r.x + 4, r.y - 6, r.width, r.height}, q), Color::black(0.45));
+            fillPath(ctx, roundedRectPath({r.x + 4, r.y - 6, r.width, r.height}, q), Color::black(0.45));
 
             ctx.save();
             setGlow(ctx, 10, rgba(a, 0.9));
@@ -165,7 +165,7 @@ void paintPillars(Canvas& ctx, const Room& room, int rows, int columns, double t
             strokePath(ctx, block, rgba(a, 0.95), 2);
 
             const Rect inner{r.minX() + 8, r.minY() + 8, r.width - 16, r.height - 16};
-            strokePath(ctx, roundedRect(inner, std::min(inner.width / 2, 5.0)), rgba(a, 0.25), 1.2);
+            strokePath(ctx, roundedRectPath(inner, std::min(inner.width / 2, 5.0)), rgba(a, 0.25), 1.2);
 
             fillPath(ctx, diamond({r.midX(), r.midY()}, 5, 7), rgba(a, 0.45));
         }
@@ -304,7 +304,7 @@ void drawDecor(int kind, int variant, Canvas& ctx, RGB a, Rect cell) {
             break;
         }
         case 1: {
-            const Path crack = polygon({{c.x - 22, c.y - 6}, {c.x - 8, c.y + 4}, {c.x + 2, c.y - 4},
+            const Path crack = closedPolygonPath({{c.x - 22, c.y - 6}, {c.x - 8, c.y + 4}, {c.x + 2, c.y - 4},
                                         {c.x + 14, c.y + 8}, {c.x + 24, c.y + 2}});
             strokePath(ctx, crack, Color::black(0.5), 2);
             break;
@@ -323,16 +323,16 @@ void drawDecor(int kind, int variant, Canvas& ctx, RGB a, Rect cell) {
         }
         case 3: {
             const Color bone = bytes(232, 224, 208, 0.45);
-            fillPath(ctx, roundedRect({c.x - 14, c.y - 2, 28, 5}, 2.5), bone);
+            fillPath(ctx, roundedRectPath({c.x - 14, c.y - 2, 28, 5}, 2.5), bone);
             fillCircle(ctx, {c.x - 14, c.y}, 3.5, bone);
             fillCircle(ctx, {c.x + 14, c.y}, 3.5, bone);
             fillCircle(ctx, {c.x + 4, c.y + 12}, 6, bytes(232, 224, 208, 0.35));
             break;
         }
         default: {
-            fillPath(ctx, roundedRect({cell.minX() + 14, cell.minY() + 14, 36, 36}, 4), Color::black(0.45));
+            fillPath(ctx, roundedRectPath({cell.minX() + 14, cell.minY() + 14, 36, 36}, 4), Color::black(0.45));
             for (int bar = 0; bar < 4; ++bar) {
-                fillPath(ctx, roundedRect({cell.minX() + 17 + 8 * bar, cell.minY() + 16, 3, 32}, 1.5),
+                fillPath(ctx, roundedRectPath({cell.minX() + 17 + 8 * bar, cell.minY() + 16, 3, 32}, 1.5),
                          rgba(Palette::violet, 0.35));
             }
             break;
@@ -341,8 +341,8 @@ void drawDecor(int kind, int variant, Canvas& ctx, RGB a, Rect cell) {
 }
 
 void drawDoorGlow(Canvas& ctx, RGB colour) {
-    fillPath(ctx, polygon({{22, 18}, {32, 30}, {42, 18}, {42, 26}, {32, 38}, {22, 26}}), rgba(colour, 0.55));
-    fillPath(ctx, polygon({{22, 34}, {32, 46}, {42, 34}, {42, 42}, {32, 54}, {22, 42}}), rgba(colour, 0.35));
+    fillPath(ctx, closedPolygonPath({{22, 18}, {32, 30}, {42, 18}, {42, 26}, {32, 38}, {22, 26}}), rgba(colour, 0.55));
+    fillPath(ctx, closedPolygonPath({{22, 34}, {32, 46}, {42, 34}, {42, 42}, {32, 54}, {22, 42}}), rgba(colour, 0.35));
 }
 
 void drawDoorBars(Canvas& ctx, RGB colour) {
@@ -373,10 +373,10 @@ void drawDoor(Canvas& ctx, DoorLook look, RGB colour) {
     drawDoorBars(ctx, c);
     ctx.restore();
 
-    fillPath(ctx, roundedRect({12, 28, 40, 6}, 2), rgba(c, 0.7));
+    fillPath(ctx, roundedRectPath({12, 28, 40, 6}, 2), rgba(c, 0.7));
 
     if (look == DoorLook::locked) {
-        const Path body = roundedRect({22, 18, 20, 16}, 3);
+        const Path body = roundedRectPath({22, 18, 20, 16}, 3);
         fillPath(ctx, body, bytes(58, 40, 8));
         strokePath(ctx, body, rgba(Palette::gold, 1), 2);
         Path shackle;

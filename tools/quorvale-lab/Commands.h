@@ -17,5 +17,6 @@ struct CommandEntry {
 
 int dailyCommand(const std::vector<std::string>& args);
 int soundsCommand(const std::vector<std::string>& args);
+int roomsCommand(const std::vector<std::string>& args);
 
 }  // namespace lab
