@@ -12,12 +12,10 @@
 #include <string_view>
 #include <vector>
 
+#include "world/Loot.h"
 #include "world/Vec2.h"
 
 namespace qv {
-
-// Defined with the loot table; a chest only stores it.
-enum class Rarity;
 
 // ---- Room grid ------------------------------------------------------------------------
 

@@ -15,6 +15,7 @@ struct CommandEntry {
     Command run;
 };
 
+int artCommand(const std::vector<std::string>& args);
 int dailyCommand(const std::vector<std::string>& args);
 int soundsCommand(const std::vector<std::string>& args);
 int roomsCommand(const std::vector<std::string>& args);

@@ -75,6 +75,11 @@ std::size_t AudioGraph::position(PlayerId player) const {
     return player < players_.size() ? players_[player].position : 0;
 }
 
+SampleBuffer AudioGraph::buffer(PlayerId player) const {
+    std::lock_guard lock(mutex_);
+    return player < players_.size() ? players_[player].buffer : nullptr;
+}
+
 void AudioGraph::render(float* out, std::size_t frames) {
     std::fill(out, out + frames, 0.0f);
     std::lock_guard lock(mutex_);

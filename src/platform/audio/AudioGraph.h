@@ -38,6 +38,8 @@ public:
     bool isPlaying(PlayerId player) const;
     // Samples into the current buffer (for tests and meters).
     std::size_t position(PlayerId player) const;
+    // The buffer the player holds (none after stop).
+    SampleBuffer buffer(PlayerId player) const;
 
     // The audio thread's side: fills `out` with the sum of every playing voice times its
     // volume times its mixer's volume, clamped to [-1, 1]. Silence when nothing plays.

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/canvas/Bitmap.h"
+
+namespace qv {
+
+// Every picture at its own pixel size on a dark checkerboard (so glows and transparency
+// show), its name written under it, laid out in rows no wider than maxWidth pixels.
+struct ContactSheet {
+    struct Item {
+        std::string label;
+        Bitmap bitmap;
+    };
+    static Bitmap make(const std::vector<Item>& items, int maxWidth = 1800);
+};
+
+}  // namespace qv

@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "platform/canvas/AlphaBlur.h"
+#include "platform/canvas/Canvas.h"
+
+namespace qv {
+namespace {
+
+// Alpha (0 ... 255) at a point given in y-up pixel coordinates.
+int alphaAt(const Bitmap& b, int x, int yUp) { return int(b.pixel(x, b.height() - 1 - yUp) >> 24); }
+
+Canvas makeCanvas(int w, int h) {
+    auto c = Canvas::create(w, h);
+    EXPECT_TRUE(c.has_value());
+    return std::move(*c);
+}
+
+TEST(Canvas, OriginIsBottomLeftAndYGrowsUp) {
+    Canvas c = makeCanvas(40, 20);
+    c.setFillColor({1, 0, 0, 1});
+    c.fillRect({0, 0, 10, 5});
+    Bitmap b = c.makeBitmap();
+    EXPECT_EQ(b.width(), 40);
+    EXPECT_EQ(b.height(), 20);
+    // Bottom rows of the picture are the last rows of the bitmap.
+    EXPECT_EQ(b.pixel(2, 19), 0xffff0000u);
+    EXPECT_EQ(b.pixel(2, 0), 0u);
+    EXPECT_EQ(alphaAt(b, 9, 4), 255);
+    EXPECT_EQ(alphaAt(b, 11, 4), 0);
+    EXPECT_EQ(alphaAt(b, 5, 6), 0);
+}
+
+TEST(Canvas, ScaleWorksInPointsAndIsReadable) {
+    Canvas c = makeCanvas(64, 64);
+    c.scale(2, 2);
+    EXPECT_EQ(c.horizontalScale(), 2);
+    c.save();
+    c.scale(1, 0.625);
+    EXPECT_EQ(c.horizontalScale(), 2);
+    EXPECT_EQ(c.currentTransform().d, 1.25);
+    c.restore();
+    c.setFillColor(Color::white());
+    c.fillRect({10, 20, 5, 5});  // pixels 20..30 x 40..50
+    Bitmap b = c.makeBitmap();
+    EXPECT_EQ(alphaAt(b, 25, 45), 255);
+    EXPECT_EQ(alphaAt(b, 19, 45), 0);
+    EXPECT_EQ(alphaAt(b, 25, 39), 0);
+}
+
+TEST(Canvas, ArcsTurnCounterClockwiseThroughIncreasingAngles) {
+    struct Case {
+        bool clockwise;
+        bool upperHalf;
+    };
+    for (Case k : {Case{false, true}, Case{true, false}}) {
+        Canvas c = makeCanvas(100, 100);
+        Path p;
+        // From angle 0 to pi about the centre, closed through the centre line.
+        p.addArc({50, 50}, 40, 0, M_PI, k.clockwise);
+        p.close();
+        c.setFillColor(Color::white());
+        c.fill(p);
+        Bitmap b = c.makeBitmap();
+        EXPECT_EQ(alphaAt(b, 50, 80) == 255, k.upperHalf) << k.clockwise;
+        EXPECT_EQ(alphaAt(b, 50, 20) == 255, !k.upperHalf) << k.clockwise;
+    }
+}
+
+TEST(Canvas, ArcThroughZeroSweepsTheShortWay) {
+    Canvas c = makeCanvas(100, 100);
+    Path p;
+    p.moveTo({50, 50});
+    p.addArc({50, 50}, 40, -1.0, 1.0, false);
+    p.close();
+    c.setFillColor(Color::white());
+    c.fill(p);
+    Bitmap b = c.makeBitmap();
+    EXPECT_EQ(alphaAt(b, 85, 50), 255);  // angle 0
+    EXPECT_EQ(alphaAt(b, 15, 50), 0);    // angle pi
+}
+
+TEST(Canvas, LinearGradientExtendsOnlyWhereAsked) {
+    struct Case {
+        GradientExtend extend;
+        bool before, after;
+    };
+    const Case cases[] = {
+        {GradientExtend::none(), false, false},
+        {GradientExtend::both(), true, true},
+        {GradientExtend::pastEnd(), false, true},
+        {{true, false}, true, false},
+    };
+    for (const Case& k : cases) {
+        Canvas c = makeCanvas(100, 10);
+        c.drawLinearGradient(Gradient::evenlySpaced({Color::white(1), Color::white(0.5)}), {30, 5}, {70, 5}, k.extend);
+        Bitmap b = c.makeBitmap();
+        EXPECT_EQ(alphaAt(b, 10, 5) > 0, k.before);
+        EXPECT_EQ(alphaAt(b, 90, 5) > 0, k.after);
+        EXPECT_NEAR(alphaAt(b, 31, 5), 253, 4);
+        EXPECT_NEAR(alphaAt(b, 50, 5), 191, 4);
+        if (k.after) {
+            EXPECT_NEAR(alphaAt(b, 90, 5), 128, 2);
+        }
+    }
+}
+
+TEST(Canvas, RadialGradientPastEndKeepsItsCentreClear) {
+    Canvas c = makeCanvas(100, 100);
+    c.drawRadialGradient(Gradient::evenlySpaced({Color::white(1), Color::white(0.5)}), {50, 50}, 20, {50, 50}, 40,
+                         GradientExtend::pastEnd());
+    Bitmap b = c.makeBitmap();
+    EXPECT_EQ(alphaAt(b, 50, 50), 0);
+    EXPECT_NEAR(alphaAt(b, 50, 50 + 21), 250, 6);
+    EXPECT_NEAR(alphaAt(b, 95, 50), 128, 2);
+    EXPECT_NEAR(alphaAt(b, 1, 1), 128, 2);
+}
+
+TEST(Canvas, ClipLimitsEverythingUntilRestore) {
+    Canvas c = makeCanvas(50, 50);
+    c.save();
+    c.clipToRect({0, 0, 25, 50});
+    c.setFillColor(Color::white());
+    c.fillRect({0, 0, 50, 50});
+    c.restore();
+    c.setFillColor({0, 0, 1, 1});
+    c.fillRect({40, 0, 10, 10});
+    Bitmap b = c.makeBitmap();
+    EXPECT_EQ(alphaAt(b, 10, 25), 255);
+    EXPECT_EQ(alphaAt(b, 30, 25), 0);
+    EXPECT_EQ(b.pixel(45, 45), 0xff0000ffu);
+}
+
+TEST(Canvas, NonZeroWindingFillsOverlappingFigures) {
+    Canvas c = makeCanvas(40, 40);
+    Path p;
+    p.addEllipse({0, 0, 30, 30});
+    p.addRect({10, 10, 25, 10});
+    p.addRoundedRect({5, 5, 20, 20}, 4);
+    c.setFillColor(Color::white());
+    c.fill(p);
+    Bitmap b = c.makeBitmap();
+    EXPECT_EQ(alphaAt(b, 15, 15), 255);
+    EXPECT_EQ(alphaAt(b, 20, 12), 255);
+}
+
+TEST(Canvas, GlowSpreadsAsAGaussianOfHalfTheBlur) {
+    // A 20 px square with blur 10: sigma 5 px; at the edge the shadow is about half strength,
+    // one sigma out about 16 %, three sigmas out almost nothing.
+    Canvas c = makeCanvas(100, 100);
+    c.setShadow({0, 0}, 10, {1, 0, 0, 1});
+    c.setFillColor(Color::white());
+    Path p;
+    p.addRect({40, 40, 20, 20});
+    c.fill(p);
+    Bitmap b = c.makeBitmap();
+    EXPECT_EQ(b.pixel(50, 50), 0xffffffffu);
+    EXPECT_NEAR(alphaAt(b, 60, 50), 117, 10);  // half a pixel outside the edge
+    EXPECT_NEAR(alphaAt(b, 65, 50), 35, 10);
+    EXPECT_LE(alphaAt(b, 76, 50), 3);
+    // Red, not white: it is the shadow's colour.
+    const auto px = b.straightPixel(65, 100 - 1 - 50);
+    EXPECT_EQ(px.r, 255);
+    EXPECT_LE(px.g, 8);
+}
+
+TEST(Canvas, ShadowFollowsTheShapesAlphaAndIsClipped) {
+    Canvas c = makeCanvas(100, 100);
+    c.save();
+    c.clipToRect({0, 0, 50, 100});
+    c.setShadow({0, 0}, 10, Color::white());
+    c.setFillColor(Color::white(0.5));
+    c.fillRect({40, 40, 20, 20});
+    c.restore();
+    c.fillRect({0, 90, 5, 5});  // no shadow after restore
+    Bitmap b = c.makeBitmap();
+    EXPECT_NEAR(alphaAt(b, 35, 50), 17, 7);  // one sigma out from a half-transparent square
+    EXPECT_EQ(alphaAt(b, 55, 50), 0);             // clipped away
+    EXPECT_EQ(alphaAt(b, 7, 92), 0);
+}
+
+TEST(Canvas, StrokeUsesWidthCapsAndColour) {
+    Canvas c = makeCanvas(60, 20);
+    c.setStrokeColor({0, 1, 0, 1});
+    c.setLineWidth(6);
+    c.setLineCap(LineCap::round);
+    Path p;
+    p.addLine({10, 10}, {50, 10});
+    c.stroke(p);
+    Bitmap b = c.makeBitmap();
+    EXPECT_EQ(b.pixel(30, 9), 0xff00ff00u);
+    EXPECT_EQ(alphaAt(b, 30, 14), 0);
+    EXPECT_GT(alphaAt(b, 8, 10), 200);  // round cap reaches past the end
+    EXPECT_EQ(alphaAt(b, 5, 10), 0);
+}
+
+TEST(Canvas, DegenerateInputDrawsNothingAndLeavesTheCanvasUsable) {
+    Canvas c = makeCanvas(20, 20);
+    c.restore();  // unmatched
+    c.save();
+    c.scale(0, 1);
+    EXPECT_EQ(c.horizontalScale(), 0);
+    c.setFillColor(Color::white());
+    c.fillRect({0, 0, 20, 20});
+    c.restore();
+    Path p;
+    p.addEllipse({5, 5, 0, 10});
+    p.addRoundedRect({1, 1, 0, 0}, 5);
+    p.lineTo({NAN, 3});
+    p.addArc({10, 10}, -3, 0, 1, false);
+    c.setShadow({0, 0}, 8, Color::white());
+    c.fill(p);
+    c.stroke(p);
+    c.drawLinearGradient(Gradient::evenlySpaced({Color::white()}), {5, 5}, {5, 5}, GradientExtend::both());
+    c.drawRadialGradient(Gradient::evenlySpaced({Color::white()}), {5, 5}, -1, {5, 5}, 4, GradientExtend::both());
+    c.drawRadialGradient(Gradient{}, {5, 5}, 0, {5, 5}, 4, GradientExtend::both());
+    c.clearShadow();
+    c.fillRect({0, 0, 1, 1});
+    Bitmap b = c.makeBitmap();
+    EXPECT_EQ(alphaAt(b, 0, 0), 255);
+    EXPECT_EQ(alphaAt(b, 18, 18), 0);  // the zero-width ellipse only strokes a line at x = 5
+    EXPECT_EQ(alphaAt(b, 18, 2), 0);
+}
+
+TEST(Canvas, RejectsSizesItCannotHold) {
+    EXPECT_FALSE(Canvas::create(0, 5).has_value());
+    EXPECT_FALSE(Canvas::create(5, -1).has_value());
+    EXPECT_FALSE(Canvas::create(Canvas::kMaxSide + 1, 1).has_value());
+    EXPECT_FALSE(Canvas::create(30000, 30000).has_value());
+    EXPECT_TRUE(Canvas::create(1, 1).has_value());
+}
+
+TEST(Canvas, DrawsBitmapsUprightAndText) {
+    Canvas src = makeCanvas(4, 4);
+    src.setFillColor(Color::white());
+    src.fillRect({0, 2, 4, 2});  // top half
+    Bitmap top = src.makeBitmap();
+    Canvas c = makeCanvas(40, 40);
+    c.drawBitmap(top, {0, 0, 40, 40});
+    Bitmap b = c.makeBitmap();
+    EXPECT_EQ(alphaAt(b, 20, 35), 255);
+    EXPECT_EQ(alphaAt(b, 20, 5), 0);
+
+    Canvas t = makeCanvas(120, 30);
+    const Font f{FontFace::bold, 16};
+    TextMetrics m = t.measureText("Quorvale", f);
+    EXPECT_GT(m.width, 40);
+    EXPECT_GT(m.ascent, 8);
+    t.drawText("Quorvale", {4, 8}, f, Color::white());
+    Bitmap tb = t.makeBitmap();
+    int above = 0, below = 0;
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 120; ++x) (y >= 8 ? above : below) += alphaAt(tb, x, y) > 0;
+    }
+    EXPECT_GT(above, 100);      // the glyphs stand on the baseline
+    EXPECT_LT(below, above / 4);  // only the Q's tail hangs below
+}
+
+TEST(Bitmap, PngRoundTripsStraightAlpha) {
+    Canvas c = makeCanvas(3, 2);
+    c.setFillColor({1, 0, 0, 0.5});
+    c.fillRect({0, 0, 3, 2});
+    Bitmap b = c.makeBitmap();
+    const std::string path = testing::TempDir() + "canvas-roundtrip.png";
+    ASSERT_TRUE(writePng(b, path));
+    auto back = readPng(path);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_TRUE(back->samePixels(b));
+    EXPECT_EQ(b.straightPixel(1, 1).r, 255);
+    EXPECT_NEAR(b.straightPixel(1, 1).a, 128, 1);
+    EXPECT_FALSE(writePng(Bitmap{}, path));
+    EXPECT_FALSE(encodePng(Bitmap{}).has_value());
+    std::remove(path.c_str());
+}
+
+TEST(Bitmap, EmptyAndInconsistentBitmapsAreEmpty) {
+    EXPECT_TRUE(Bitmap{}.empty());
+    EXPECT_EQ(Bitmap{}.pixel(0, 0), 0u);
+    EXPECT_TRUE(Bitmap(4, 4, 8, std::vector<std::uint8_t>(64)).empty());  // stride too small
+    EXPECT_TRUE(Bitmap(4, 4, 16, std::vector<std::uint8_t>(60)).empty());  // too few bytes
+}
+
+TEST(AlphaBlur, KeepsTotalAlphaAndReach) {
+    std::vector<std::uint8_t> img(64 * 64, 0);
+    img[32 * 64 + 32] = 255;
+    img[32 * 64 + 33] = 255;
+    img[33 * 64 + 32] = 255;
+    img[33 * 64 + 33] = 255;
+    blurAlpha(img.data(), 64, 64, 64, 2.0);
+    int total = 0;
+    for (auto v : img) total += v;
+    EXPECT_NEAR(total, 4 * 255, 60);
+    const int reach = alphaBlurReach(2.0);
+    EXPECT_GE(reach, 4);
+    EXPECT_LE(reach, 8);
+    EXPECT_EQ(img[32 * 64 + 33 + reach + 2], 0);
+}
+
+}  // namespace
+}  // namespace qv
