@@ -282,6 +282,32 @@ TEST(RunResult, JsonReadingFailsWhole) {
     lower["extra"] = {1, 2, 3};
     EXPECT_EQ(runResultFromJson(lower), sampleResult());
     EXPECT_EQ(runResultFromJsonText("{", nullptr), std::nullopt);
+
+    // Numbers JSON text can hold but the record cannot: too large for 64 bits, or beyond
+    // the range of a double (the parser itself refuses those).
+    const std::string text = good.dump();
+    struct TextCase { std::string from, to, message; };
+    const std::vector<TextCase> texts = {
+        {R"("seed":18446744073709551615)", R"("seed":18446744073709551616)", "seed"},
+        {R"("seed":18446744073709551615)", R"("seed":-0)", ""},
+        {R"("seconds":123.456)", R"("seconds":1e400)", "not valid JSON"},
+        {R"("seconds":123.456)", R"("seconds":-1e400)", "not valid JSON"},
+        {R"("halfHeartsLeft":0)", R"("halfHeartsLeft":-9223372036854775809)", "halfHeartsLeft"},
+    };
+    for (const auto& c : texts) {
+        std::string changed = text;
+        const auto at = changed.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        changed.replace(at, c.from.size(), c.to);
+        std::string error;
+        const auto r = runResultFromJsonText(changed, &error);
+        if (c.message.empty()) {
+            EXPECT_TRUE(r) << c.to << ": " << error;
+        } else {
+            EXPECT_EQ(r, std::nullopt) << c.to;
+            EXPECT_NE(error.find(c.message), std::string::npos) << c.to << ": " << error;
+        }
+    }
     EXPECT_EQ(runResultFromJson(nlohmann::json::array()), std::nullopt);
 }
 
