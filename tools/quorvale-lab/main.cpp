@@ -9,7 +9,7 @@
 namespace {
 
 const lab::CommandEntry kCommands[] = {
-    {"art", "draw every named texture; --out DIR writes DIR/<key>.png and a contact sheet DIR/sheet.png", lab::artCommand},
+    {"art", "draw every named texture; --out DIR writes DIR/<key>.png and a contact sheet DIR/sheet.png (--zoom N enlarges it)", lab::artCommand},
     {"daily", "today's (or --date's) day key, day number, seed, display date and countdown", lab::dailyCommand},
     {"sounds", "render every effect, coin chime and music loop; --out DIR writes them as WAV files", lab::soundsCommand},
 };
