@@ -134,7 +134,7 @@ struct EnemySpawn {
 struct ChestSpawn {
     int tileX = 7;
     int tileY = 4;
-    Rarity rarity{};
+    Rarity rarity = Rarity::rare;
     // Taken modulo the size of the rarity's pool when the item is picked.
     std::int64_t itemIndex = 0;
 

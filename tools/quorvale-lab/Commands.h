@@ -1,7 +1,14 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace qv {
+class GameWorld;
+}
 
 // One function per lab command; each prints JSON on stdout and returns the exit status.
 // Usage errors are thrown as lab::UsageError and reported by main as one line on stderr.
@@ -17,6 +24,13 @@ struct CommandEntry {
 
 int artCommand(const std::vector<std::string>& args);
 int dailyCommand(const std::vector<std::string>& args);
+int runCommand(const std::vector<std::string>& args);
+int replayCommand(const std::vector<std::string>& args);
+
+// The finished run's result record (with the id and date given, or fixed defaults).
+nlohmann::json runResultJson(const qv::GameWorld& world, const std::optional<std::string>& id,
+                             const std::optional<std::string>& date);
+int dungeonCommand(const std::vector<std::string>& args);
 int soundsCommand(const std::vector<std::string>& args);
 
 }  // namespace lab
