@@ -157,6 +157,9 @@ std::vector<SpriteEntry> Sprites::catalogue() {
     std::vector<SpriteEntry> out;
     appendHeroEntries(out);
     appendPickupEntries(out);
+    appendEnemyEntries(out);
+    appendProjectileEntries(out);
+    appendDoorEntries(out);
     appendGlowEntries(out);
     appendScenePictureEntries(out);
     return out;

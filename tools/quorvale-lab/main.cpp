@@ -15,6 +15,7 @@ const lab::CommandEntry kCommands[] = {
     {"replay", "plays a recorded run's inputs back through a fresh world (replay FILE)", lab::replayCommand},
     {"dungeon", "the dungeon of --seed N or of the --daily YYYY-MM-DD as compact JSON; --fingerprint prints its digest", lab::dungeonCommand},
     {"sounds", "render every effect, coin chime and music loop; --out DIR writes them as WAV files", lab::soundsCommand},
+    {"rooms", "the nine room pictures of --seed's dungeon (--scale, default 2) and every door look, into --out", lab::roomsCommand},
 };
 
 void usage() {
