@@ -37,7 +37,7 @@ std::optional<Bitmap> Sprites::renderBitmap(double width, double height, const D
     canvas->setLineJoin(LineJoin::round);
     canvas->setLineCap(LineCap::round);
     drawing(*canvas);
-    return canvas->makeBitmap();
+    return std::move(*canvas).takeBitmap();
 }
 
 TextureRef Sprites::render(double width, double height, const Drawing& drawing) {

@@ -9,7 +9,7 @@
 namespace {
 
 const lab::CommandEntry kCommands[] = {
-    {"art", "draw every named texture; --out DIR writes DIR/<key>.png and a contact sheet DIR/sheet.png", lab::artCommand},
+    {"art", "draw every named texture; --out DIR writes DIR/<key>.png and a contact sheet DIR/sheet.png (--zoom N enlarges it)", lab::artCommand},
     {"daily", "today's (or --date's) day key, day number, seed, display date and countdown", lab::dailyCommand},
     {"run", "plays a whole run with the autopilot and prints its result, step count and trace", lab::runCommand},
     {"replay", "plays a recorded run's inputs back through a fresh world (replay FILE)", lab::replayCommand},
