@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "art/DrawKit.h"
@@ -251,7 +252,7 @@ std::optional<Bitmap> floorImage(const Room& room, double scale) {
     if (!canvas) return std::nullopt;
     canvas->scale(scale, scale);
     paintRoom(*canvas, room, kRoomRows, kRoomColumns, kRoomWidth, kRoomHeight, kTileSize);
-    return canvas->makeBitmap();
+    return std::move(*canvas).takeBitmap();
 }
 
 void paintRoom(Canvas& ctx, const Room& room, int rows, int columns, double width, double height, double tile) {
