@@ -369,6 +369,58 @@ TEST(Projectiles, ShockwaveHitsOnceInItsBand) {
     EXPECT_EQ(w.player.hp, 6);
 }
 
+TEST(Projectiles, ADodgedRingCanStillHitLater) {
+    GameWorld w = arena::world(PlayerClass::knight);
+    Hazard ring;
+    ring.kind = HazardKind::shockwave;
+    ring.pos = w.player.pos - Vec2{30, 0};
+    ring.maxRadius = 600;
+    ring.life = ring.maxLife = 1;
+    ring.hostile = true;
+    w.hazards.push_back(ring);
+    w.player.iframes = 0.05;  // the edge passes over the dodging player first
+    int hurtAt = -1;
+    for (int i = 0; i < 10 && hurtAt < 0; ++i) {
+        w.player.tickTimers(kStepDt);
+        w.updateHazards(kStepDt);
+        if (w.player.hp < 6) hurtAt = i;
+    }
+    EXPECT_EQ(hurtAt, 3);  // iframes run out after three steps; the band still covers the player
+    EXPECT_TRUE(w.hazards[0].hitPlayer);
+}
+
+TEST(Projectiles, AfterTheOutcomeShotsAndCloudsPlayOut) {
+    GameWorld w = arena::world(PlayerClass::archer);
+    const std::size_t poisoned = arena::placeEnemy(w, {300, 200}, {.hp = 100});
+    const std::size_t shot = arena::placeEnemy(w, {700, 400}, {.hp = 100});
+    Hazard cloud;
+    cloud.id = w.newEntityID();
+    cloud.kind = HazardKind::poison;
+    cloud.pos = {300, 200};
+    cloud.radius = cloud.maxRadius = 86;
+    cloud.life = cloud.maxLife = 4;
+    cloud.damagePerSecond = 3.6;
+    w.hazards.push_back(cloud);
+    Hazard ring;
+    ring.id = w.newEntityID();
+    ring.kind = HazardKind::shockwave;
+    ring.pos = w.player.pos;
+    ring.maxRadius = 60;
+    ring.life = ring.maxLife = 1;
+    ring.hostile = true;
+    w.hazards.push_back(ring);
+    arena::placeOrb(w, w.player.pos + Vec2{12, 0}, {-60, 0}, 1);
+    w.spawnArrow(0, {1, 0}, 2);
+    w.projectiles.back().pos = {700 - 20, 400};
+    w.forceDeath();
+    const std::int64_t hp = w.player.hp;
+    w.step(InputIntent{});
+    EXPECT_EQ(w.player.hp, hp);                  // neither the orb nor the ring hurts
+    EXPECT_EQ(w.enemies[poisoned].hp, 100);      // poison no longer bites
+    EXPECT_EQ(w.enemies[shot].hp, 98);           // the player's arrow still lands
+    EXPECT_EQ(w.hazards[1].radius, (1 - (1 - kStepDt) / 1) * 60);  // rings still grow
+}
+
 TEST(Projectiles, LiteralShockwaveBand) {
     // The band is the double just below 24.8, not 24.8 itself.
     EXPECT_EQ(combat::kShockwaveBand, std::nextafter(24.8, 0.0));
