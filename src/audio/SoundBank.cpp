@@ -101,60 +101,118 @@ SoundBank SoundBank::render(unsigned threads) {
     for (int i = 0; i < kCoinChimes; ++i) plans.push_back(effectPlan(coinChimeVoices(i)));
     for (MusicTrack track : allMusicTracks()) plans.push_back(trackPlan(track));
 
-    // 2. Every distinct voice, with as many samples as its longest use needs.
+    // 2. Every distinct voice, with as many samples as its longest use needs, and every
+    //    envelope or glide that more than one of them shares.
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     struct Job {
         const Synth::Voice* voice;
-        std::size_t count;
-        std::vector<float> samples;
+        std::size_t count = 0;
+        std::size_t offset = 0;
+        std::size_t envelope = kNone;  // indices into shapes
+        std::size_t glide = kNone;
+    };
+    struct Shape {
+        bool isGlide = false;
+        std::size_t samples = 0;  // the voice length it belongs to
+        double value = 0;         // the decay or the glide ratio
+        std::size_t count = 0;    // how many of its samples are needed
+        std::size_t users = 0;
+        std::size_t offset = 0;
     };
     std::vector<Job> jobs;
+    std::vector<Shape> shapes;
     std::map<VoiceKey, std::size_t> jobOf;
+    std::map<std::tuple<bool, std::size_t, std::uint64_t>, std::size_t> shapeOf;
+    auto shapeFor = [&](bool isGlide, std::size_t n, double value) {
+        auto [it, isNew] = shapeOf.try_emplace({isGlide, n, std::bit_cast<std::uint64_t>(value)}, shapes.size());
+        if (isNew) shapes.push_back({isGlide, n, value, 0, 0, 0});
+        ++shapes[it->second].users;
+        return it->second;
+    };
     std::vector<std::vector<std::size_t>> uses(plans.size());
     for (std::size_t p = 0; p < plans.size(); ++p) {
         for (const Synth::PlacedVoice& placed : plans[p].voices) {
-            std::size_t count = Synth::sampleCount(placed.voice);
-            if (!plans[p].loop) count = placed.start >= plans[p].length ? 0 : std::min(count, plans[p].length - placed.start);
-            auto [it, isNew] = jobOf.try_emplace(keyOf(placed.voice), jobs.size());
-            if (isNew) jobs.push_back({&placed.voice, count, {}});
+            const Synth::Voice& voice = placed.voice;
+            const std::size_t n = Synth::sampleCount(voice);
+            std::size_t count = n;
+            if (!plans[p].loop) count = placed.start >= plans[p].length ? 0 : std::min(n, plans[p].length - placed.start);
+            auto [it, isNew] = jobOf.try_emplace(keyOf(voice), jobs.size());
+            if (isNew) {
+                Job job{&voice};
+                job.envelope = shapeFor(false, n, voice.decay);
+                const double r = Synth::glideRatio(voice);
+                if (r != 1.0 && voice.wave.kind != Synth::Wave::Kind::noise) job.glide = shapeFor(true, n, r);
+                jobs.push_back(job);
+            }
             jobs[it->second].count = std::max(jobs[it->second].count, count);
             uses[p].push_back(it->second);
         }
     }
+    std::size_t sampleTotal = 0;
+    for (Job& job : jobs) {
+        job.offset = sampleTotal;
+        sampleTotal += job.count;
+        for (std::size_t s : {job.envelope, job.glide})
+            if (s != kNone) shapes[s].count = std::max(shapes[s].count, job.count);
+    }
+    std::size_t shapeTotal = 0;
+    for (Shape& s : shapes) {
+        if (s.users < 2) continue;
+        s.offset = shapeTotal;
+        shapeTotal += s.count;
+    }
+    // Every element is written before it is read, so neither store is zero-filled first.
+    const std::unique_ptr<float[]> samples(new float[sampleTotal]);
+    const std::unique_ptr<double[]> factors(new double[shapeTotal]);
 
-    // 3. The voices, longest first so that no thread is left with a long one at the end.
-    std::vector<std::size_t> order(jobs.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return jobs[a].count > jobs[b].count; });
-    parallelFor(order.size(), threads, [&](std::size_t k) {
-        Job& job = jobs[order[k]];
-        job.samples.resize(job.count);
-        Synth::voiceSamples(*job.voice, job.samples);
+    // 3. The shared shapes, then the voices, each step longest first so that no thread is left
+    //    with a long one at the end.
+    auto longestFirst = [](std::size_t count, auto length) {
+        std::vector<std::size_t> order(count);
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return length(a) > length(b); });
+        return order;
+    };
+    const auto shapeOrder = longestFirst(shapes.size(), [&](std::size_t i) { return shapes[i].count; });
+    parallelFor(shapeOrder.size(), threads, [&](std::size_t k) {
+        const Shape& s = shapes[shapeOrder[k]];
+        if (s.users < 2) return;
+        const std::span<double> out(factors.get() + s.offset, s.count);
+        if (s.isGlide)
+            Synth::glide(s.samples, s.value, out);
+        else
+            Synth::envelope(s.samples, s.value, out);
+    });
+    auto shared = [&](std::size_t s) -> const double* {
+        return s != kNone && shapes[s].users >= 2 ? factors.get() + shapes[s].offset : nullptr;
+    };
+    const auto jobOrder = longestFirst(jobs.size(), [&](std::size_t i) { return jobs[i].count; });
+    parallelFor(jobOrder.size(), threads, [&](std::size_t k) {
+        const Job& job = jobs[jobOrder[k]];
+        Synth::voiceSamples(*job.voice, std::span(samples.get() + job.offset, job.count),
+                            {shared(job.envelope), shared(job.glide)});
     });
 
     // 4. Each buffer adds its voices in its own order and is finished; buffers are independent.
     std::vector<SampleBuffer> buffers(plans.size());
-    std::vector<std::size_t> planOrder(plans.size());
-    std::iota(planOrder.begin(), planOrder.end(), std::size_t{0});
-    std::stable_sort(planOrder.begin(), planOrder.end(),
-                     [&](std::size_t a, std::size_t b) { return plans[a].length > plans[b].length; });
+    const auto planOrder = longestFirst(plans.size(), [&](std::size_t i) { return plans[i].length; });
     parallelFor(plans.size(), threads, [&](std::size_t k) {
         const std::size_t p = planOrder[k];
         const Plan& plan = plans[p];
         Synth::Buffer buffer(plan.length, 0.0f);
         for (std::size_t v = 0; v < plan.voices.size(); ++v) {
-            const std::vector<float>& samples = jobs[uses[p][v]].samples;
+            const float* voice = samples.get() + jobs[uses[p][v]].offset;
             const std::size_t start = plan.voices[v].start;
             if (plan.loop) {
                 const std::size_t n = Synth::sampleCount(plan.voices[v].voice);
                 std::size_t at = start % plan.length;
                 for (std::size_t i = 0; i < n; ++i) {
-                    buffer[at] += samples[i];
+                    buffer[at] += voice[i];
                     if (++at == plan.length) at = 0;
                 }
             } else if (start < plan.length) {
                 const std::size_t n = std::min(Synth::sampleCount(plan.voices[v].voice), plan.length - start);
-                for (std::size_t i = 0; i < n; ++i) buffer[start + i] += samples[i];
+                for (std::size_t i = 0; i < n; ++i) buffer[start + i] += voice[i];
             }
         }
         if (plan.loop)

@@ -21,7 +21,24 @@ std::size_t sampleCount(const Voice& voice) {
     return n >= 1.0 ? static_cast<std::size_t>(n) : 0;
 }
 
-void voiceSamples(const Voice& voice, std::span<float> out) {
+void envelope(std::size_t count, double decay, std::span<double> out) {
+    const double n = static_cast<double>(count);
+    const std::size_t limit = std::min(count, out.size());
+    for (std::size_t i = 0; i < limit; ++i) {
+        const double p = static_cast<double>(i) / n;
+        out[i] = decay > 0 ? (1.0 - std::pow(p, 8.0)) * std::exp(-decay * p) : 1.0 - p;
+    }
+}
+
+void glide(std::size_t count, double ratio, std::span<double> out) {
+    const double n = static_cast<double>(count);
+    const std::size_t limit = std::min(count, out.size());
+    for (std::size_t i = 0; i < limit; ++i) out[i] = std::pow(ratio, static_cast<double>(i) / n);
+}
+
+double glideRatio(const Voice& voice) { return voice.to / std::max(voice.from, 1.0); }
+
+void voiceSamples(const Voice& voice, std::span<float> out, SharedShapes shapes) {
     const std::size_t total = sampleCount(voice);
     const std::size_t count = std::min(out.size(), total);
     if (count == 0) return;
@@ -31,7 +48,7 @@ void voiceSamples(const Voice& voice, std::span<float> out) {
     const bool highpass = voice.highpass.has_value();
     const double a = lowpass ? 1.0 - std::exp(-kTwoPi * *voice.lowpass / kRate) : 0.0;
     const double b = highpass ? 1.0 / (kTwoPi * *voice.highpass / kRate + 1.0) : 0.0;
-    const double r = voice.to / std::max(voice.from, 1.0);
+    const double r = glideRatio(voice);
     // pow(1, p) is exactly 1, so a voice without a glide can skip it and stay bit-exact.
     const bool glides = r != 1.0;
     const bool vibrato = voice.vibratoDepth > 0;
@@ -54,7 +71,7 @@ void voiceSamples(const Voice& voice, std::span<float> out) {
             const double u = static_cast<double>(random.next() >> 11) * 1.1102230246251565e-16;
             x = 2.0 * u - 1.0;
         } else {
-            double f = glides ? voice.from * std::pow(r, p) : voice.from;
+            double f = !glides ? voice.from : voice.from * (shapes.glide != nullptr ? shapes.glide[i] : std::pow(r, p));
             if (vibrato) f = f * (1.0 + voice.vibratoDepth * std::sin(kTwoPi * voice.vibratoRate * t));
             phase = phase + f / kRate;
             phase = phase - std::floor(phase);
@@ -81,7 +98,9 @@ void voiceSamples(const Voice& voice, std::span<float> out) {
             g = std::min(t / voice.attack, 1.0);
             attacking = g < 1.0;
         }
-        const double e = voice.decay > 0 ? (1.0 - std::pow(p, 8.0)) * std::exp(-voice.decay * p) : 1.0 - p;
+        const double e = shapes.envelope != nullptr ? shapes.envelope[i]
+                         : voice.decay > 0          ? (1.0 - std::pow(p, 8.0)) * std::exp(-voice.decay * p)
+                                                    : 1.0 - p;
         out[i] = static_cast<float>(e * (x * g) * voice.volume);
     }
 }

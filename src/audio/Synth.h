@@ -60,9 +60,25 @@ double pitch(double note);
 // Number of samples a voice lasts: the integer part of duration * 44,100 (0 when negative).
 std::size_t sampleCount(const Voice& voice);
 
-// The first `count` samples this voice adds to a buffer (each already the 32-bit value that is
-// added). Depends on nothing but the voice, which is what lets the bank render voices apart.
-void voiceSamples(const Voice& voice, std::span<float> out);
+// Per-sample factors that depend only on a voice's length and one of its fields, so voices
+// that share them can share one computation: the envelope (length and decay) and the pitch
+// glide r^p (length and glide ratio r).
+struct SharedShapes {
+    const double* envelope = nullptr;
+    const double* glide = nullptr;
+};
+
+// The first out.size() samples this voice adds to a buffer (each already the 32-bit value that
+// is added). Depends on nothing but the voice, which is what lets the bank render voices apart.
+// Shapes, when given, must hold at least out.size() samples of this voice's factors.
+void voiceSamples(const Voice& voice, std::span<float> out, SharedShapes shapes = {});
+
+// The envelope of a voice of `count` samples with this decay, sample by sample.
+void envelope(std::size_t count, double decay, std::span<double> out);
+// The glide factor r^p of a voice of `count` samples.
+void glide(std::size_t count, double ratio, std::span<double> out);
+// The glide ratio of a voice: to / max(from, 1).
+double glideRatio(const Voice& voice);
 
 // Adds one voice into `buffer` from sample `start`. wrap false (effects): samples past the end
 // are dropped. wrap true (loops): indices wrap around the end.

@@ -250,7 +250,12 @@ Dungeon readDungeon(const json& j) {
 
 }  // namespace
 
-std::optional<std::string> toJson(const Dungeon& dungeon) { return written(dungeon); }
+std::optional<std::string> toJson(const Dungeon& dungeon) {
+    Writer w;
+    w.out.reserve(12 * 1024);  // a generated dungeon is about 9 KB
+    if (!write(w, dungeon)) return std::nullopt;
+    return std::move(w.out);
+}
 std::optional<std::string> toJson(const Room& room) { return written(room); }
 std::optional<std::string> toJson(const Door& door) { return written(door); }
 std::optional<std::string> toJson(const EnemySpawn& spawn) { return written(spawn); }

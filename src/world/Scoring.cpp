@@ -1,5 +1,6 @@
 #include "world/Scoring.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -110,9 +111,12 @@ nlohmann::json toJson(const RunStats& s) {
     j["visitedRooms"] = s.visitedRooms;
     j["clearedRooms"] = s.clearedRooms;
     j["damageTaken"] = s.damageTaken;
-    // JSON has no NaN or infinity; a counter that went wrong is written as 0 rather than
-    // as a null that could never be read back.
-    j["damageDealt"] = std::isfinite(s.damageDealt) ? s.damageDealt : 0.0;
+    // JSON has no NaN or infinity; write the nearest finite value rather than a null
+    // that could never be read back.
+    double dealt = s.damageDealt;
+    if (std::isnan(dealt)) dealt = 0;
+    dealt = std::clamp(dealt, std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
+    j["damageDealt"] = dealt;
     j["potionsUsed"] = s.potionsUsed;
     j["bossPhaseReached"] = s.bossPhaseReached;
     j["bossDefeated"] = s.bossDefeated;

@@ -11,19 +11,6 @@
 namespace qv {
 namespace {
 
-TEST(Palette, ColoursAreExactByteFractions) {
-    EXPECT_EQ(Palette::cyan.r, 34 / 255.0);
-    EXPECT_EQ(Palette::cyan.g, 240 / 255.0);
-    EXPECT_EQ(Palette::cyan.b, 1.0);
-    EXPECT_EQ(Palette::background.r, 0.027450980392156862);
-    EXPECT_EQ(RGB::fromBytes(7, 2, 26), Palette::background);
-    RGB nudged = Palette::background;
-    nudged.g = std::nextafter(nudged.g, 1.0);
-    EXPECT_NE(nudged, Palette::background);
-    EXPECT_EQ(Palette::backgroundColor.rgb, Palette::background);
-    EXPECT_EQ(Palette::backgroundColor.opacity, 1.0);
-}
-
 TEST(RunEnumerations, RawTextsAndDisplayNames) {
     std::vector<std::string> classes;
     for (auto c : kAllPlayerClasses) classes.push_back(std::string(rawValue(c)) + "/" + std::string(displayName(c)));

@@ -83,6 +83,8 @@ int soundsCommand(const std::vector<std::string>& args) {
         double sum = 0;
         std::size_t leadingZeros = 0;
         while (leadingZeros < s.size() && s[leadingZeros] == 0.0f) ++leadingZeros;
+        std::size_t trailingZeros = 0;
+        while (trailingZeros < s.size() && s[s.size() - 1 - trailingZeros] == 0.0f) ++trailingZeros;
         for (float x : s) {
             peak = std::max(peak, static_cast<double>(std::abs(x)));
             sum += static_cast<double>(x) * x;
@@ -95,6 +97,7 @@ int soundsCommand(const std::vector<std::string>& args) {
         row["peak"] = peak;
         row["rms"] = s.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(s.size()));
         row["leadingZeros"] = leadingZeros;
+        row["trailingZeros"] = trailingZeros;
         row["fnv1a64"] = hex16(qv::fnv1a64(bytes));
         buffers.push_back(row);
         if (out) writeWav(std::filesystem::path(*out) / (entry.name + ".wav"), s);
