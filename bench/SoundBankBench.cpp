@@ -42,8 +42,8 @@ static void BM_PadNoteSharedShapes(benchmark::State& state) {
     const std::size_t n = qv::Synth::sampleCount(pad);
     std::vector<float> out(n);
     std::vector<double> envelope(n), glide(n);
-    qv::Synth::envelope(n, pad.decay, envelope);
-    qv::Synth::glide(n, qv::Synth::glideRatio(pad), glide);
+    qv::Synth::envelope(n, pad.decay, 0, envelope);
+    qv::Synth::glide(n, qv::Synth::glideRatio(pad), 0, glide);
     for (auto _ : state) {
         qv::Synth::voiceSamples(pad, out, {envelope.data(), glide.data()});
         benchmark::DoNotOptimize(out.data());

@@ -20,8 +20,9 @@ struct Placed {
 
 }  // namespace
 
-Bitmap ContactSheet::make(const std::vector<Item>& items, int maxWidth) {
+Bitmap ContactSheet::make(const std::vector<Item>& items, int maxWidth, int zoom) {
     if (items.empty()) return {};
+    zoom = std::clamp(zoom, 1, 16);
     // Measure labels on a scratch canvas.
     auto scratch = Canvas::create(1, 1);
     if (!scratch) return {};
@@ -32,8 +33,8 @@ Bitmap ContactSheet::make(const std::vector<Item>& items, int maxWidth) {
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Bitmap& b = items[i].bitmap;
         const int labelWidth = int(std::ceil(scratch->measureText(items[i].label, font).width));
-        const int w = std::max({b.width(), labelWidth, 8});
-        const int h = std::max(b.height(), 8) + kLabelHeight;
+        const int w = std::max({b.width() * zoom, labelWidth, 8});
+        const int h = std::max(b.height() * zoom, 8) + kLabelHeight;
         if (x > kGap && x + w + kGap > maxWidth) {
             x = kGap;
             y += rowHeight + kGap;
@@ -67,8 +68,9 @@ Bitmap ContactSheet::make(const std::vector<Item>& items, int maxWidth) {
         const double top = double(sheetHeight - p.y);  // in y-up coordinates
         if (!b.empty()) {
             // Centred in its cell, whole pixels so nothing is resampled.
-            const double left = p.x + (p.cellWidth - b.width()) / 2;
-            c.drawBitmap(b, {left, top - b.height(), double(b.width()), double(b.height())});
+            const int bw = b.width() * zoom, bh = b.height() * zoom;
+            const double left = p.x + (p.cellWidth - bw) / 2;
+            c.drawBitmap(b, {left, top - bh, double(bw), double(bh)});
         } else {
             c.setStrokeColor({1, 0.2, 0.2, 1});
             c.setLineWidth(1);
@@ -77,7 +79,7 @@ Bitmap ContactSheet::make(const std::vector<Item>& items, int maxWidth) {
             cross.addLine({double(p.x), top - 8}, {double(p.x + 8), top});
             c.stroke(cross);
         }
-        const double labelBaseline = top - std::max(b.height(), 8) - kLabelHeight + 5;
+        const double labelBaseline = top - std::max(b.height() * zoom, 8) - kLabelHeight + 5;
         c.drawText(items[i].label, {p.x + p.cellWidth / 2.0, labelBaseline}, font, {0.85, 0.87, 0.95, 1},
                    TextAlign::center);
     }

@@ -7,14 +7,15 @@
 
 namespace qv {
 
-// Every picture at its own pixel size on a dark checkerboard (so glows and transparency
+// Every picture at its own pixel size (or enlarged) on a dark checkerboard (so glows and transparency
 // show), its name written under it, laid out in rows no wider than maxWidth pixels.
 struct ContactSheet {
     struct Item {
         std::string label;
         Bitmap bitmap;
     };
-    static Bitmap make(const std::vector<Item>& items, int maxWidth = 1800);
+    // zoom enlarges every picture (1 shows the pixels as they are).
+    static Bitmap make(const std::vector<Item>& items, int maxWidth = 1800, int zoom = 1);
 };
 
 }  // namespace qv

@@ -37,7 +37,7 @@ std::optional<Bitmap> Sprites::renderBitmap(double width, double height, const D
     canvas->setLineJoin(LineJoin::round);
     canvas->setLineCap(LineCap::round);
     drawing(*canvas);
-    return canvas->makeBitmap();
+    return std::move(*canvas).takeBitmap();
 }
 
 TextureRef Sprites::render(double width, double height, const Drawing& drawing) {
@@ -157,6 +157,9 @@ std::vector<SpriteEntry> Sprites::catalogue() {
     std::vector<SpriteEntry> out;
     appendHeroEntries(out);
     appendPickupEntries(out);
+    appendEnemyEntries(out);
+    appendProjectileEntries(out);
+    appendDoorEntries(out);
     appendGlowEntries(out);
     appendScenePictureEntries(out);
     return out;

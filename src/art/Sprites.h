@@ -13,8 +13,11 @@
 #include <vector>
 
 #include "art/Palette.h"
+#include "art/RoomArt.h"
 #include "art/Texture.h"
 #include "platform/canvas/Canvas.h"
+#include "world/Dungeon.h"
+#include "world/Entities.h"
 #include "world/Loot.h"
 #include "world/RunConfig.h"
 
@@ -29,6 +32,13 @@ struct SpriteEntry {
     double height = 0;
     std::function<void(Canvas&)> draw;
     std::function<Bitmap()> make;
+};
+
+// The three colours of a boss phase: its glow and rim, its eye and its depths.
+struct BossPalette {
+    RGB main;
+    RGB accent;
+    RGB dark;
 };
 
 class Sprites {
@@ -133,6 +143,57 @@ public:
     static void drawDodgeIconGlow(Canvas& c);
 
     // ---- Enemies, boss, projectiles and effects ----
+    static std::string enemyKey(EnemyKind kind, bool elite);  // "enemy-" + kind + "-" + flag
+    static TextureRef enemy(EnemyKind kind, bool elite);
+    static TextureRef enemyTexture(const std::string& key, EnemyKind kind, bool elite, double width = 64,
+                                   double height = 64);
+    static std::string bossCoreKey(int phase);   // "boss-core-" + phase
+    static std::string bossShardKey(int phase);  // "boss-shard-" + phase
+    static TextureRef bossCore(const std::string& key, int phase, double width = 128, double height = 128);
+    // The shard as the boss node caches it: 24 x 44 points.
+    static TextureRef bossShard(int phase);
+    // The colours of a boss phase; any phase but 2 and 3 gets those of phase 1.
+    static BossPalette bossPalette(int phase);
+
+    static void drawEnemy(Canvas& c, EnemyKind kind, bool elite);
+    static void drawChaser(Canvas& c);
+    static void drawRanged(Canvas& c);
+    static void drawRangedFins(Canvas& c);
+    static void drawCharger(Canvas& c);
+    static void drawChargerEyes(Canvas& c);
+    static void drawEliteCrown(Canvas& c);
+    static void drawBossCore(Canvas& c, int phase);
+    static void drawBossShard(Canvas& c, int phase);
+
+    static TextureRef arrow(const std::string& key = "proj-arrow", double width = 40, double height = 12);
+    static TextureRef flask(const std::string& key = "proj-flask", double width = 20, double height = 26);
+    static TextureRef orb(const std::string& key, double width, double height, RGB glow, RGB core);
+    // The texture of a shot by its kind; a value outside the six kinds gets the arrow.
+    static TextureRef projectile(ProjectileKind kind);
+    static TextureRef ring(const std::string& key = "fx-ring", double width = 128, double height = 128);
+    static TextureRef slash(const std::string& key = "fx-slash", double width = 128, double height = 128);
+    static TextureRef cloud(const std::string& key = "fx-cloud", double width = 128, double height = 128);
+    static TextureRef rune(const std::string& key = "fx-rune", double width = 96, double height = 96);
+    static TextureRef telegraph(const std::string& key = "fx-telegraph", double width = 64, double height = 16);
+    static TextureRef spark(const std::string& key = "fx-spark", double width = 24, double height = 6);
+    static TextureRef shadow(const std::string& key = "fx-shadow", double width = 48, double height = 20);
+
+    static void drawArrow(Canvas& c);
+    static void drawFlask(Canvas& c);
+    static void drawOrb(Canvas& c, RGB glow, RGB core);
+    static void drawRing(Canvas& c);
+    static void drawSlash(Canvas& c);
+    static void drawCloud(Canvas& c);
+    static void drawRune(Canvas& c);
+    static void drawTelegraph(Canvas& c);
+    static void drawSpark(Canvas& c);
+    static void drawShadow(Canvas& c);
+
+    // ---- Doors ----
+    // "door-" + look + "-" + r + "-" + g + "-" + b, drawn by `RoomArt::drawDoor`; a locked
+    // door is gold but its key keeps the colour asked for.
+    static TextureRef door(const std::string& key, double width, double height, RoomArt::DoorLook look, RGB colour);
+    static TextureRef door(RoomArt::DoorLook look, RGB colour);
 
     // ---- Every named texture ----
     // All textures the game asks for by name, with their sizes (colour-named ones in the
@@ -146,5 +207,8 @@ void appendScenePictureEntries(std::vector<SpriteEntry>& out);
 void appendGlowEntries(std::vector<SpriteEntry>& out);
 void appendHeroEntries(std::vector<SpriteEntry>& out);
 void appendPickupEntries(std::vector<SpriteEntry>& out);
+void appendEnemyEntries(std::vector<SpriteEntry>& out);
+void appendProjectileEntries(std::vector<SpriteEntry>& out);
+void appendDoorEntries(std::vector<SpriteEntry>& out);
 
 }  // namespace qv

@@ -165,23 +165,34 @@ SoundBank SoundBank::render(unsigned threads) {
     const std::unique_ptr<float[]> samples(new float[sampleTotal]);
     const std::unique_ptr<double[]> factors(new double[shapeTotal]);
 
-    // 3. The shared shapes, then the voices, each step longest first so that no thread is left
-    //    with a long one at the end.
+    // 3. The shared shapes (in stretches, as the longest are a few times longer than a typical
+    //    voice), then the voices, longest first so that no thread is left with a long one at the
+    //    end.
     auto longestFirst = [](std::size_t count, auto length) {
         std::vector<std::size_t> order(count);
         std::iota(order.begin(), order.end(), std::size_t{0});
         std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return length(a) > length(b); });
         return order;
     };
-    const auto shapeOrder = longestFirst(shapes.size(), [&](std::size_t i) { return shapes[i].count; });
-    parallelFor(shapeOrder.size(), threads, [&](std::size_t k) {
-        const Shape& s = shapes[shapeOrder[k]];
-        if (s.users < 2) return;
-        const std::span<double> out(factors.get() + s.offset, s.count);
+    constexpr std::size_t kStretch = 1 << 15;
+    struct Stretch {
+        std::size_t item;
+        std::size_t lo;
+        std::size_t hi;
+    };
+    std::vector<Stretch> shapeStretches;
+    for (std::size_t s = 0; s < shapes.size(); ++s)
+        if (shapes[s].users >= 2)
+            for (std::size_t lo = 0; lo < shapes[s].count; lo += kStretch)
+                shapeStretches.push_back({s, lo, std::min(lo + kStretch, shapes[s].count)});
+    parallelFor(shapeStretches.size(), threads, [&](std::size_t k) {
+        const Stretch& st = shapeStretches[k];
+        const Shape& s = shapes[st.item];
+        const std::span<double> out(factors.get() + s.offset + st.lo, st.hi - st.lo);
         if (s.isGlide)
-            Synth::glide(s.samples, s.value, out);
+            Synth::glide(s.samples, s.value, st.lo, out);
         else
-            Synth::envelope(s.samples, s.value, out);
+            Synth::envelope(s.samples, s.value, st.lo, out);
     });
     auto shared = [&](std::size_t s) -> const double* {
         return s != kNone && shapes[s].users >= 2 ? factors.get() + shapes[s].offset : nullptr;
@@ -193,33 +204,39 @@ SoundBank SoundBank::render(unsigned threads) {
                             {shared(job.envelope), shared(job.glide)});
     });
 
-    // 4. Each buffer adds its voices in its own order and is finished; buffers are independent.
-    std::vector<SampleBuffer> buffers(plans.size());
-    const auto planOrder = longestFirst(plans.size(), [&](std::size_t i) { return plans[i].length; });
-    parallelFor(plans.size(), threads, [&](std::size_t k) {
-        const std::size_t p = planOrder[k];
-        const Plan& plan = plans[p];
-        Synth::Buffer buffer(plan.length, 0.0f);
+    // 4. Each buffer adds its voices in its own order. A loop is split into stretches of
+    //    samples: every stretch still takes the voices in order, so every sum is the same.
+    std::vector<Synth::Buffer> mixed(plans.size());
+    parallelFor(plans.size(), threads, [&](std::size_t p) { mixed[p].assign(plans[p].length, 0.0f); });
+    std::vector<Stretch> mixStretches;
+    for (std::size_t p : longestFirst(plans.size(), [&](std::size_t i) { return plans[i].length; })) {
+        const std::size_t step = plans[p].loop ? kStretch : plans[p].length;
+        for (std::size_t lo = 0; lo < plans[p].length; lo += step)
+            mixStretches.push_back({p, lo, std::min(lo + step, plans[p].length)});
+    }
+    parallelFor(mixStretches.size(), threads, [&](std::size_t k) {
+        const Stretch& st = mixStretches[k];
+        const Plan& plan = plans[st.item];
+        Synth::Buffer& buffer = mixed[st.item];
         for (std::size_t v = 0; v < plan.voices.size(); ++v) {
-            const float* voice = samples.get() + jobs[uses[p][v]].offset;
+            const float* voice = samples.get() + jobs[uses[st.item][v]].offset;
             const std::size_t start = plan.voices[v].start;
+            const std::size_t n = Synth::sampleCount(plan.voices[v].voice);
             if (plan.loop) {
-                const std::size_t n = Synth::sampleCount(plan.voices[v].voice);
-                std::size_t at = start % plan.length;
-                for (std::size_t i = 0; i < n; ++i) {
-                    buffer[at] += voice[i];
-                    if (++at == plan.length) at = 0;
-                }
+                Synth::addWrapped(voice, n, start, buffer.data(), plan.length, st.lo, st.hi);
             } else if (start < plan.length) {
-                const std::size_t n = std::min(Synth::sampleCount(plan.voices[v].voice), plan.length - start);
-                for (std::size_t i = 0; i < n; ++i) buffer[start + i] += voice[i];
+                const std::size_t end = std::min(n, plan.length - start);
+                for (std::size_t i = 0; i < end; ++i) buffer[start + i] += voice[i];
             }
         }
-        if (plan.loop)
-            Synth::finishLoop(buffer, plan.echoDelay);
-        else
-            Synth::limitPeak(buffer);
-        buffers[p] = std::make_shared<const std::vector<float>>(std::move(buffer));
+        if (!plan.loop) Synth::limitPeak(buffer);
+    });
+
+    // 5. The loops' echoes and normalisation, one loop per thread.
+    std::vector<SampleBuffer> buffers(plans.size());
+    parallelFor(plans.size(), threads, [&](std::size_t p) {
+        if (plans[p].loop) Synth::finishLoop(mixed[p], plans[p].echoDelay);
+        buffers[p] = std::make_shared<const std::vector<float>>(std::move(mixed[p]));
     });
 
     SoundBank bank;

@@ -21,19 +21,36 @@ std::size_t sampleCount(const Voice& voice) {
     return n >= 1.0 ? static_cast<std::size_t>(n) : 0;
 }
 
-void envelope(std::size_t count, double decay, std::span<double> out) {
+void envelope(std::size_t count, double decay, std::size_t first, std::span<double> out) {
     const double n = static_cast<double>(count);
-    const std::size_t limit = std::min(count, out.size());
-    for (std::size_t i = 0; i < limit; ++i) {
-        const double p = static_cast<double>(i) / n;
-        out[i] = decay > 0 ? (1.0 - std::pow(p, 8.0)) * std::exp(-decay * p) : 1.0 - p;
+    for (std::size_t k = 0; k < out.size(); ++k) {
+        const double p = static_cast<double>(first + k) / n;
+        out[k] = decay > 0 ? (1.0 - std::pow(p, 8.0)) * std::exp(-decay * p) : 1.0 - p;
     }
 }
 
-void glide(std::size_t count, double ratio, std::span<double> out) {
+void glide(std::size_t count, double ratio, std::size_t first, std::span<double> out) {
     const double n = static_cast<double>(count);
-    const std::size_t limit = std::min(count, out.size());
-    for (std::size_t i = 0; i < limit; ++i) out[i] = std::pow(ratio, static_cast<double>(i) / n);
+    for (std::size_t k = 0; k < out.size(); ++k) out[k] = std::pow(ratio, static_cast<double>(first + k) / n);
+}
+
+void addWrapped(const float* samples, std::size_t n, std::size_t start, float* loop, std::size_t loopLength,
+                std::size_t lo, std::size_t hi) {
+    if (loopLength == 0) return;
+    std::size_t at = start % loopLength;
+    std::size_t done = 0;
+    while (done < n) {
+        // One stretch without wrapping: loop[at ...] gets samples[done ...].
+        const std::size_t stretch = std::min(n - done, loopLength - at);
+        const std::size_t a = std::max(at, lo);
+        const std::size_t b = std::min(at + stretch, hi);
+        if (a < b) {
+            const float* from = samples + done + (a - at);
+            for (std::size_t j = a; j < b; ++j) loop[j] += from[j - a];
+        }
+        done += stretch;
+        at = 0;
+    }
 }
 
 double glideRatio(const Voice& voice) { return voice.to / std::max(voice.from, 1.0); }
@@ -119,11 +136,7 @@ void renderVoice(const Voice& voice, Buffer& buffer, std::size_t start, bool wra
     }
     std::vector<float> samples(n);
     voiceSamples(voice, samples);
-    std::size_t index = start % size;
-    for (std::size_t i = 0; i < n; ++i) {
-        buffer[index] += samples[i];
-        if (++index == size) index = 0;
-    }
+    addWrapped(samples.data(), n, start, buffer.data(), size, 0, size);
 }
 
 double longestEnd(std::span<const Voice> voices) {
@@ -195,10 +208,17 @@ void finishLoop(Buffer& loop, std::size_t echoDelay) {
     const std::size_t d = echoDelay % size;
     for (float feedback : {0.22f, 0.18f}) {
         // Ascending and in place: early samples echo the loop's end, later ones echo samples
-        // this pass has already changed.
-        for (std::size_t i = 0; i < size; ++i) {
-            const std::size_t from = i >= d ? i - d : i + size - d;
-            loop[i] = loop[from] * feedback + loop[i];
+        // this pass has already changed. Within a stretch of d samples no sample reads another
+        // of the same stretch, so each stretch is a plain loop the compiler may vectorise.
+        if (d == 0) {
+            for (float& x : loop) x = x * feedback + x;
+            continue;
+        }
+        for (std::size_t lo = 0; lo < size; lo += d) {
+            const std::size_t hi = std::min(lo + d, size);
+            float* x = loop.data();
+            const float* echo = lo == 0 ? x + (size - d) : x + (lo - d);
+            for (std::size_t i = lo; i < hi; ++i) x[i] = echo[i - lo] * feedback + x[i];
         }
     }
     float peak = 0;

@@ -73,10 +73,17 @@ struct SharedShapes {
 // Shapes, when given, must hold at least out.size() samples of this voice's factors.
 void voiceSamples(const Voice& voice, std::span<float> out, SharedShapes shapes = {});
 
-// The envelope of a voice of `count` samples with this decay, sample by sample.
-void envelope(std::size_t count, double decay, std::span<double> out);
-// The glide factor r^p of a voice of `count` samples.
-void glide(std::size_t count, double ratio, std::span<double> out);
+// The envelope of a voice of `count` samples with this decay, for samples first, first + 1, ...
+// (out.size() of them; each is computed on its own, so a long one can be split up).
+void envelope(std::size_t count, double decay, std::size_t first, std::span<double> out);
+// The glide factor r^p of a voice of `count` samples, for samples first, first + 1, ...
+void glide(std::size_t count, double ratio, std::size_t first, std::span<double> out);
+
+// Adds samples[0 ... n) of a voice that starts at `start` into those indices of the loop
+// `loop` (length `loopLength`, wrapping around its end) that lie in [lo, hi). Adding the voices
+// of a loop in order over disjoint ranges gives the same sums as adding them over the whole.
+void addWrapped(const float* samples, std::size_t n, std::size_t start, float* loop, std::size_t loopLength,
+                std::size_t lo, std::size_t hi);
 // The glide ratio of a voice: to / max(from, 1).
 double glideRatio(const Voice& voice);
 

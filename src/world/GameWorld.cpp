@@ -393,4 +393,27 @@ void GameWorld::forceDeath() {
     events.push_back(event::PlayerDied{player.pos});
 }
 
+RunResult GameWorld::makeResult(Date date, Uuid id) const {
+    RunStats s = stats;
+    const bool victory = outcome && *outcome == RunOutcome::victory;
+    // A run ended any other way (abandoned, or asked for before the end) counts as a death here.
+    if (!victory && !s.deathRoom) s.deathRoom = static_cast<std::int64_t>(currentRoom().id) + 1;
+
+    RunResult r;
+    r.id = id;
+    r.date = date;
+    r.mode = config.mode;
+    r.seed = config.seed;
+    r.playerClass = config.playerClass;
+    r.trail = config.trail;
+    r.outcome = outcome ? *outcome : RunOutcome::death;
+    r.seconds = elapsed;
+    r.score = ScoreBreakdown::forRun(s, victory, elapsed, player.hp);
+    r.stats = std::move(s);
+    r.halfHeartsLeft = player.hp;
+    r.recordRooms(dungeon);
+    r.bossPhaseReached = r.stats.bossPhaseReached;
+    return r;
+}
+
 }  // namespace qv

@@ -29,6 +29,7 @@
 #include "world/GameEvent.h"
 #include "world/Loot.h"
 #include "world/RunConfig.h"
+#include "world/RunResult.h"
 #include "world/Scoring.h"
 #include "world/SeededRandom.h"
 #include "world/Vec2.h"
@@ -113,6 +114,9 @@ public:
 
     // ---- Public operations ----
     void step(const InputIntent& input);
+    // The run's record, built from the current state without changing it. The caller gives
+    // the identity and the date: the world reads no clock and no random source but `rng`.
+    RunResult makeResult(Date date, Uuid id) const;
     // Ends the run as a death, unless its outcome is already set.
     void forceDeath();
 

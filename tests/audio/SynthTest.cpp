@@ -352,6 +352,23 @@ TEST(Synth, Songs) {
     }
 }
 
+TEST(Synth, WrappedAddsAreTheSameOverStretchesAsOverTheWhole) {
+    // A voice longer than the loop goes round more than once.
+    std::vector<float> voice(23);
+    for (std::size_t i = 0; i < voice.size(); ++i) voice[i] = 0.1f * static_cast<float>(i + 1);
+    std::vector<float> whole(10, 0.25f);
+    addWrapped(voice.data(), voice.size(), 17, whole.data(), whole.size(), 0, whole.size());
+    std::vector<float> expected(10, 0.25f);
+    for (std::size_t i = 0; i < voice.size(); ++i) expected[(17 + i) % 10] += voice[i];
+    EXPECT_EQ(whole, expected);
+
+    std::vector<float> pieces(10, 0.25f);
+    for (std::size_t lo : {0u, 3u, 4u, 9u})
+        addWrapped(voice.data(), voice.size(), 17, pieces.data(), pieces.size(), lo,
+                   lo == 0 ? 3 : lo == 3 ? 4 : lo == 4 ? 9 : 10);
+    EXPECT_EQ(pieces, whole);
+}
+
 TEST(Synth, LoopFinishing) {
     // The first pass reads samples it has already changed; the second uses 0.18.
     Buffer loop = {0.0f, 0.0f, 0.0f, 0.0f, 0.5f};
@@ -361,6 +378,11 @@ TEST(Synth, LoopFinishing) {
         for (std::size_t i = 0; i < 5; ++i) expected[i] = expected[(i + 5 - 2) % 5] * g + expected[i];
     EXPECT_EQ(loop, expected);
     EXPECT_GT(loop[1], 0.0f);  // echo from the end of the loop
+
+    // A delay of a whole loop echoes every sample onto itself.
+    Buffer self = {0.5f, -0.25f};
+    finishLoop(self, 2);
+    EXPECT_EQ(self[0], (0.5f * 0.22f + 0.5f) * 0.18f + (0.5f * 0.22f + 0.5f));
 
     Buffer loud = {1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
     finishLoop(loud, 3);

@@ -33,5 +33,6 @@ nlohmann::json runResultJson(const qv::GameWorld& world, const std::optional<std
                              const std::optional<std::string>& date);
 int dungeonCommand(const std::vector<std::string>& args);
 int soundsCommand(const std::vector<std::string>& args);
+int roomsCommand(const std::vector<std::string>& args);
 
 }  // namespace lab

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <vector>
 
 #include "platform/canvas/AlphaBlur.h"
@@ -132,6 +133,8 @@ struct Canvas::Impl {
         Color shadowColor;
     };
 
+    std::vector<std::uint8_t> pixels;  // the surface draws straight into these
+    int stride = 0;
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
     int width = 0;
@@ -299,7 +302,15 @@ std::optional<Canvas> Canvas::create(std::int64_t pixelWidth, std::int64_t pixel
     auto impl = std::make_unique<Impl>();
     impl->width = int(pixelWidth);
     impl->height = int(pixelHeight);
-    impl->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, impl->width, impl->height);
+    impl->stride = bitmapStrideForWidth(impl->width);
+    if (impl->stride == 0) return std::nullopt;
+    try {
+        impl->pixels.assign(std::size_t(impl->stride) * std::size_t(impl->height), 0);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+    impl->surface = cairo_image_surface_create_for_data(impl->pixels.data(), CAIRO_FORMAT_ARGB32, impl->width,
+                                                        impl->height, impl->stride);
     if (cairo_surface_status(impl->surface) != CAIRO_STATUS_SUCCESS) return std::nullopt;
     impl->cr = cairo_create(impl->surface);
     if (cairo_status(impl->cr) != CAIRO_STATUS_SUCCESS) return std::nullopt;
@@ -447,9 +458,140 @@ void Canvas::drawLinearGradient(const Gradient& g, Point start, Point end, Gradi
     cairo_pattern_destroy(pattern);
 }
 
+namespace {
+
+// 1024 premultiplied ARGB colours along a gradient, interpolated between its stops.
+std::vector<std::uint32_t> gradientTable(const Gradient& g) {
+    std::vector<Gradient::Stop> stops;
+    for (const auto& s : g.stops) {
+        if (finite(s.location) && finite(s.color)) stops.push_back({unit(s.location), s.color});
+    }
+    std::stable_sort(stops.begin(), stops.end(),
+                     [](const Gradient::Stop& a, const Gradient::Stop& b) { return a.location < b.location; });
+    std::vector<std::uint32_t> table(1024);
+    if (stops.empty()) return {};
+    std::size_t k = 0;
+    for (int i = 0; i < 1024; ++i) {
+        const double t = i / 1023.0;
+        while (k + 1 < stops.size() && stops[k + 1].location <= t) ++k;
+        Color c = stops[k].color;
+        if (t > stops[k].location && k + 1 < stops.size()) {
+            const auto& a = stops[k];
+            const auto& b = stops[k + 1];
+            const double span = b.location - a.location;
+            const double f = span > 0 ? (t - a.location) / span : 1;
+            c = {a.color.r + (b.color.r - a.color.r) * f, a.color.g + (b.color.g - a.color.g) * f,
+                 a.color.b + (b.color.b - a.color.b) * f, a.color.a + (b.color.a - a.color.a) * f};
+        } else if (t < stops[k].location) {
+            c = stops[0].color;
+        }
+        const double alpha = unit(c.a);
+        auto ch = [alpha](double v) { return std::uint32_t(std::lround(unit(v) * alpha * 255)); };
+        table[i] = (std::uint32_t(std::lround(alpha * 255)) << 24) | (ch(c.r) << 16) | (ch(c.g) << 8) | ch(c.b);
+    }
+    return table;
+}
+
+}  // namespace
+
+// Radial gradients about one centre are by far the most common kind (glows, vignettes,
+// washes) and Cairo's general two-circle rasteriser is slow for them, so they are computed
+// here per device pixel into an image that is then painted through the clip.
+static bool drawConcentricGradient(Canvas::Impl& im, const Gradient& g, Point c, double r0, double r1,
+                                   GradientExtend extend) {
+    cairo_t* cr = im.cr;
+    double x0, y0, x1, y1;
+    cairo_clip_extents(cr, &x0, &y0, &x1, &y1);
+    PixelBox box = deviceBox(cr, x0, y0, x1, y1).intersect({0, 0, im.width, im.height});
+    if (!extend.afterEnd) box = box.intersect(deviceBox(cr, c.x - r1, c.y - r1, c.x + r1, c.y + r1));
+    if (box.empty()) return true;
+    const std::vector<std::uint32_t> table = gradientTable(g);
+    if (table.empty()) return true;
+    // Device (Cairo's y-down pixels) back to user space.
+    cairo_matrix_t inv;
+    cairo_get_matrix(cr, &inv);
+    if (cairo_matrix_invert(&inv) != CAIRO_STATUS_SUCCESS) return true;
+    const double span = r1 - r0;
+    // Colours of one row of pixels x0 ... x1 - 1 at device row y.
+    auto shade = [&](std::uint32_t* out, int x0, int x1, int y, bool over) {
+        const double dy = y + 0.5;
+        const double dx0 = x0 + 0.5;
+        double ux = inv.xx * dx0 + inv.xy * dy + inv.x0 - c.x;
+        double uy = inv.yx * dx0 + inv.yy * dy + inv.y0 - c.y;
+        for (int px = x0; px < x1; ++px, ux += inv.xx, uy += inv.yx) {
+            const double t = (std::sqrt(ux * ux + uy * uy) - r0) / span;
+            std::uint32_t v = 0;
+            if (t < 0) {
+                if (extend.beforeStart) v = table.front();
+            } else if (t > 1) {
+                if (extend.afterEnd) v = table.back();
+            } else {
+                v = table[std::size_t(t * 1023 + 0.5)];
+            }
+            std::uint32_t& d = out[px - x0];
+            if (!over) {
+                d = v;
+                continue;
+            }
+            const std::uint32_t inverse = 255 - (v >> 24);
+            if (inverse == 255) continue;
+            std::uint32_t r = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                const std::uint32_t dc = (d >> shift) & 0xff;
+                const std::uint32_t t2 = dc * inverse + 128;
+                r |= std::min<std::uint32_t>(255, ((v >> shift) & 0xff) + ((t2 + (t2 >> 8)) >> 8)) << shift;
+            }
+            d = r;
+        }
+    };
+
+    // A clip made of whole-pixel rectangles (none at all, or a rectangle in points on a
+    // scale-2 grid) lets the gradient be blended straight into the bitmap.
+    cairo_rectangle_list_t* rects = cairo_copy_clip_rectangle_list(cr);
+    if (rects->status == CAIRO_STATUS_SUCCESS) {
+        cairo_surface_flush(im.surface);
+        unsigned char* data = cairo_image_surface_get_data(im.surface);
+        const int stride = cairo_image_surface_get_stride(im.surface);
+        for (int i = 0; i < rects->num_rectangles; ++i) {
+            const cairo_rectangle_t& r = rects->rectangles[i];
+            const PixelBox part = deviceBox(cr, r.x, r.y, r.x + r.width, r.y + r.height).intersect(box);
+            if (part.empty()) continue;
+            for (int y = part.y0; y < part.y1; ++y) {
+                auto* row = reinterpret_cast<std::uint32_t*>(data + std::size_t(y) * stride);
+                shade(row + part.x0, part.x0, part.x1, y, true);
+            }
+        }
+        cairo_surface_mark_dirty(im.surface);
+        cairo_rectangle_list_destroy(rects);
+        return true;
+    }
+    cairo_rectangle_list_destroy(rects);
+
+    const int w = box.x1 - box.x0, h = box.y1 - box.y0;
+    cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(img) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(img);
+        return false;
+    }
+    unsigned char* data = cairo_image_surface_get_data(img);
+    const int stride = cairo_image_surface_get_stride(img);
+    for (int py = 0; py < h; ++py) {
+        shade(reinterpret_cast<std::uint32_t*>(data + std::size_t(py) * stride), box.x0, box.x1, box.y0 + py, false);
+    }
+    cairo_surface_mark_dirty(img);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, img, box.x0, box.y0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(img);
+    return true;
+}
+
 void Canvas::drawRadialGradient(const Gradient& g, Point c0, double r0, Point c1, double r1, GradientExtend extend) {
     if (impl_->st.singular || !finite(c0) || !finite(c1) || !finite(r0) || !finite(r1)) return;
     if (r0 < 0 || r1 < 0 || (r0 == r1 && c0.x == c1.x && c0.y == c1.y)) return;
+    if (c0.x == c1.x && c0.y == c1.y && r1 > r0 && drawConcentricGradient(*impl_, g, c0, r0, r1, extend)) return;
     cairo_t* cr = impl_->cr;
     cairo_pattern_t* pattern = cairo_pattern_create_radial(c0.x, c0.y, r0, c1.x, c1.y, r1);
     if (cairo_pattern_status(pattern) != CAIRO_STATUS_SUCCESS || !impl_->addStops(pattern, g)) {
@@ -580,11 +722,17 @@ TextMetrics Canvas::measureText(std::string_view text, const Font& font) {
 
 Bitmap Canvas::makeBitmap() const {
     cairo_surface_flush(impl_->surface);
-    const int stride = cairo_image_surface_get_stride(impl_->surface);
-    const unsigned char* data = cairo_image_surface_get_data(impl_->surface);
-    if (!data) return {};
-    return Bitmap(impl_->width, impl_->height, stride,
-                  std::vector<std::uint8_t>(data, data + std::size_t(stride) * std::size_t(impl_->height)));
+    return Bitmap(impl_->width, impl_->height, impl_->stride, impl_->pixels);
+}
+
+Bitmap Canvas::takeBitmap() && {
+    cairo_surface_flush(impl_->surface);
+    std::unique_ptr<Impl> impl = std::move(impl_);
+    cairo_destroy(impl->cr);
+    impl->cr = nullptr;
+    cairo_surface_destroy(impl->surface);
+    impl->surface = nullptr;
+    return Bitmap(impl->width, impl->height, impl->stride, std::move(impl->pixels));
 }
 
 }  // namespace qv

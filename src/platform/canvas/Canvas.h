@@ -90,6 +90,9 @@ public:
 
     // A copy of the pixels drawn so far.
     Bitmap makeBitmap() const;
+    // The pixels themselves, without a copy; the canvas is used up:
+    // `Bitmap b = std::move(canvas).takeBitmap();`
+    Bitmap takeBitmap() &&;
 
     struct Impl;
 

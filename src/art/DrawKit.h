@@ -1,0 +1,45 @@
+#pragma once
+
+// Shorthands for painting one shape in one colour, on top of the shared drawing helpers.
+
+#include "art/Drawing.h"
+#include "platform/canvas/Canvas.h"
+
+namespace qv::drawkit {
+
+inline Rect circleRect(Point centre, double radius) {
+    return {centre.x - radius, centre.y - radius, 2 * radius, 2 * radius};
+}
+
+inline void fillPath(Canvas& ctx, const Path& path, Color colour) {
+    ctx.setFillColor(colour);
+    ctx.fill(path);
+}
+inline void strokePath(Canvas& ctx, const Path& path, Color colour, double width) {
+    ctx.setStrokeColor(colour);
+    ctx.setLineWidth(width);
+    ctx.stroke(path);
+}
+inline void fillEllipse(Canvas& ctx, Rect r, Color colour) {
+    ctx.setFillColor(colour);
+    ctx.fillEllipse(r);
+}
+inline void strokeEllipse(Canvas& ctx, Rect r, Color colour, double width) {
+    ctx.setStrokeColor(colour);
+    ctx.setLineWidth(width);
+    ctx.strokeEllipse(r);
+}
+inline void fillCircle(Canvas& ctx, Point centre, double radius, Color colour) {
+    fillEllipse(ctx, circleRect(centre, radius), colour);
+}
+inline void strokeCircle(Canvas& ctx, Point centre, double radius, Color colour, double width) {
+    strokeEllipse(ctx, circleRect(centre, radius), colour, width);
+}
+
+// Every picture strokes with round joins and caps.
+inline void roundStrokes(Canvas& ctx) {
+    ctx.setLineCap(LineCap::round);
+    ctx.setLineJoin(LineJoin::round);
+}
+
+}  // namespace qv::drawkit
