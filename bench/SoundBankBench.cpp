@@ -18,6 +18,11 @@ static void BM_SoundBankAllCores(benchmark::State& state) {
 }
 BENCHMARK(BM_SoundBankAllCores)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+static void BM_SoundBankThreads(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(qv::SoundBank::render(static_cast<unsigned>(state.range(0))));
+}
+BENCHMARK(BM_SoundBankThreads)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 static void BM_MenuLoopAlone(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(qv::Synth::renderTrack(qv::MusicTrack::menu));
 }

@@ -70,38 +70,31 @@ VoiceKey keyOf(const Synth::Voice& v) {
             bits(v.highpass.value_or(0)), v.seed};
 }
 
-}  // namespace
+// Stores for voice samples and shared factors that grow as needed and are reused from one group
+// of buffers to the next. Every element is written before it is read, so nothing is zero-filled.
+class Scratch {
+public:
+    float* samples(std::size_t count) { return grow(samples_, sampleCapacity_, count); }
+    double* factors(std::size_t count) { return grow(factors_, factorCapacity_, count); }
 
-int SoundBank::variantCount(SFX sfx) {
-    // swing, bow, hit, enemyDie, enemyShoot, dodge, block and tick are heard many times a
-    // room, so each comes in three pitches.
-    const std::size_t i = index(sfx);
-    return i <= 20 && ((0x162485u >> i) & 1u) != 0 ? 3 : 1;
-}
+private:
+    template <typename T>
+    static T* grow(std::unique_ptr<T[]>& store, std::size_t& capacity, std::size_t count) {
+        if (count > capacity) {
+            store.reset(new T[count]);
+            capacity = count;
+        }
+        return store.get();
+    }
+    std::unique_ptr<float[]> samples_;
+    std::unique_ptr<double[]> factors_;
+    std::size_t sampleCapacity_ = 0;
+    std::size_t factorCapacity_ = 0;
+};
 
-std::vector<Synth::Voice> SoundBank::coinChimeVoices(int i) {
-    const double low = Synth::pitch(83 + i);
-    const double high = Synth::pitch(88 + i);
-    return {
-        {.wave = Synth::Wave::square(0.5), .from = low, .to = low, .duration = 0.06, .volume = 0.18, .delay = 0,
-         .attack = 0.004, .decay = 1, .lowpass = 6000},
-        {.wave = Synth::Wave::square(0.5), .from = high, .to = high, .duration = 0.16, .volume = 0.18,
-         .delay = 0.055, .attack = 0.004, .decay = 3, .lowpass = 6000},
-    };
-}
-
-SoundBank SoundBank::render(unsigned threads) {
-    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
-
-    // 1. The plans, in bank order: effects with their variants, coin chimes, loops. Cheap, and
-    //    the only step that draws random numbers (the acid bubbles and the leads).
-    std::vector<Plan> plans;
-    for (SFX sfx : allSFX())
-        for (int v = 0; v < variantCount(sfx); ++v) plans.push_back(effectPlan(Synth::effectVoices(sfx, v)));
-    for (int i = 0; i < kCoinChimes; ++i) plans.push_back(effectPlan(coinChimeVoices(i)));
-    for (MusicTrack track : allMusicTracks()) plans.push_back(trackPlan(track));
-
-    // 2. Every distinct voice, with as many samples as its longest use needs, and every
+// Renders a group of buffers: each distinct voice once, in parallel, then the buffers' sums.
+std::vector<SampleBuffer> renderGroup(std::span<const Plan> plans, unsigned threads, Scratch& scratch) {
+    // Every distinct voice, with as many samples as its longest use needs, and every
     //    envelope or glide that more than one of them shares.
     constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     struct Job {
@@ -161,11 +154,10 @@ SoundBank SoundBank::render(unsigned threads) {
         s.offset = shapeTotal;
         shapeTotal += s.count;
     }
-    // Every element is written before it is read, so neither store is zero-filled first.
-    const std::unique_ptr<float[]> samples(new float[sampleTotal]);
-    const std::unique_ptr<double[]> factors(new double[shapeTotal]);
+    float* const samples = scratch.samples(sampleTotal);
+    double* const factors = scratch.factors(shapeTotal);
 
-    // 3. The shared shapes (in stretches, as the longest are a few times longer than a typical
+    // The shared shapes (in stretches, as the longest are a few times longer than a typical
     //    voice), then the voices, longest first so that no thread is left with a long one at the
     //    end.
     auto longestFirst = [](std::size_t count, auto length) {
@@ -188,23 +180,23 @@ SoundBank SoundBank::render(unsigned threads) {
     parallelFor(shapeStretches.size(), threads, [&](std::size_t k) {
         const Stretch& st = shapeStretches[k];
         const Shape& s = shapes[st.item];
-        const std::span<double> out(factors.get() + s.offset + st.lo, st.hi - st.lo);
+        const std::span<double> out(factors + s.offset + st.lo, st.hi - st.lo);
         if (s.isGlide)
             Synth::glide(s.samples, s.value, st.lo, out);
         else
             Synth::envelope(s.samples, s.value, st.lo, out);
     });
     auto shared = [&](std::size_t s) -> const double* {
-        return s != kNone && shapes[s].users >= 2 ? factors.get() + shapes[s].offset : nullptr;
+        return s != kNone && shapes[s].users >= 2 ? factors + shapes[s].offset : nullptr;
     };
     const auto jobOrder = longestFirst(jobs.size(), [&](std::size_t i) { return jobs[i].count; });
     parallelFor(jobOrder.size(), threads, [&](std::size_t k) {
         const Job& job = jobs[jobOrder[k]];
-        Synth::voiceSamples(*job.voice, std::span(samples.get() + job.offset, job.count),
+        Synth::voiceSamples(*job.voice, std::span(samples + job.offset, job.count),
                             {shared(job.envelope), shared(job.glide)});
     });
 
-    // 4. Each buffer adds its voices in its own order. A loop is split into stretches of
+    // Each buffer adds its voices in its own order. A loop is split into stretches of
     //    samples: every stretch still takes the voices in order, so every sum is the same.
     std::vector<Synth::Buffer> mixed(plans.size());
     parallelFor(plans.size(), threads, [&](std::size_t p) { mixed[p].assign(plans[p].length, 0.0f); });
@@ -219,7 +211,7 @@ SoundBank SoundBank::render(unsigned threads) {
         const Plan& plan = plans[st.item];
         Synth::Buffer& buffer = mixed[st.item];
         for (std::size_t v = 0; v < plan.voices.size(); ++v) {
-            const float* voice = samples.get() + jobs[uses[st.item][v]].offset;
+            const float* voice = samples + jobs[uses[st.item][v]].offset;
             const std::size_t start = plan.voices[v].start;
             const std::size_t n = Synth::sampleCount(plan.voices[v].voice);
             if (plan.loop) {
@@ -232,12 +224,55 @@ SoundBank SoundBank::render(unsigned threads) {
         if (!plan.loop) Synth::limitPeak(buffer);
     });
 
-    // 5. The loops' echoes and normalisation, one loop per thread.
+    // The loops' echoes and normalisation, one loop per thread.
     std::vector<SampleBuffer> buffers(plans.size());
     parallelFor(plans.size(), threads, [&](std::size_t p) {
         if (plans[p].loop) Synth::finishLoop(mixed[p], plans[p].echoDelay);
         buffers[p] = std::make_shared<const std::vector<float>>(std::move(mixed[p]));
     });
+
+    return buffers;
+}
+
+}  // namespace
+
+int SoundBank::variantCount(SFX sfx) {
+    // swing, bow, hit, enemyDie, enemyShoot, dodge, block and tick are heard many times a
+    // room, so each comes in three pitches.
+    const std::size_t i = index(sfx);
+    return i <= 20 && ((0x162485u >> i) & 1u) != 0 ? 3 : 1;
+}
+
+std::vector<Synth::Voice> SoundBank::coinChimeVoices(int i) {
+    const double low = Synth::pitch(83 + i);
+    const double high = Synth::pitch(88 + i);
+    return {
+        {.wave = Synth::Wave::square(0.5), .from = low, .to = low, .duration = 0.06, .volume = 0.18, .delay = 0,
+         .attack = 0.004, .decay = 1, .lowpass = 6000},
+        {.wave = Synth::Wave::square(0.5), .from = high, .to = high, .duration = 0.16, .volume = 0.18,
+         .delay = 0.055, .attack = 0.004, .decay = 3, .lowpass = 6000},
+    };
+}
+
+SoundBank SoundBank::render(unsigned threads) {
+    if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+
+    // 1. The plans, in bank order: effects with their variants, coin chimes, loops. Cheap, and
+    //    the only step that draws random numbers (the acid bubbles and the leads).
+    std::vector<Plan> plans;
+    for (SFX sfx : allSFX())
+        for (int v = 0; v < variantCount(sfx); ++v) plans.push_back(effectPlan(Synth::effectVoices(sfx, v)));
+    for (int i = 0; i < kCoinChimes; ++i) plans.push_back(effectPlan(coinChimeVoices(i)));
+    for (MusicTrack track : allMusicTracks()) plans.push_back(trackPlan(track));
+
+    // 2. The effects and chimes as one group, then each loop on its own: the groups reuse one
+    //    store for their voices' samples, which keeps the memory the bank passes through small.
+    std::vector<SampleBuffer> buffers;
+    Scratch scratch;
+    const std::size_t effectCount = plans.size() - kMusicTrackCount;
+    for (SampleBuffer& b : renderGroup(std::span(plans).first(effectCount), threads, scratch)) buffers.push_back(std::move(b));
+    for (std::size_t t = 0; t < kMusicTrackCount; ++t)
+        buffers.push_back(renderGroup(std::span(plans).subspan(effectCount + t, 1), threads, scratch)[0]);
 
     SoundBank bank;
     std::size_t next = 0;

@@ -107,6 +107,47 @@ TEST(RoomArtTest, GeneratorIsSeededFromIdAndTemplateOnly) {
     EXPECT_TRUE(RoomArt::floorImage(otherSpawns, 0.5)->samePixels(*base));
 }
 
+// A room of id 0 and template 0 with one row of floor cells (3 ... 11, 4) between walls: each
+// cell's brightness is the generator's draw from the seed 1 XOR 0x51ED, seen at the cell's
+// centre under the wash (magenta, alpha 0.1 at the room's centre fading to 0.03 at 230 points).
+TEST(RoomArtTest, FloorBrightnessFollowsTheRoomsOwnGenerator) {
+    Room room;
+    room.id = 0;
+    room.templateIndex = 0;
+    room.kind = RoomKind::combat;
+    room.tiles.assign(kRoomTileCount, kTileWall);
+    for (int x = 3; x <= 11; ++x) room.tiles[tileIndex(x, 4)] = kTileFloor;
+    const auto picture = RoomArt::floorImage(room, 1);
+    ASSERT_TRUE(picture);
+
+    SeededRandom random = SeededRandom::init(std::uint64_t{1} ^ 0x51ED);
+    int matched = 0;
+    for (int x = 3; x <= 11; ++x) {
+        const double k = 0.92 + (1.12 - 0.92) * random.nextDouble();
+        Point sample{x * 64 + 32.5, 4 * 64 + 32.5};
+        if (random.nextInt(100) < 18) {
+            const double px = 10 + (54 - 10) * random.nextDouble();
+            const double py = 10 + (54 - 10) * random.nextDouble();
+            // Keep the sample clear of the pebble.
+            if (std::abs(px - 32.5) < 4 && std::abs(py - 32.5) < 4) sample.y -= 12;
+        }
+        random.nextInt(100);  // the crack lies away from the centre either way
+
+        const RGB base = ((x + 4) % 2 == 0) ? Palette::floorDark : Palette::floorLight;
+        const double t = std::abs(sample.x - 480) / 460;
+        const double wash = 0.1 + (0.03 - 0.1) * (t / 0.5);
+        auto expected = [&](double base, double accent) {
+            return (std::min(base * k, 1.0) * (1 - wash) + accent * wash) * 255;
+        };
+        const Bitmap::Rgba p = at(*picture, 1, sample.x, sample.y);
+        EXPECT_NEAR(p.r, expected(base.r, Palette::magenta.r), 1.5) << x;
+        EXPECT_NEAR(p.g, expected(base.g, Palette::magenta.g), 1.5) << x;
+        EXPECT_NEAR(p.b, expected(base.b, Palette::magenta.b), 1.5) << x;
+        matched += std::abs(p.b - expected(base.b, Palette::magenta.b)) <= 1.5 ? 1 : 0;
+    }
+    EXPECT_EQ(matched, 9);
+}
+
 // Every pixel of the floor cells at least `margin` cells away from (cx, cy) is the same in both.
 bool farFloorSame(const Room& room, const Bitmap& a, const Bitmap& b, int cx, int cy, int margin) {
     for (int row = 0; row < kRoomRows; ++row) {

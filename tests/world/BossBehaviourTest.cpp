@@ -376,6 +376,19 @@ TEST(BossPhase, OneHitThatSkipsAPhaseGivesOneEvent) {
     EXPECT_EQ(countEvents<event::BossPhase>(w), 1u);
 }
 
+TEST(BossPhase, HeavyHitThroughTheCombatRuleSkipsToPhaseThree) {
+    Arena arena = bossReadyToAttack(1, 0);
+    theBoss(arena).hp = 120;
+    arena.world.damageBoss(false, 70, {0, 1});
+    EXPECT_EQ(theBoss(arena).hp, 50);
+    EXPECT_EQ(theBoss(arena).phase, 3);
+    EXPECT_EQ(countEvents<event::BossPhase>(arena.world), 1u);
+    // The shift's invulnerability refuses the next hit outright.
+    arena.world.damageBoss(false, 70, {0, 1});
+    EXPECT_EQ(theBoss(arena).hp, 50);
+    EXPECT_EQ(countEvents<event::BossPhase>(arena.world), 1u);
+}
+
 TEST(BossPhase, ThresholdsAreStrictAboveTwoThirdsAndOneThird) {
     struct Row {
         double hp;
@@ -565,6 +578,29 @@ TEST(BossDefeat, FellingTheBossAfterThePlayersDeathStillWins) {
     EXPECT_EQ(*arena.world.outcome, RunOutcome::victory);
     EXPECT_EQ(arena.world.outcomeTime, 0);
     EXPECT_EQ(arena.world.stats.deathRoom, deathRoom);
+}
+
+TEST(BossDefeat, ArrowInFlightFellsTheBossAfterThePlayersDeath) {
+    Arena arena = bossReadyToAttack(3, 0);
+    GameWorld& w = arena.world;
+    theBoss(arena).hp = 1;
+    Projectile arrow;
+    arrow.id = w.newEntityID();
+    arrow.kind = ProjectileKind::arrow;
+    arrow.pos = theBoss(arena).pos + Vec2(-120, 0);
+    arrow.vel = {660, 0};
+    arrow.radius = 7;
+    arrow.damage = 2;
+    arrow.life = 1.2;
+    w.projectiles.push_back(arrow);
+    w.player.hp = 0;
+    w.forceDeath();
+
+    for (int s = 0; s < 30 && *w.outcome == RunOutcome::death; ++s) w.step(InputIntent{});
+    EXPECT_EQ(*w.outcome, RunOutcome::victory);
+    EXPECT_FALSE(w.boss->alive);
+    EXPECT_EQ(w.stats.deathRoom, std::optional<std::int64_t>(1)) << "the death room stays as it was";
+    EXPECT_EQ(countEvents<event::BossDefeated>(w), 1u);
 }
 
 }  // namespace

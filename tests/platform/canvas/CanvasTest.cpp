@@ -257,6 +257,11 @@ TEST(Canvas, DrawsBitmapsUprightAndText) {
     }
     EXPECT_GT(above, 100);      // the glyphs stand on the baseline
     EXPECT_LT(below, above / 4);  // only the Q's tail hangs below
+
+    // Broken UTF-8 still draws (replacement characters), quietly.
+    Canvas broken = makeCanvas(60, 30);
+    broken.drawText(std::string_view("a\xff\xfe b", 5), {2, 8}, f, Color::white());
+    EXPECT_GT(broken.measureText(std::string_view("\xc3", 1), f).width, 0);
 }
 
 TEST(Bitmap, PngRoundTripsStraightAlpha) {
