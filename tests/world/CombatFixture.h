@@ -9,7 +9,7 @@
 
 #include "world/GameWorld.h"
 
-namespace qv::fixture {
+namespace qv::arena {
 
 // A room walled all round; an east door leads to room 1.
 inline Room walledRoom(int id, RoomKind kind) {
@@ -130,4 +130,4 @@ inline std::size_t countPickups(const GameWorld& w, PickupKind::Case kind) {
     return n;
 }
 
-}  // namespace qv::fixture
+}  // namespace qv::arena

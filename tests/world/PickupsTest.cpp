@@ -8,9 +8,9 @@
 namespace qv {
 namespace {
 
-using fixture::countOf;
-using fixture::eventsOf;
-using fixture::countPickups;
+using arena::countOf;
+using arena::eventsOf;
+using arena::countPickups;
 using Case_ = PickupKind::Case;
 
 Pickup lying(GameWorld& w, PickupKind kind, Vec2 pos, double age) {
@@ -41,7 +41,7 @@ TEST(Pickups, MagnetAndCollectionOnlyForWantedPickups) {
         {"potion with a full stock", PickupKind::potion(), {10, 0}, 1, false, false},
     };
     for (const auto& c : cases) {
-        GameWorld w = fixture::world(PlayerClass::knight);
+        GameWorld w = arena::world(PlayerClass::knight);
         w.player.potions = 3;
         w.pickups.push_back(lying(w, c.kind, w.player.pos + c.offset, c.age));
         w.updatePickups(kStepDt);
@@ -56,7 +56,7 @@ TEST(Pickups, MagnetAndCollectionOnlyForWantedPickups) {
     }
 
     // Magnet loot widens the pull.
-    GameWorld w = fixture::world(PlayerClass::knight);
+    GameWorld w = arena::world(PlayerClass::knight);
     w.player.magnetBonus = 80;
     w.pickups.push_back(lying(w, PickupKind::coin(1), w.player.pos + Vec2{170, 0}, 1));
     w.updatePickups(kStepDt);
@@ -64,7 +64,7 @@ TEST(Pickups, MagnetAndCollectionOnlyForWantedPickups) {
 }
 
 TEST(Pickups, FlungPickupsSlowDownAndStayInTheRoom) {
-    GameWorld w = fixture::world(PlayerClass::knight);
+    GameWorld w = arena::world(PlayerClass::knight);
     w.player.pos = {200, 450};
     // Toward the open east door: door cells are solid for pickups even when open.
     Pickup p = lying(w, PickupKind::coin(1), {880, 288}, 0);
@@ -87,7 +87,7 @@ TEST(Pickups, Collecting) {
         {"key", PickupKind::key()},    {"loot", PickupKind::loot(lens)},
     };
     for (const auto& c : cases) {
-        GameWorld w = fixture::world(PlayerClass::knight);
+        GameWorld w = arena::world(PlayerClass::knight);
         w.player.hp = 5;
         w.pickups.push_back(lying(w, c.kind, w.player.pos, 1));
         w.updatePickups(kStepDt);
@@ -134,8 +134,8 @@ ExpectedFling fling(SeededRandom& r) {
 
 TEST(Drops, DrawOrderOfANormalEnemy) {
     for (std::uint64_t seed = 1; seed < 40; ++seed) {
-        GameWorld w = fixture::world(PlayerClass::knight, seed);
-        const std::size_t e = fixture::placeEnemy(w, {300, 300}, {.kind = EnemyKind::ranged, .hp = 1});
+        GameWorld w = arena::world(PlayerClass::knight, seed);
+        const std::size_t e = arena::placeEnemy(w, {300, 300}, {.kind = EnemyKind::ranged, .hp = 1});
         SeededRandom r = w.rng;
         w.damageEnemy(w.enemies[e], 5, {0, 0}, 0, false);
 
@@ -181,7 +181,7 @@ TEST(Drops, DrawOrderOfANormalEnemy) {
 TEST(Drops, WhatEachRankLeaves) {
     struct Case {
         const char* name;
-        fixture::EnemyOptions enemy;
+        arena::EnemyOptions enemy;
         std::int64_t minCoins;
         std::int64_t maxCoins;
         bool onlyCoins;
@@ -196,10 +196,10 @@ TEST(Drops, WhatEachRankLeaves) {
         int lootCount = 0;
         int runs = 0;
         for (std::uint64_t seed = 1; seed <= 300; ++seed, ++runs) {
-            GameWorld w = fixture::world(PlayerClass::knight, seed);
-            fixture::EnemyOptions o = c.enemy;
+            GameWorld w = arena::world(PlayerClass::knight, seed);
+            arena::EnemyOptions o = c.enemy;
             o.hp = 1;
-            const std::size_t e = fixture::placeEnemy(w, {300, 300}, o);
+            const std::size_t e = arena::placeEnemy(w, {300, 300}, o);
             w.damageEnemy(w.enemies[e], 5, {0, 0}, 0, false);
             const auto coins = static_cast<std::int64_t>(countPickups(w, Case_::coin));
             EXPECT_GE(coins, c.minCoins) << c.name;
@@ -241,7 +241,7 @@ TEST(Chest, OpensOnceNearAndOutsideAFight) {
     };
     const Vec2 chestPos = Vec2::tileCentre(10, 6);
     for (const auto& c : cases) {
-        GameWorld w = fixture::world(PlayerClass::knight);
+        GameWorld w = arena::world(PlayerClass::knight);
         ASSERT_TRUE(w.chest.has_value());
         EXPECT_EQ(w.chest->pos, chestPos);
         w.combatLocked = c.combatLocked;
@@ -256,7 +256,7 @@ TEST(Chest, OpensOnceNearAndOutsideAFight) {
 TEST(Chest, Contents) {
     int potions = 0;
     for (std::uint64_t seed = 1; seed <= 60; ++seed) {
-        GameWorld w = fixture::world(PlayerClass::knight, seed);
+        GameWorld w = arena::world(PlayerClass::knight, seed);
         const Vec2 at = w.chest->pos;
         w.player.pos = at - Vec2{0, 40};
         SeededRandom r = w.rng;

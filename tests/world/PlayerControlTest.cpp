@@ -9,8 +9,8 @@
 namespace qv {
 namespace {
 
-using fixture::countOf;
-using fixture::eventsOf;
+using arena::countOf;
+using arena::eventsOf;
 
 InputIntent moveInput(Vec2 move) {
     InputIntent in;
@@ -31,7 +31,7 @@ TEST(PlayerControl, MoveInputDeadZoneAndScaling) {
         {"ordinary", {0, -1}, {0, -40}, {0, -1}},
     };
     for (const auto& c : cases) {
-        GameWorld w = fixture::world(PlayerClass::knight);
+        GameWorld w = arena::world(PlayerClass::knight);
         const Vec2 start = w.player.pos;
         w.updatePlayer(moveInput(c.move), kStepDt);
         EXPECT_NEAR(w.player.vel.x, c.velocity.x, 1e-9) << c.name;
@@ -48,7 +48,7 @@ TEST(PlayerControl, RunningReachesClassSpeedUnderTheAccelerationCap) {
     };
     for (const Case c : {Case{PlayerClass::knight, 215}, Case{PlayerClass::archer, 245},
                          Case{PlayerClass::alchemist, 222}}) {
-        GameWorld w = fixture::world(c.cls);
+        GameWorld w = arena::world(c.cls);
         w.player.pos = {200, 288};
         for (int i = 0; i < 5; ++i) w.updatePlayer(moveInput({1, 0}), kStepDt);
         EXPECT_NEAR(w.player.vel.x, 200, 1e-9);  // five steps of at most 40
@@ -58,7 +58,7 @@ TEST(PlayerControl, RunningReachesClassSpeedUnderTheAccelerationCap) {
 }
 
 TEST(PlayerControl, HoldingAttackKeepsTheFacing) {
-    GameWorld w = fixture::world(PlayerClass::archer);
+    GameWorld w = arena::world(PlayerClass::archer);
     InputIntent in = moveInput({0, 1});
     in.attack = true;
     w.updatePlayer(in, kStepDt);
@@ -85,7 +85,7 @@ TEST(PlayerControl, DodgeCooldownWithLootReduction) {
         {"capped at 0.6", {"hourglass-shard", "comet-boots"}, 0.6},
     };
     for (const auto& c : cases) {
-        GameWorld w = fixture::world(PlayerClass::knight);
+        GameWorld w = arena::world(PlayerClass::knight);
         for (const char* id : c.items)
             for (const LootItem& item : LootItem::all())
                 if (item.id == id) w.player.applyLoot(item);
@@ -119,7 +119,7 @@ TEST(PlayerControl, DodgeCooldownWithLootReduction) {
 }
 
 TEST(PlayerControl, DodgeEndsAtSixTenthsOfRunSpeed) {
-    GameWorld w = fixture::world(PlayerClass::archer);
+    GameWorld w = arena::world(PlayerClass::archer);
     w.player.pos = {200, 288};
     InputIntent in = moveInput({1, 0});
     in.dodgePressed = true;
@@ -157,7 +157,7 @@ TEST(PlayerControl, Potions) {
         {"capped at full", PlayerClass::alchemist, 4, 2, 6, 1, 1, 0},
     };
     for (const auto& c : cases) {
-        GameWorld w = fixture::world(c.cls);
+        GameWorld w = arena::world(c.cls);
         w.player.hp = c.hp;
         w.player.potions = c.potions;
         InputIntent in;
@@ -172,7 +172,7 @@ TEST(PlayerControl, Potions) {
 }
 
 TEST(PlayerControl, KnightComboIndicesAndCooldowns) {
-    GameWorld w = fixture::world(PlayerClass::knight);
+    GameWorld w = arena::world(PlayerClass::knight);
     w.player.attackSpeedBonus = 0.18;
     InputIntent in;
     in.attack = true;
@@ -191,7 +191,7 @@ TEST(PlayerControl, KnightComboIndicesAndCooldowns) {
     EXPECT_EQ(cooldowns[2], (0.3 / (1 + 0.18)) * 1.45);
 
     // A pause longer than the combo window starts over at the first swing.
-    GameWorld late = fixture::world(PlayerClass::knight);
+    GameWorld late = arena::world(PlayerClass::knight);
     late.updatePlayer(in, kStepDt);
     for (int i = 0; i < 40; ++i) late.updatePlayer(InputIntent{}, kStepDt);
     late.events.clear();
@@ -217,8 +217,8 @@ TEST(PlayerControl, KnightSwingReachAndArc) {
         {"inside the heavy arc", {15, 60}, 2, true},
     };
     for (const auto& c : cases) {
-        GameWorld w = fixture::world(PlayerClass::knight);
-        const std::size_t e = fixture::placeEnemy(w, w.player.pos + c.enemyOffset, {.hp = 100});
+        GameWorld w = arena::world(PlayerClass::knight);
+        const std::size_t e = arena::placeEnemy(w, w.player.pos + c.enemyOffset, {.hp = 100});
         if (c.comboIndex == 2) {
             w.player.comboIndex = 1;
             w.player.comboTimer = 0.5;
@@ -237,10 +237,10 @@ TEST(PlayerControl, KnightSwingReachAndArc) {
 }
 
 TEST(PlayerControl, KnightHitsTheBossAndBlocksShotsInItsArc) {
-    GameWorld w = fixture::world(PlayerClass::knight);
-    fixture::placeBoss(w, w.player.pos + Vec2{-60, 0});  // behind, but within 64
-    const std::size_t ahead = fixture::placeOrb(w, w.player.pos + Vec2{80, 0}, {-100, 0});
-    const std::size_t behind = fixture::placeOrb(w, w.player.pos + Vec2{-80, 20}, {100, 0});
+    GameWorld w = arena::world(PlayerClass::knight);
+    arena::placeBoss(w, w.player.pos + Vec2{-60, 0});  // behind, but within 64
+    const std::size_t ahead = arena::placeOrb(w, w.player.pos + Vec2{80, 0}, {-100, 0});
+    const std::size_t behind = arena::placeOrb(w, w.player.pos + Vec2{-80, 20}, {100, 0});
     InputIntent in;
     in.attack = true;
     w.updatePlayer(in, kStepDt);
@@ -255,8 +255,8 @@ TEST(PlayerControl, KnightHitsTheBossAndBlocksShotsInItsArc) {
 }
 
 TEST(PlayerControl, KnightShield) {
-    GameWorld w = fixture::world(PlayerClass::knight);
-    fixture::placeEnemy(w, w.player.pos + Vec2{40, 0});
+    GameWorld w = arena::world(PlayerClass::knight);
+    arena::placeEnemy(w, w.player.pos + Vec2{40, 0});
     InputIntent in;
     in.special = true;
     in.attack = true;
@@ -298,9 +298,9 @@ TEST(PlayerControl, CriticalHitsDrawOncePerHit) {
         {"a tiny hit shows 1", 0, false, 0.04, 1, 0},
     };
     for (const auto& c : cases) {
-        GameWorld w = fixture::world(PlayerClass::knight);
+        GameWorld w = arena::world(PlayerClass::knight);
         w.player.critChance = c.critChance;
-        const std::size_t e = fixture::placeEnemy(w, {300, 300}, {.hp = 100});
+        const std::size_t e = arena::placeEnemy(w, {300, 300}, {.hp = 100});
         SeededRandom expected = w.rng;
         for (int i = 0; i < c.draws; ++i) expected.next();
         w.damageEnemy(w.enemies[e], c.base, {1, 0}, 0, c.canCrit);
@@ -312,8 +312,8 @@ TEST(PlayerControl, CriticalHitsDrawOncePerHit) {
 }
 
 TEST(PlayerControl, RefusedBossHitsDrawNothing) {
-    GameWorld w = fixture::world(PlayerClass::knight);
-    fixture::placeBoss(w, {480, 400});
+    GameWorld w = arena::world(PlayerClass::knight);
+    arena::placeBoss(w, {480, 400});
     w.boss->state = BossState::intro;
     const SeededRandom before = w.rng;
     w.damageBoss(true, 3, {0, 1});
@@ -331,7 +331,7 @@ TEST(PlayerControl, RefusedBossHitsDrawNothing) {
 
 TEST(PlayerControl, KillsAreCountedByKind) {
     struct Case {
-        fixture::EnemyOptions enemy;
+        arena::EnemyOptions enemy;
         std::vector<std::int64_t> kills;
         std::vector<std::int64_t> eliteKills;
         std::int64_t minionKills;
@@ -342,10 +342,10 @@ TEST(PlayerControl, KillsAreCountedByKind) {
         {{.kind = EnemyKind::chaser, .minion = true}, {0, 0, 0}, {0, 0, 0}, 1},
     };
     for (const auto& c : cases) {
-        GameWorld w = fixture::world(PlayerClass::knight);
-        fixture::EnemyOptions o = c.enemy;
+        GameWorld w = arena::world(PlayerClass::knight);
+        arena::EnemyOptions o = c.enemy;
         o.hp = 1;
-        const std::size_t e = fixture::placeEnemy(w, {300, 300}, o);
+        const std::size_t e = arena::placeEnemy(w, {300, 300}, o);
         w.damageEnemy(w.enemies[e], 3, {1, 0}, 100, false);
         EXPECT_FALSE(w.enemies[e].alive);
         EXPECT_EQ(w.stats.kills, c.kills);
@@ -370,8 +370,8 @@ TEST(PlayerControl, KnockbackOnEnemiesByStateAndRank) {
                           {false, EnemyState::charging, 320 * 0.3},
                           {true, EnemyState::charging, 320 * 0.5 * 0.3}};
     for (const auto& c : cases) {
-        GameWorld w = fixture::world(PlayerClass::knight);
-        const std::size_t e = fixture::placeEnemy(w, {300, 300}, {.elite = c.elite, .hp = 100});
+        GameWorld w = arena::world(PlayerClass::knight);
+        const std::size_t e = arena::placeEnemy(w, {300, 300}, {.elite = c.elite, .hp = 100});
         w.enemies[e].state = c.state;
         w.damageEnemy(w.enemies[e], 1, {1, 0}, 320, false);
         EXPECT_DOUBLE_EQ(w.enemies[e].knockback.x, c.knockback);
@@ -398,9 +398,9 @@ TEST(PlayerControl, HurtingThePlayer) {
         {"last half-heart", 1, 0, 0, false, 2, true, 0, 1.0},
     };
     for (const auto& c : cases) {
-        RunConfig cfg = fixture::config(PlayerClass::knight);
+        RunConfig cfg = arena::config(PlayerClass::knight);
         cfg.assist = c.assist;
-        GameWorld w(fixture::twoRooms(), cfg);
+        GameWorld w(arena::twoRooms(), cfg);
         w.events.clear();
         w.player.hp = c.hp;
         w.player.invuln = c.invuln;
@@ -423,14 +423,14 @@ TEST(PlayerControl, HurtingThePlayer) {
 }
 
 TEST(PlayerControl, KnockbackDecaysEveryStep) {
-    GameWorld w = fixture::world(PlayerClass::knight);
+    GameWorld w = arena::world(PlayerClass::knight);
     w.player.knockback = {100, 0};
     w.updatePlayer(InputIntent{}, kStepDt);
     EXPECT_DOUBLE_EQ(w.player.knockback.x, 100 * (1 - 10 * kStepDt));
 }
 
 TEST(PlayerControl, ArcherVolleys) {
-    GameWorld w = fixture::world(PlayerClass::archer);
+    GameWorld w = arena::world(PlayerClass::archer);
     w.player.pierce = 1;
     InputIntent in;
     in.attack = true;
@@ -462,7 +462,7 @@ TEST(PlayerControl, ArcherVolleys) {
     EXPECT_DOUBLE_EQ(w.player.attackCooldown, 0.27);
     EXPECT_DOUBLE_EQ(w.player.specialCooldown, 2.4);
     // Archers draw nothing from the world's generator when they shoot.
-    GameWorld fresh = fixture::world(PlayerClass::archer);
+    GameWorld fresh = arena::world(PlayerClass::archer);
     EXPECT_EQ(w.rng, fresh.rng);
 }
 
@@ -484,7 +484,7 @@ TEST(PlayerControl, ThrowDistances) {
         {"north is pulled back to 500", {480, 400}, std::nullopt, {0, 1}, {480, 500}, {480, 500}},
     };
     for (const auto& c : cases) {
-        GameWorld w = fixture::world(PlayerClass::alchemist);
+        GameWorld w = arena::world(PlayerClass::alchemist);
         w.player.pos = c.from;
         InputIntent in;
         in.attack = true;
@@ -515,7 +515,7 @@ TEST(PlayerControl, ThrowDistances) {
 }
 
 TEST(PlayerControl, BlastBonusWidensThrows) {
-    GameWorld w = fixture::world(PlayerClass::alchemist);
+    GameWorld w = arena::world(PlayerClass::alchemist);
     w.player.blastBonus = 0.25;
     InputIntent in;
     in.attack = true;
@@ -534,7 +534,7 @@ TEST(PlayerControl, DoorCellsAndWalls) {
     // beyond; a locked fight keeps the door shut.
     const Case cases[] = {{"open door", false, true}, {"fight on", true, false}};
     for (const auto& c : cases) {
-        GameWorld w = fixture::world(PlayerClass::archer);
+        GameWorld w = arena::world(PlayerClass::archer);
         w.combatLocked = c.combatLocked;
         w.player.pos = {850, 288};
         for (int i = 0; i < 40; ++i) w.updatePlayer(moveInput({1, 0}), kStepDt);
@@ -545,7 +545,7 @@ TEST(PlayerControl, DoorCellsAndWalls) {
         }
     }
     // Dodging into a wall never crosses it.
-    GameWorld w = fixture::world(PlayerClass::archer);
+    GameWorld w = arena::world(PlayerClass::archer);
     w.player.pos = {480, 100};
     w.player.knockback = {0, -360};
     InputIntent in = moveInput({0, -1});

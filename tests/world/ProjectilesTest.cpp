@@ -9,8 +9,8 @@
 namespace qv {
 namespace {
 
-using fixture::countOf;
-using fixture::eventsOf;
+using arena::countOf;
+using arena::eventsOf;
 
 TEST(Projectiles, HostileShotsCostWholeHalfHearts) {
     struct Case {
@@ -29,10 +29,10 @@ TEST(Projectiles, HostileShotsCostWholeHalfHearts) {
         {"dodging: flies on through", 1, 0, 0.2, 6, false},
     };
     for (const auto& c : cases) {
-        GameWorld w = fixture::world(PlayerClass::archer);
+        GameWorld w = arena::world(PlayerClass::archer);
         w.player.invuln = c.invuln;
         w.player.iframes = c.iframes;
-        const std::size_t orb = fixture::placeOrb(w, w.player.pos + Vec2{20, 0}, {-60, 0}, c.damage);
+        const std::size_t orb = arena::placeOrb(w, w.player.pos + Vec2{20, 0}, {-60, 0}, c.damage);
         w.updateProjectiles(kStepDt);
         EXPECT_EQ(w.player.hp, c.hpAfter) << c.name;
         EXPECT_EQ(w.projectiles[orb].alive, !c.spent) << c.name;
@@ -56,9 +56,9 @@ TEST(Projectiles, StraightShotsStopAtSolidCellsAndExpireQuietly) {
     };
     for (const auto& c : cases) {
         for (bool hostile : {true, false}) {
-            GameWorld w = fixture::world(PlayerClass::archer);
+            GameWorld w = arena::world(PlayerClass::archer);
             w.player.pos = {200, 450};
-            const std::size_t orb = fixture::placeOrb(w, c.pos, c.vel);
+            const std::size_t orb = arena::placeOrb(w, c.pos, c.vel);
             w.projectiles[orb].hostile = hostile;
             w.projectiles[orb].life = c.life;
             w.updateProjectiles(kStepDt);
@@ -71,10 +71,10 @@ TEST(Projectiles, StraightShotsStopAtSolidCellsAndExpireQuietly) {
 }
 
 TEST(Projectiles, PiercingArrowHitsEachEnemyOnce) {
-    GameWorld w = fixture::world(PlayerClass::archer);
-    const std::size_t a = fixture::placeEnemy(w, {300, 200}, {.hp = 100});
-    const std::size_t b = fixture::placeEnemy(w, {310, 205}, {.hp = 100});
-    const std::size_t c = fixture::placeEnemy(w, {318, 198}, {.hp = 100});
+    GameWorld w = arena::world(PlayerClass::archer);
+    const std::size_t a = arena::placeEnemy(w, {300, 200}, {.hp = 100});
+    const std::size_t b = arena::placeEnemy(w, {310, 205}, {.hp = 100});
+    const std::size_t c = arena::placeEnemy(w, {318, 198}, {.hp = 100});
     w.player.pos = {100, 200};
     w.player.pierce = 1;
     w.spawnArrow(w.player.pierce, {1, 0}, 2);
@@ -89,8 +89,8 @@ TEST(Projectiles, PiercingArrowHitsEachEnemyOnce) {
     EXPECT_DOUBLE_EQ(w.enemies[a].knockback.x, 170);
 
     // A shot with pierce left does not hit the same enemy again on the next step.
-    GameWorld w2 = fixture::world(PlayerClass::archer);
-    const std::size_t only = fixture::placeEnemy(w2, {300, 200}, {.hp = 100});
+    GameWorld w2 = arena::world(PlayerClass::archer);
+    const std::size_t only = arena::placeEnemy(w2, {300, 200}, {.hp = 100});
     w2.player.pos = {100, 200};
     w2.spawnArrow(3, {1, 0}, 2);
     w2.projectiles[0].pos = {300, 200};
@@ -116,8 +116,8 @@ TEST(Projectiles, ArrowsAgainstTheBoss) {
         {"invulnerable", BossState::idle, 1, 170, 1},
     };
     for (const auto& c : cases) {
-        GameWorld w = fixture::world(PlayerClass::archer);
-        fixture::placeBoss(w, {480, 400});
+        GameWorld w = arena::world(PlayerClass::archer);
+        arena::placeBoss(w, {480, 400});
         w.boss->state = c.state;
         w.boss->invuln = c.invuln;
         w.spawnArrow(0, {0, 1}, 2);
@@ -150,12 +150,12 @@ TEST(Projectiles, ShieldReflection) {
         {"back along its path", std::nullopt, std::nullopt, {-200, 0}, orb + Vec2{200, 0}, 440},
     };
     for (const auto& c : cases) {
-        GameWorld w = fixture::world(PlayerClass::knight);
+        GameWorld w = arena::world(PlayerClass::knight);
         w.player.isShielding = true;
         w.player.aim = {1, 0};
-        if (c.enemy) fixture::placeEnemy(w, *c.enemy);
-        if (c.bossPos) fixture::placeBoss(w, *c.bossPos);
-        const std::size_t i = fixture::placeOrb(w, orb - c.orbVel * kStepDt, c.orbVel, 2);
+        if (c.enemy) arena::placeEnemy(w, *c.enemy);
+        if (c.bossPos) arena::placeBoss(w, *c.bossPos);
+        const std::size_t i = arena::placeOrb(w, orb - c.orbVel * kStepDt, c.orbVel, 2);
         w.projectiles[i].hitIDs = {99};
         w.updateProjectiles(kStepDt);
         const Projectile& p = w.projectiles[i];
@@ -174,19 +174,19 @@ TEST(Projectiles, ShieldReflection) {
     }
 
     // A shot from behind the shield hits.
-    GameWorld w = fixture::world(PlayerClass::knight);
+    GameWorld w = arena::world(PlayerClass::knight);
     w.player.isShielding = true;
     w.player.aim = {1, 0};
-    fixture::placeOrb(w, w.player.pos + Vec2{-20, 0}, {300, 0}, 1);
+    arena::placeOrb(w, w.player.pos + Vec2{-20, 0}, {300, 0}, 1);
     w.updateProjectiles(kStepDt);
     EXPECT_EQ(w.player.hp, 5);
     EXPECT_EQ(countOf<event::ProjectileReflected>(w), 0u);
 }
 
 TEST(Projectiles, ReflectedShotsHitEnemiesHarder) {
-    GameWorld w = fixture::world(PlayerClass::knight);
-    const std::size_t e = fixture::placeEnemy(w, {300, 300}, {.hp = 100});
-    const std::size_t i = fixture::placeOrb(w, {300, 300}, {1, 0}, 2);
+    GameWorld w = arena::world(PlayerClass::knight);
+    const std::size_t e = arena::placeEnemy(w, {300, 300}, {.hp = 100});
+    const std::size_t i = arena::placeOrb(w, {300, 300}, {1, 0}, 2);
     w.projectiles[i].kind = ProjectileKind::reflected;
     w.projectiles[i].hostile = false;
     w.projectiles[i].damage = 3;
@@ -211,8 +211,8 @@ TEST(Projectiles, BlastFalloff) {
     };
     const Vec2 centre{480, 300};
     for (const auto& c : cases) {
-        GameWorld w = fixture::world(PlayerClass::alchemist);
-        const std::size_t e = fixture::placeEnemy(w, centre + c.offset, {.hp = 100, .radius = c.radius});
+        GameWorld w = arena::world(PlayerClass::alchemist);
+        const std::size_t e = arena::placeEnemy(w, centre + c.offset, {.hp = 100, .radius = c.radius});
         w.explode(centre, 74, 5);
         EXPECT_DOUBLE_EQ(100 - w.enemies[e].hp, c.damageTaken) << c.name;
         if (c.damageTaken > 0 && c.offset.x > 0) { EXPECT_DOUBLE_EQ(w.enemies[e].knockback.x, 420) << c.name; }
@@ -223,10 +223,10 @@ TEST(Projectiles, BlastFalloff) {
 
 TEST(Projectiles, BlastHitsTheBossInFullAndClearsHostileShots) {
     const Vec2 centre{480, 300};
-    GameWorld w = fixture::world(PlayerClass::alchemist);
-    fixture::placeBoss(w, centre + Vec2{74 + 45, 0});
-    const std::size_t near = fixture::placeOrb(w, centre + Vec2{50, 0}, {0, 0});
-    const std::size_t far = fixture::placeOrb(w, centre + Vec2{80, 0}, {0, 0});
+    GameWorld w = arena::world(PlayerClass::alchemist);
+    arena::placeBoss(w, centre + Vec2{74 + 45, 0});
+    const std::size_t near = arena::placeOrb(w, centre + Vec2{50, 0}, {0, 0});
+    const std::size_t far = arena::placeOrb(w, centre + Vec2{80, 0}, {0, 0});
     w.spawnArrow(0, {1, 0}, 2);
     const std::size_t own = w.projectiles.size() - 1;
     w.projectiles[own].pos = centre;
@@ -240,8 +240,8 @@ TEST(Projectiles, BlastHitsTheBossInFullAndClearsHostileShots) {
 }
 
 TEST(Projectiles, LobbedShotsLandOnceAtTheirTarget) {
-    GameWorld w = fixture::world(PlayerClass::alchemist);
-    const std::size_t e = fixture::placeEnemy(w, {680, 288}, {.hp = 100});
+    GameWorld w = arena::world(PlayerClass::alchemist);
+    const std::size_t e = arena::placeEnemy(w, {680, 288}, {.hp = 100});
     InputIntent in;
     in.attack = true;
     w.updatePlayer(in, kStepDt);
@@ -260,10 +260,10 @@ TEST(Projectiles, LobbedShotsLandOnceAtTheirTarget) {
 }
 
 TEST(Projectiles, FlaskCloudTicks) {
-    GameWorld w = fixture::world(PlayerClass::alchemist);
+    GameWorld w = arena::world(PlayerClass::alchemist);
     // The flask lands 170 points ahead; an enemy of radius 16 is reached within 86 + 8.
-    const std::size_t inside = fixture::placeEnemy(w, {650 + 86 + 7, 288}, {.hp = 100});
-    const std::size_t outside = fixture::placeEnemy(w, {650, 288 + 86 + 9}, {.hp = 100});
+    const std::size_t inside = arena::placeEnemy(w, {650 + 86 + 7, 288}, {.hp = 100});
+    const std::size_t outside = arena::placeEnemy(w, {650, 288 + 86 + 9}, {.hp = 100});
     InputIntent in;
     in.special = true;
     w.updatePlayer(in, kStepDt);
@@ -307,8 +307,8 @@ TEST(Projectiles, FlaskCloudTicks) {
 }
 
 TEST(Projectiles, PoisonReachesTheBossWithinItsHalfRadius) {
-    GameWorld w = fixture::world(PlayerClass::alchemist);
-    fixture::placeBoss(w, {480 + 86 + 22, 300});
+    GameWorld w = arena::world(PlayerClass::alchemist);
+    arena::placeBoss(w, {480 + 86 + 22, 300});
     Hazard cloud;
     cloud.id = w.newEntityID();
     cloud.kind = HazardKind::poison;
@@ -336,7 +336,7 @@ TEST(Projectiles, ShockwaveHitsOnceInItsBand) {
         {"dodging through", r1, 0.2, false},
     };
     for (const auto& c : cases) {
-        GameWorld w = fixture::world(PlayerClass::knight);
+        GameWorld w = arena::world(PlayerClass::knight);
         Hazard ring;
         ring.id = w.newEntityID();
         ring.kind = HazardKind::shockwave;
@@ -353,7 +353,7 @@ TEST(Projectiles, ShockwaveHitsOnceInItsBand) {
     }
 
     // Once caught, a ring never hurts again, even when the first hit was refused.
-    GameWorld w = fixture::world(PlayerClass::knight);
+    GameWorld w = arena::world(PlayerClass::knight);
     Hazard ring;
     ring.kind = HazardKind::shockwave;
     ring.pos = w.player.pos;
@@ -367,6 +367,58 @@ TEST(Projectiles, ShockwaveHitsOnceInItsBand) {
     w.player.invuln = 0;
     for (int i = 0; i < 10; ++i) w.updateHazards(kStepDt);
     EXPECT_EQ(w.player.hp, 6);
+}
+
+TEST(Projectiles, ADodgedRingCanStillHitLater) {
+    GameWorld w = arena::world(PlayerClass::knight);
+    Hazard ring;
+    ring.kind = HazardKind::shockwave;
+    ring.pos = w.player.pos - Vec2{30, 0};
+    ring.maxRadius = 600;
+    ring.life = ring.maxLife = 1;
+    ring.hostile = true;
+    w.hazards.push_back(ring);
+    w.player.iframes = 0.05;  // the edge passes over the dodging player first
+    int hurtAt = -1;
+    for (int i = 0; i < 10 && hurtAt < 0; ++i) {
+        w.player.tickTimers(kStepDt);
+        w.updateHazards(kStepDt);
+        if (w.player.hp < 6) hurtAt = i;
+    }
+    EXPECT_EQ(hurtAt, 3);  // iframes run out after three steps; the band still covers the player
+    EXPECT_TRUE(w.hazards[0].hitPlayer);
+}
+
+TEST(Projectiles, AfterTheOutcomeShotsAndCloudsPlayOut) {
+    GameWorld w = arena::world(PlayerClass::archer);
+    const std::size_t poisoned = arena::placeEnemy(w, {300, 200}, {.hp = 100});
+    const std::size_t shot = arena::placeEnemy(w, {700, 400}, {.hp = 100});
+    Hazard cloud;
+    cloud.id = w.newEntityID();
+    cloud.kind = HazardKind::poison;
+    cloud.pos = {300, 200};
+    cloud.radius = cloud.maxRadius = 86;
+    cloud.life = cloud.maxLife = 4;
+    cloud.damagePerSecond = 3.6;
+    w.hazards.push_back(cloud);
+    Hazard ring;
+    ring.id = w.newEntityID();
+    ring.kind = HazardKind::shockwave;
+    ring.pos = w.player.pos;
+    ring.maxRadius = 60;
+    ring.life = ring.maxLife = 1;
+    ring.hostile = true;
+    w.hazards.push_back(ring);
+    arena::placeOrb(w, w.player.pos + Vec2{12, 0}, {-60, 0}, 1);
+    w.spawnArrow(0, {1, 0}, 2);
+    w.projectiles.back().pos = {700 - 20, 400};
+    w.forceDeath();
+    const std::int64_t hp = w.player.hp;
+    w.step(InputIntent{});
+    EXPECT_EQ(w.player.hp, hp);                  // neither the orb nor the ring hurts
+    EXPECT_EQ(w.enemies[poisoned].hp, 100);      // poison no longer bites
+    EXPECT_EQ(w.enemies[shot].hp, 98);           // the player's arrow still lands
+    EXPECT_EQ(w.hazards[1].radius, (1 - (1 - kStepDt) / 1) * 60);  // rings still grow
 }
 
 TEST(Projectiles, LiteralShockwaveBand) {

@@ -14,7 +14,7 @@
 namespace qv {
 namespace {
 
-using fixture::eventsOf;
+using arena::eventsOf;
 
 constexpr Vec2 kStart{480, 288};
 
@@ -22,14 +22,14 @@ constexpr Vec2 kStart{480, 288};
 // behaviour does; the player fights with assist on so that nothing can end the run early.
 struct FightSetup {
     PlayerClass cls;
-    std::vector<std::pair<Vec2, fixture::EnemyOptions>> specialTargets;
-    std::vector<std::pair<Vec2, fixture::EnemyOptions>> others;
+    std::vector<std::pair<Vec2, arena::EnemyOptions>> specialTargets;
+    std::vector<std::pair<Vec2, arena::EnemyOptions>> others;
     std::optional<std::pair<Vec2, Vec2>> incomingOrb;  // position, velocity
 };
 
 FightSetup setupFor(PlayerClass cls) {
     FightSetup s{cls, {}, {}, std::nullopt};
-    const fixture::EnemyOptions weak{.hp = 2};
+    const arena::EnemyOptions weak{.hp = 2};
     switch (cls) {
         case PlayerClass::knight:
             // An orb flies at the knight from the east; the raised shield sends it back into
@@ -57,19 +57,19 @@ struct Arena {
 };
 
 Arena build(const FightSetup& s) {
-    RunConfig cfg = fixture::config(s.cls, 99);
+    RunConfig cfg = arena::config(s.cls, 99);
     cfg.assist = true;
-    GameWorld w(fixture::twoRooms(), cfg);
+    GameWorld w(arena::twoRooms(), cfg);
     w.events.clear();
     w.player.critChance = 0;  // so that the shown amounts below are the plain ones
     std::vector<std::int64_t> ids;
     for (const auto& [pos, o] : s.specialTargets) {
-        fixture::EnemyOptions opts = o;
-        const std::size_t i = fixture::placeEnemy(w, pos, opts);
+        arena::EnemyOptions opts = o;
+        const std::size_t i = arena::placeEnemy(w, pos, opts);
         ids.push_back(w.enemies[i].id);
     }
-    for (const auto& [pos, o] : s.others) fixture::placeEnemy(w, pos, o);
-    if (s.incomingOrb) fixture::placeOrb(w, s.incomingOrb->first, s.incomingOrb->second, 1);
+    for (const auto& [pos, o] : s.others) arena::placeEnemy(w, pos, o);
+    if (s.incomingOrb) arena::placeOrb(w, s.incomingOrb->first, s.incomingOrb->second, 1);
     return {std::move(w), ids};
 }
 

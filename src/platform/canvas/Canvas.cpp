@@ -682,7 +682,15 @@ void prepareLayout(cairo_t* cr, Layout& l, std::string_view text, const Font& fo
     PangoFontDescription* d = fontDescription(font);
     pango_layout_set_font_description(l.layout, d);
     pango_font_description_free(d);
-    pango_layout_set_text(l.layout, text.data(), int(std::min<std::size_t>(text.size(), 1 << 20)));
+    const int length = int(std::min<std::size_t>(text.size(), 1 << 20));
+    if (g_utf8_validate(text.data(), length, nullptr)) {
+        pango_layout_set_text(l.layout, text.data(), length);
+    } else {
+        // Broken UTF-8 is drawn with replacement characters rather than refused.
+        gchar* valid = g_utf8_make_valid(text.data(), length);
+        pango_layout_set_text(l.layout, valid, -1);
+        g_free(valid);
+    }
 }
 
 }  // namespace

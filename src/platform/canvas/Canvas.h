@@ -28,6 +28,9 @@ enum class LineJoin { miter, round, bevel };
 // set it is restored: the shape's coverage (times its paint's alpha) blurred by a Gaussian
 // with sigma = blur / 2 device pixels, tinted with the shadow colour and moved by the offset
 // (device pixels, y up). Gradients and bitmaps cast no shadow.
+//
+// A canvas belongs to one thread at a time; separate canvases may draw on separate threads
+// at once (room pictures are painted in the background).
 class Canvas {
 public:
     // Largest side and area a canvas may have.

@@ -182,6 +182,18 @@ TEST(Canvas, ShadowFollowsTheShapesAlphaAndIsClipped) {
     EXPECT_EQ(alphaAt(b, 7, 92), 0);
 }
 
+TEST(Canvas, ShadowOffsetIsInDevicePixelsWithYUp) {
+    Canvas c = makeCanvas(60, 60);
+    c.scale(2, 2);
+    c.setShadow({0, 20}, 0, {0, 0, 1, 1});
+    c.setFillColor({1, 0, 0, 1});
+    c.fillRect({10, 5, 10, 5});  // pixels 20..40 x 10..20
+    Bitmap b = c.makeBitmap();
+    EXPECT_EQ(b.pixel(30, 60 - 1 - 15), 0xffff0000u);  // the shape
+    EXPECT_EQ(b.pixel(30, 60 - 1 - 35), 0xff0000ffu);  // its shadow, 20 px higher
+    EXPECT_EQ(alphaAt(b, 30, 5), 0);
+}
+
 TEST(Canvas, StrokeUsesWidthCapsAndColour) {
     Canvas c = makeCanvas(60, 20);
     c.setStrokeColor({0, 1, 0, 1});
@@ -257,6 +269,11 @@ TEST(Canvas, DrawsBitmapsUprightAndText) {
     }
     EXPECT_GT(above, 100);      // the glyphs stand on the baseline
     EXPECT_LT(below, above / 4);  // only the Q's tail hangs below
+
+    // Broken UTF-8 still draws (replacement characters), quietly.
+    Canvas broken = makeCanvas(60, 30);
+    broken.drawText(std::string_view("a\xff\xfe b", 5), {2, 8}, f, Color::white());
+    EXPECT_GT(broken.measureText(std::string_view("\xc3", 1), f).width, 0);
 }
 
 TEST(Bitmap, PngRoundTripsStraightAlpha) {
