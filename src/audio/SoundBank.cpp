@@ -199,7 +199,7 @@ std::vector<SampleBuffer> renderGroup(std::span<const Plan> plans, unsigned thre
     // Each buffer adds its voices in its own order. A loop is split into stretches of
     //    samples: every stretch still takes the voices in order, so every sum is the same.
     std::vector<Synth::Buffer> mixed(plans.size());
-    parallelFor(plans.size(), threads, [&](std::size_t p) { mixed[p].assign(plans[p].length, 0.0f); });
+    for (std::size_t p = 0; p < plans.size(); ++p) mixed[p].assign(plans[p].length, 0.0f);
     std::vector<Stretch> mixStretches;
     for (std::size_t p : longestFirst(plans.size(), [&](std::size_t i) { return plans[i].length; })) {
         const std::size_t step = plans[p].loop ? kStretch : plans[p].length;
@@ -224,13 +224,12 @@ std::vector<SampleBuffer> renderGroup(std::span<const Plan> plans, unsigned thre
         if (!plan.loop) Synth::limitPeak(buffer);
     });
 
-    // The loops' echoes and normalisation, one loop per thread.
+    // The loops' echoes and normalisation (a group holds at most one loop).
     std::vector<SampleBuffer> buffers(plans.size());
-    parallelFor(plans.size(), threads, [&](std::size_t p) {
+    for (std::size_t p = 0; p < plans.size(); ++p) {
         if (plans[p].loop) Synth::finishLoop(mixed[p], plans[p].echoDelay);
         buffers[p] = std::make_shared<const std::vector<float>>(std::move(mixed[p]));
-    });
-
+    }
     return buffers;
 }
 

@@ -342,6 +342,23 @@ TEST(GameWorldDoors, ShutDuringAFight) {
     EXPECT_FALSE(world.isBlocked(5, 5));
 }
 
+TEST(GameWorldDoors, WalkingIntoAShutDoorStopsAtItsEdge) {
+    RunConfig c = fixture::config();
+    c.assist = true;
+    GameWorld world(wavesDungeon(), c);
+    passNorth(world);
+    ASSERT_TRUE(world.combatLocked);
+    InputIntent south;
+    south.move = {0, -1};
+    for (int i = 0; i < 120; ++i) {
+        world.step(south);
+        ASSERT_FALSE(world.transition.has_value());
+    }
+    // The door cell (7, 0) is solid: the player's edge rests on its top.
+    EXPECT_NEAR(world.player.pos.y, 64 + 18, 1e-9);
+    EXPECT_EQ(world.roomIndex, 1);
+}
+
 TEST(GameWorldDoors, DoorCellsDuringATransition) {
     GameWorld world(fixture::twoRooms(), fixture::config());
     EXPECT_FALSE(world.isBlocked(7, 8));
