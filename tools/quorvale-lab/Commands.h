@@ -26,6 +26,7 @@ int artCommand(const std::vector<std::string>& args);
 int dailyCommand(const std::vector<std::string>& args);
 int runCommand(const std::vector<std::string>& args);
 int replayCommand(const std::vector<std::string>& args);
+int sweepCommand(const std::vector<std::string>& args);
 
 // The finished run's result record (with the id and date given, or fixed defaults).
 nlohmann::json runResultJson(const qv::GameWorld& world, const std::optional<std::string>& id,

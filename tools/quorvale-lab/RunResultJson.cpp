@@ -1,13 +1,30 @@
+#include "Args.h"
 #include "Commands.h"
 
+#include "world/Date.h"
 #include "world/GameWorld.h"
+#include "world/RunResult.h"
+#include "world/Uuid.h"
 
 namespace lab {
 
-nlohmann::json runResultJson(const qv::GameWorld& world, const std::optional<std::string>&,
-                             const std::optional<std::string>&) {
-    nlohmann::json out = nlohmann::json::object();
-    out["outcome"] = world.outcome ? nlohmann::json(qv::rawValue(*world.outcome)) : nlohmann::json(nullptr);
+// Fixed defaults (the nil id, the epoch) keep the output of two runs comparable.
+nlohmann::json runResultJson(const qv::GameWorld& world, const std::optional<std::string>& id,
+                             const std::optional<std::string>& date) {
+    qv::Uuid uuid;
+    if (id) {
+        auto parsed = qv::Uuid::fromString(*id);
+        if (!parsed) throw UsageError("--id must be a UUID (8-4-4-4-12 hexadecimal digits)");
+        uuid = *parsed;
+    }
+    qv::Date when{};
+    if (date) {
+        auto parsed = qv::parseTimestamp(*date);
+        if (!parsed) throw UsageError("--date must be YYYY-MM-DDTHH:MM:SSZ");
+        when = *parsed;
+    }
+    nlohmann::json out = qv::toJson(world.makeResult(when, uuid));
+    if (!world.outcome) out["outcome"] = nullptr;
     return out;
 }
 

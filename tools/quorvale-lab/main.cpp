@@ -13,6 +13,7 @@ const lab::CommandEntry kCommands[] = {
     {"daily", "today's (or --date's) day key, day number, seed, display date and countdown", lab::dailyCommand},
     {"run", "plays a whole run with the autopilot and prints its result, step count and trace", lab::runCommand},
     {"replay", "plays a recorded run's inputs back through a fresh world (replay FILE)", lab::replayCommand},
+    {"sweep", "plays many autopilot runs on all cores: win rate and median length per class", lab::sweepCommand},
     {"dungeon", "the dungeon of --seed N or of the --daily YYYY-MM-DD as compact JSON; --fingerprint prints its digest", lab::dungeonCommand},
     {"sounds", "render every effect, coin chime and music loop; --out DIR writes them as WAV files", lab::soundsCommand},
     {"rooms", "the nine room pictures of --seed's dungeon (--scale, default 2) and every door look, into --out", lab::roomsCommand},
