@@ -133,7 +133,7 @@ struct Canvas::Impl {
         Color shadowColor;
     };
 
-    std::vector<std::uint8_t> pixels;  // the surface draws straight into these
+    PixelMemory pixels;  // the surface draws straight into these
     int stride = 0;
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
@@ -194,7 +194,18 @@ struct Canvas::Impl {
         const PixelBox box = shape.grow(reach).intersect(wantedInShape);
         if (box.empty() || visible.empty()) return;
 
-        cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, box.x1 - box.x0, box.y1 - box.y0);
+        // The mask lives in memory the thread keeps: a glow around a whole room needs a
+        // mask the size of the room, and fresh memory of that size is slow to touch.
+        thread_local ScratchMemory maskMemory;
+        const int maskWidth = box.x1 - box.x0, maskHeight = box.y1 - box.y0;
+        const int maskStride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, maskWidth);
+        if (maskStride <= 0) return;
+        const std::size_t maskBytes = std::size_t(maskStride) * std::size_t(maskHeight);
+        std::uint8_t* maskData = maskMemory.get(maskBytes);
+        if (!maskData) return;
+        std::memset(maskData, 0, maskBytes);
+        cairo_surface_t* mask =
+            cairo_image_surface_create_for_data(maskData, CAIRO_FORMAT_A8, maskWidth, maskHeight, maskStride);
         if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
             cairo_surface_destroy(mask);
             return;
@@ -219,8 +230,7 @@ struct Canvas::Impl {
         }
         cairo_destroy(m);
         cairo_surface_flush(mask);
-        blurAlpha(cairo_image_surface_get_data(mask), box.x1 - box.x0, box.y1 - box.y0,
-                  cairo_image_surface_get_stride(mask), sigma);
+        blurAlpha(maskData, maskWidth, maskHeight, maskStride, sigma);
         cairo_surface_mark_dirty(mask);
 
         cairo_path_t* keep = cairo_copy_path(cr);
@@ -304,11 +314,9 @@ std::optional<Canvas> Canvas::create(std::int64_t pixelWidth, std::int64_t pixel
     impl->height = int(pixelHeight);
     impl->stride = bitmapStrideForWidth(impl->width);
     if (impl->stride == 0) return std::nullopt;
-    try {
-        impl->pixels.assign(std::size_t(impl->stride) * std::size_t(impl->height), 0);
-    } catch (const std::bad_alloc&) {
-        return std::nullopt;
-    }
+    auto pixels = PixelMemory::allocate(std::size_t(impl->stride) * std::size_t(impl->height));
+    if (!pixels) return std::nullopt;
+    impl->pixels = std::move(*pixels);
     impl->surface = cairo_image_surface_create_for_data(impl->pixels.data(), CAIRO_FORMAT_ARGB32, impl->width,
                                                         impl->height, impl->stride);
     if (cairo_surface_status(impl->surface) != CAIRO_STATUS_SUCCESS) return std::nullopt;
@@ -730,7 +738,8 @@ TextMetrics Canvas::measureText(std::string_view text, const Font& font) {
 
 Bitmap Canvas::makeBitmap() const {
     cairo_surface_flush(impl_->surface);
-    return Bitmap(impl_->width, impl_->height, impl_->stride, impl_->pixels);
+    const std::uint8_t* p = impl_->pixels.data();
+    return Bitmap(impl_->width, impl_->height, impl_->stride, std::vector<std::uint8_t>(p, p + impl_->pixels.size()));
 }
 
 Bitmap Canvas::takeBitmap() && {
