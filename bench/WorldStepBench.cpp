@@ -64,7 +64,8 @@ std::unique_ptr<GameWorld> worldInFight() {
     return world;
 }
 
-// One step of a fight: the player circles the room so the flow field follows it.
+// One step of a fight: the player circles the room without attacking, so the wave stays whole
+// and the flow field follows the player.
 void BM_WorldStepFullWave(benchmark::State& state) {
     auto world = worldInFight();
     std::int64_t n = 0;
@@ -77,7 +78,6 @@ void BM_WorldStepFullWave(benchmark::State& state) {
         InputIntent input;
         const double a = static_cast<double>(n) * 0.02;
         input.move = {std::cos(a), std::sin(a)};
-        input.attack = (n % 3) == 0;
         world->step(input);
         world->events.clear();
         benchmark::DoNotOptimize(world->player.pos);

@@ -78,14 +78,14 @@ void voiceSamples(const Voice& voice, std::span<float> out, SharedShapes shapes 
 void envelope(std::size_t count, double decay, std::size_t first, std::span<double> out);
 // The glide factor r^p of a voice of `count` samples, for samples first, first + 1, ...
 void glide(std::size_t count, double ratio, std::size_t first, std::span<double> out);
+// The glide ratio of a voice: to / max(from, 1).
+double glideRatio(const Voice& voice);
 
 // Adds samples[0 ... n) of a voice that starts at `start` into those indices of the loop
 // `loop` (length `loopLength`, wrapping around its end) that lie in [lo, hi). Adding the voices
 // of a loop in order over disjoint ranges gives the same sums as adding them over the whole.
 void addWrapped(const float* samples, std::size_t n, std::size_t start, float* loop, std::size_t loopLength,
                 std::size_t lo, std::size_t hi);
-// The glide ratio of a voice: to / max(from, 1).
-double glideRatio(const Voice& voice);
 
 // Adds one voice into `buffer` from sample `start`. wrap false (effects): samples past the end
 // are dropped. wrap true (loops): indices wrap around the end.

@@ -45,7 +45,9 @@ TEST(RoomArtTest, PictureHasTheScaledSizeAndIsOpaque) {
         int height;
     };
     for (const Case& c : {Case{2, 1920, 1152}, Case{1, 960, 576}, Case{0.5, 480, 288}, Case{0.001, 1, 1},
-                          Case{1.0001, 961, 577}}) {
+                          Case{1.0001, 961, 577},
+                          // A scale of zero or below is no picture to speak of, but still a bitmap.
+                          Case{0, 1, 1}, Case{-2, 1, 1}, Case{5e-324, 1, 1}}) {
         const std::optional<Bitmap> picture = RoomArt::floorImage(room, c.scale);
         ASSERT_TRUE(picture) << c.scale;
         EXPECT_EQ(picture->width(), c.width) << c.scale;
