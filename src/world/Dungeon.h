@@ -164,10 +164,12 @@ struct Room {
     std::vector<Decor> decor;
     int templateIndex = 0;  // written as "template"
 
-    // The tile code at (x, y); cells outside the room read as wall.
+    // The tile code at (x, y); cells outside the room, or missing from a short tile list,
+    // read as wall.
     std::uint8_t tileAt(int x, int y) const {
         if (!isInsideRoom(x, y)) return kTileWall;
-        return tiles[static_cast<std::size_t>(tileIndex(x, y))];
+        const auto i = static_cast<std::size_t>(tileIndex(x, y));
+        return i < tiles.size() ? tiles[i] : kTileWall;
     }
     // Walls and pillars block; whether a door cell is open at the moment is the world's call.
     bool isSolidTile(int x, int y) const { return tileAt(x, y) != kTileFloor; }

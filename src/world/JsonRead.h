@@ -26,10 +26,27 @@ struct JsonReadError : std::runtime_error {
 
 [[noreturn]] inline void fail(std::string_view what) { throw JsonReadError(std::string(what)); }
 
+// "\"key\" must ...": built by appending (GCC 12 warns falsely on "literal" + std::string
+// once inlined at -O3).
+[[noreturn]] inline void failKey(std::string_view key, std::string_view what) {
+    std::string message;
+    message.reserve(key.size() + what.size() + 3);
+    message.append("\"").append(key).append("\" ").append(what);
+    throw JsonReadError(message);
+}
+
 inline const json& member(const json& j, std::string_view key) {
-    if (!j.is_object()) fail("expected an object holding \"" + std::string(key) + "\"");
+    if (!j.is_object()) {
+        std::string message("expected an object holding \"");
+        message.append(key).append("\"");
+        fail(message);
+    }
     auto it = j.find(key);
-    if (it == j.end()) fail("missing key \"" + std::string(key) + "\"");
+    if (it == j.end()) {
+        std::string message("missing key \"");
+        message.append(key).append("\"");
+        fail(message);
+    }
     return *it;
 }
 
@@ -40,7 +57,7 @@ inline bool has(const json& j, std::string_view key) {
 inline std::uint64_t asUInt64(const json& v, std::string_view key) {
     if (!v.is_number_unsigned()) {
         if (v.is_number_integer() && v.get<std::int64_t>() >= 0) return v.get<std::uint64_t>();
-        fail("\"" + std::string(key) + "\" must be a whole number from 0 to 2^64-1");
+        failKey(key, "must be a whole number from 0 to 2^64-1");
     }
     return v.get<std::uint64_t>();
 }
@@ -49,14 +66,14 @@ inline std::int64_t asInt64(const json& v, std::string_view key, std::int64_t lo
     std::int64_t value = 0;
     if (v.is_number_unsigned()) {
         auto u = v.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(INT64_MAX)) fail("\"" + std::string(key) + "\" is out of range");
+        if (u > static_cast<std::uint64_t>(INT64_MAX)) failKey(key, "is out of range");
         value = static_cast<std::int64_t>(u);
     } else if (v.is_number_integer()) {
         value = v.get<std::int64_t>();
     } else {
-        fail("\"" + std::string(key) + "\" must be a whole number");
+        failKey(key, "must be a whole number");
     }
-    if (value < lo || value > hi) fail("\"" + std::string(key) + "\" is out of range");
+    if (value < lo || value > hi) failKey(key, "is out of range");
     return value;
 }
 
@@ -66,29 +83,29 @@ inline int asInt(const json& v, std::string_view key, int lo = INT32_MIN, int hi
 
 // Any JSON number, but finite (JSON itself cannot hold NaN; a huge integer still could overflow).
 inline double asDouble(const json& v, std::string_view key) {
-    if (!v.is_number()) fail("\"" + std::string(key) + "\" must be a number");
+    if (!v.is_number()) failKey(key, "must be a number");
     double d = v.get<double>();
-    if (!std::isfinite(d)) fail("\"" + std::string(key) + "\" must be finite");
+    if (!std::isfinite(d)) failKey(key, "must be finite");
     return d;
 }
 
 inline bool asBool(const json& v, std::string_view key) {
-    if (!v.is_boolean()) fail("\"" + std::string(key) + "\" must be true or false");
+    if (!v.is_boolean()) failKey(key, "must be true or false");
     return v.get<bool>();
 }
 
 inline const std::string& asString(const json& v, std::string_view key) {
-    if (!v.is_string()) fail("\"" + std::string(key) + "\" must be a string");
+    if (!v.is_string()) failKey(key, "must be a string");
     return v.get_ref<const std::string&>();
 }
 
 inline const json& asArray(const json& v, std::string_view key) {
-    if (!v.is_array()) fail("\"" + std::string(key) + "\" must be a list");
+    if (!v.is_array()) failKey(key, "must be a list");
     return v;
 }
 
 inline const json& asObject(const json& v, std::string_view key) {
-    if (!v.is_object()) fail("\"" + std::string(key) + "\" must be an object");
+    if (!v.is_object()) failKey(key, "must be an object");
     return v;
 }
 
