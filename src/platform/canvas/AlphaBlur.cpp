@@ -31,39 +31,33 @@ std::array<int, 3> boxRadii(double sigma) {
 // blurred; everywhere else the result is known to stay transparent.
 constexpr int kTile = 16;
 
-// One box pass along a line: out[x] = mean of in[x - r ... x + r], zero outside.
-void boxLine(const float* in, float* out, int n, int r) {
+// One box pass down a strip of kTile columns, a whole row at a time: the columns' running
+// sums advance together as a few vector operations. Zero above and below the strip.
+void boxStrip(const float* __restrict in, float* __restrict out, int height, int r) {
     const float scale = 1.0f / float(2 * r + 1);
-    float sum = 0;
-    for (int x = 0; x < std::min(r, n); ++x) sum += in[x];
-    for (int x = 0; x < n; ++x) {
-        if (x + r < n) sum += in[x + r];
-        out[x] = sum * scale;
-        if (x - r >= 0) sum -= in[x - r];
-    }
-}
-
-// One box pass down a strip `width` columns wide, a whole row at a time so memory is read
-// in order.
-void boxStrip(const float* in, float* out, int width, int height, int r, float* sums) {
-    const float scale = 1.0f / float(2 * r + 1);
-    std::fill(sums, sums + width, 0.0f);
+    float sums[kTile] = {};
     for (int y = 0; y < std::min(r, height); ++y) {
-        const float* src = in + std::size_t(y) * width;
-        for (int x = 0; x < width; ++x) sums[x] += src[x];
+        const float* src = in + std::size_t(y) * kTile;
+        for (int x = 0; x < kTile; ++x) sums[x] += src[x];
     }
     for (int y = 0; y < height; ++y) {
         if (y + r < height) {
-            const float* add = in + std::size_t(y + r) * width;
-            for (int x = 0; x < width; ++x) sums[x] += add[x];
+            const float* add = in + std::size_t(y + r) * kTile;
+            for (int x = 0; x < kTile; ++x) sums[x] += add[x];
         }
-        float* dst = out + std::size_t(y) * width;
-        for (int x = 0; x < width; ++x) dst[x] = sums[x] * scale;
+        float* dst = out + std::size_t(y) * kTile;
+        for (int x = 0; x < kTile; ++x) dst[x] = sums[x] * scale;
         if (y - r >= 0) {
-            const float* sub = in + std::size_t(y - r) * width;
-            for (int x = 0; x < width; ++x) sums[x] -= sub[x];
+            const float* sub = in + std::size_t(y - r) * kTile;
+            for (int x = 0; x < kTile; ++x) sums[x] -= sub[x];
         }
     }
+}
+
+// Truncated to 0 ... top; written on integers so that the loops using it vectorise.
+inline int clampedInt(float v, int top) {
+    const int i = int(v);
+    return i < 0 ? 0 : (i > top ? top : i);
 }
 
 bool anyDrawn(const std::uint8_t* p, int n) {
@@ -77,7 +71,7 @@ bool anyDrawn(const std::uint8_t* p, int n) {
 struct BlurScratch {
     ScratchMemory rows;  // the blur along rows, 8.8 fixed point, for the pass down columns
     std::vector<std::uint8_t> drawn, live;
-    std::vector<float> lineA, lineB, stripA, stripB, sums;
+    std::vector<float> stripA, stripB;
 };
 
 }  // namespace
@@ -124,12 +118,20 @@ void blurAlpha(std::uint8_t* data, int width, int height, int stride, double sig
 
     // The box passes along rows and down columns commute, so all row passes come first. Each
     // run of live tiles is blurred on its own: the pixels beyond it are transparent and the
-    // blur cannot carry anything into them.
+    // blur cannot carry anything into them. The row passes keep 8 fractional bits.
     auto* rows = reinterpret_cast<std::uint16_t*>(s.rows.get(std::size_t(width) * height * sizeof(std::uint16_t)));
     if (!rows) return;
-    s.lineA.resize(std::size_t(width));
-    s.lineB.resize(std::size_t(width));
+    auto stripOf = [](std::size_t cells) {
+        if (s.stripA.size() < cells) {
+            s.stripA.resize(cells);
+            s.stripB.resize(cells);
+        }
+    };
+    // A run is read across, the rows of its tile side by side, so that one box pass moves
+    // down all of them at once (a running sum along a single row is a chain of dependent
+    // additions; sixteen side by side are a few vector operations).
     for (int ty = 0; ty < tilesY; ++ty) {
+        const int y0 = ty * kTile, lanes = std::min(kTile, height - y0);
         for (int tx = 0; tx < tilesX;) {
             if (!live[tile(tx, ty)]) {
                 ++tx;
@@ -138,24 +140,30 @@ void blurAlpha(std::uint8_t* data, int width, int height, int stride, double sig
             int end = tx;
             while (end < tilesX && live[tile(end, ty)]) ++end;
             const int x0 = tx * kTile, x1 = std::min(width, end * kTile), n = x1 - x0;
-            for (int y = ty * kTile; y < std::min(height, (ty + 1) * kTile); ++y) {
-                const std::uint8_t* src = data + std::size_t(y) * stride + x0;
-                float* a = s.lineA.data();
-                float* b = s.lineB.data();
-                for (int i = 0; i < n; ++i) a[i] = src[i];
-                for (int r : radii) {
-                    if (r == 0) continue;
-                    boxLine(a, b, n, r);
-                    std::swap(a, b);
-                }
-                std::uint16_t* dst = rows + std::size_t(y) * width + x0;
-                for (int i = 0; i < n; ++i) dst[i] = std::uint16_t(std::clamp(a[i] * 256.0f + 0.5f, 0.0f, 65535.0f));
+            stripOf(std::size_t(n) * kTile);
+            float* a = s.stripA.data();
+            float* b = s.stripB.data();
+            if (lanes < kTile) std::fill(a, a + std::size_t(n) * kTile, 0.0f);
+            for (int l = 0; l < lanes; ++l) {
+                const std::uint8_t* src = data + std::size_t(y0 + l) * stride + x0;
+                for (int i = 0; i < n; ++i) a[std::size_t(i) * kTile + l] = src[i];
+            }
+            for (int r : radii) {
+                if (r == 0) continue;
+                boxStrip(a, b, n, r);
+                std::swap(a, b);
+            }
+            std::uint16_t* dst = rows + std::size_t(y0) * width + x0;
+            for (int i = 0; i < n; ++i) {
+                const float* across = a + std::size_t(i) * kTile;
+                std::uint16_t fixed[kTile];
+                for (int l = 0; l < kTile; ++l) fixed[l] = std::uint16_t(clampedInt(across[l] * 256.0f + 0.5f, 65535));
+                for (int l = 0; l < lanes; ++l) dst[std::size_t(l) * width + i] = fixed[l];
             }
             tx = end;
         }
     }
 
-    s.sums.resize(kTile);
     for (int tx = 0; tx < tilesX; ++tx) {
         const int x0 = tx * kTile, columns = std::min(width, x0 + kTile) - x0;
         for (int ty = 0; ty < tilesY;) {
@@ -166,26 +174,26 @@ void blurAlpha(std::uint8_t* data, int width, int height, int stride, double sig
             int end = ty;
             while (end < tilesY && live[tile(tx, end)]) ++end;
             const int y0 = ty * kTile, y1 = std::min(height, end * kTile), n = y1 - y0;
-            const std::size_t cells = std::size_t(n) * columns;
-            if (s.stripA.size() < cells) {
-                s.stripA.resize(cells);
-                s.stripB.resize(cells);
-            }
+            stripOf(std::size_t(n) * kTile);
             float* a = s.stripA.data();
             float* b = s.stripB.data();
             for (int y = 0; y < n; ++y) {
                 const std::uint16_t* src = rows + std::size_t(y0 + y) * width + x0;
-                for (int i = 0; i < columns; ++i) a[std::size_t(y) * columns + i] = float(src[i]) * (1.0f / 256.0f);
+                float* line = a + std::size_t(y) * kTile;
+                for (int i = 0; i < columns; ++i) line[i] = float(src[i]) * (1.0f / 256.0f);
+                for (int i = columns; i < kTile; ++i) line[i] = 0.0f;
             }
             for (int r : radii) {
                 if (r == 0) continue;
-                boxStrip(a, b, columns, n, r, s.sums.data());
+                boxStrip(a, b, n, r);
                 std::swap(a, b);
             }
             for (int y = 0; y < n; ++y) {
                 std::uint8_t* dst = data + std::size_t(y0 + y) * stride + x0;
-                const float* v = a + std::size_t(y) * columns;
-                for (int i = 0; i < columns; ++i) dst[i] = std::uint8_t(std::clamp(v[i] + 0.5f, 0.0f, 255.0f));
+                const float* v = a + std::size_t(y) * kTile;
+                std::uint8_t level[kTile];
+                for (int i = 0; i < kTile; ++i) level[i] = std::uint8_t(clampedInt(v[i] + 0.5f, 255));
+                std::memcpy(dst, level, std::size_t(columns));
             }
             ty = end;
         }

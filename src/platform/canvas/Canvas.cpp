@@ -195,18 +195,24 @@ struct Canvas::Impl {
         const PixelBox box = shape.grow(reach).intersect(wantedInShape);
         if (box.empty() || visible.empty()) return;
 
-        // The mask lives in memory the thread keeps: a glow around a whole room needs a
-        // mask the size of the room, and fresh memory of that size is slow to touch.
+        // A mask the size of a room (the glow of its floor edges) lives in memory the thread
+        // keeps, since fresh memory of that size is slow to touch. Small masks are Cairo's
+        // own: it knows a fresh surface is clear and fills shapes into it faster.
+        constexpr std::size_t kKeptMaskBytes = std::size_t(1) << 20;
         thread_local ScratchMemory maskMemory;
         const int maskWidth = box.x1 - box.x0, maskHeight = box.y1 - box.y0;
         const int maskStride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, maskWidth);
         if (maskStride <= 0) return;
         const std::size_t maskBytes = std::size_t(maskStride) * std::size_t(maskHeight);
-        std::uint8_t* maskData = maskMemory.get(maskBytes);
-        if (!maskData) return;
-        std::memset(maskData, 0, maskBytes);
-        cairo_surface_t* mask =
-            cairo_image_surface_create_for_data(maskData, CAIRO_FORMAT_A8, maskWidth, maskHeight, maskStride);
+        cairo_surface_t* mask = nullptr;
+        if (maskBytes < kKeptMaskBytes) {
+            mask = cairo_image_surface_create(CAIRO_FORMAT_A8, maskWidth, maskHeight);
+        } else {
+            std::uint8_t* kept = maskMemory.get(maskBytes);
+            if (!kept) return;
+            std::memset(kept, 0, maskBytes);
+            mask = cairo_image_surface_create_for_data(kept, CAIRO_FORMAT_A8, maskWidth, maskHeight, maskStride);
+        }
         if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
             cairo_surface_destroy(mask);
             return;
@@ -231,7 +237,7 @@ struct Canvas::Impl {
         }
         cairo_destroy(m);
         cairo_surface_flush(mask);
-        blurAlpha(maskData, maskWidth, maskHeight, maskStride, sigma);
+        blurAlpha(cairo_image_surface_get_data(mask), maskWidth, maskHeight, cairo_image_surface_get_stride(mask), sigma);
         cairo_surface_mark_dirty(mask);
 
         cairo_path_t* keep = cairo_copy_path(cr);
@@ -543,13 +549,15 @@ static bool drawConcentricGradient(Canvas::Impl& im, const Gradient& g, Point c,
     std::vector<std::uint32_t> colour;  // the colour of level k
     colour.push_back(extend.beforeStart ? table.front() : 0);
     auto addLevel = [&](double radius, std::uint32_t v) {
-        if (v == colour.back()) return;
         bound.push_back(radius * radius);
         colour.push_back(v);
     };
-    addLevel(r0, table[0]);
-    for (std::size_t i = 1; i < table.size(); ++i) addLevel(r0 + ((double(i) - 0.5) / 1023) * span, table[i]);
-    addLevel(r1, extend.afterEnd ? table.back() : 0);
+    if (table[0] != colour.back()) addLevel(r0, table[0]);
+    for (std::size_t i = 1; i < table.size(); ++i) {
+        if (table[i] != colour.back()) addLevel(r0 + ((double(i) - 0.5) / 1023) * span, table[i]);
+    }
+    const std::uint32_t pastEnd = extend.afterEnd ? table.back() : 0;
+    if (pastEnd != colour.back()) addLevel(r1, pastEnd);
 
     // Colours of pixels x0 ... x1 - 1 at device row y.
     auto shadeSpan = [&](std::uint32_t* out, int x0, int x1, int y, bool over) {
