@@ -12,13 +12,25 @@ Bitmap::Bitmap(int width, int height, int stride, std::vector<std::uint8_t> pixe
     width_ = width;
     height_ = height;
     stride_ = stride;
-    pixels_ = std::make_shared<const std::vector<std::uint8_t>>(std::move(pixels));
+    auto owner = std::make_shared<const std::vector<std::uint8_t>>(std::move(pixels));
+    byteCount_ = owner->size();
+    pixels_ = std::shared_ptr<const std::uint8_t>(owner, owner->data());
+}
+
+Bitmap::Bitmap(int width, int height, int stride, PixelMemory pixels) {
+    if (width <= 0 || height <= 0 || stride < width * 4) return;
+    if (!pixels.data() || pixels.size() < std::size_t(stride) * std::size_t(height)) return;
+    width_ = width;
+    height_ = height;
+    stride_ = stride;
+    byteCount_ = pixels.size();
+    pixels_ = std::move(pixels).share();
 }
 
 std::uint32_t Bitmap::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
     std::uint32_t v;
-    std::memcpy(&v, pixels_->data() + std::size_t(y) * std::size_t(stride_) + std::size_t(x) * 4, 4);
+    std::memcpy(&v, pixels_.get() + std::size_t(y) * std::size_t(stride_) + std::size_t(x) * 4, 4);
     return v;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/canvas/PixelMemory.h"
+
 namespace qv {
 
 // An immutable picture: premultiplied 32-bit ARGB pixels in native byte order (Cairo's
@@ -18,13 +20,14 @@ public:
     // Takes the pixels as they are; an inconsistent size (stride too small for the width, too
     // few bytes) gives the empty bitmap.
     Bitmap(int width, int height, int stride, std::vector<std::uint8_t> pixels);
+    Bitmap(int width, int height, int stride, PixelMemory pixels);
 
     int width() const { return width_; }
     int height() const { return height_; }
     int stride() const { return stride_; }
     bool empty() const { return width_ == 0 || height_ == 0; }
-    const std::uint8_t* data() const { return pixels_ ? pixels_->data() : nullptr; }
-    std::size_t byteCount() const { return pixels_ ? pixels_->size() : 0; }
+    const std::uint8_t* data() const { return pixels_.get(); }
+    std::size_t byteCount() const { return byteCount_; }
 
     // The premultiplied pixel 0xAARRGGBB at column x, row y counted from the top;
     // 0 outside the picture.
@@ -43,7 +46,8 @@ private:
     int width_ = 0;
     int height_ = 0;
     int stride_ = 0;
-    std::shared_ptr<const std::vector<std::uint8_t>> pixels_;
+    std::size_t byteCount_ = 0;
+    std::shared_ptr<const std::uint8_t> pixels_;
 };
 
 // Stride Cairo wants for a row of `width` ARGB32 pixels; 0 when the width is out of range.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <new>
 #include <vector>
@@ -133,7 +134,7 @@ struct Canvas::Impl {
         Color shadowColor;
     };
 
-    std::vector<std::uint8_t> pixels;  // the surface draws straight into these
+    PixelMemory pixels;  // the surface draws straight into these
     int stride = 0;
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
@@ -194,7 +195,18 @@ struct Canvas::Impl {
         const PixelBox box = shape.grow(reach).intersect(wantedInShape);
         if (box.empty() || visible.empty()) return;
 
-        cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, box.x1 - box.x0, box.y1 - box.y0);
+        // The mask lives in memory the thread keeps: a glow around a whole room needs a
+        // mask the size of the room, and fresh memory of that size is slow to touch.
+        thread_local ScratchMemory maskMemory;
+        const int maskWidth = box.x1 - box.x0, maskHeight = box.y1 - box.y0;
+        const int maskStride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, maskWidth);
+        if (maskStride <= 0) return;
+        const std::size_t maskBytes = std::size_t(maskStride) * std::size_t(maskHeight);
+        std::uint8_t* maskData = maskMemory.get(maskBytes);
+        if (!maskData) return;
+        std::memset(maskData, 0, maskBytes);
+        cairo_surface_t* mask =
+            cairo_image_surface_create_for_data(maskData, CAIRO_FORMAT_A8, maskWidth, maskHeight, maskStride);
         if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
             cairo_surface_destroy(mask);
             return;
@@ -219,8 +231,7 @@ struct Canvas::Impl {
         }
         cairo_destroy(m);
         cairo_surface_flush(mask);
-        blurAlpha(cairo_image_surface_get_data(mask), box.x1 - box.x0, box.y1 - box.y0,
-                  cairo_image_surface_get_stride(mask), sigma);
+        blurAlpha(maskData, maskWidth, maskHeight, maskStride, sigma);
         cairo_surface_mark_dirty(mask);
 
         cairo_path_t* keep = cairo_copy_path(cr);
@@ -304,11 +315,9 @@ std::optional<Canvas> Canvas::create(std::int64_t pixelWidth, std::int64_t pixel
     impl->height = int(pixelHeight);
     impl->stride = bitmapStrideForWidth(impl->width);
     if (impl->stride == 0) return std::nullopt;
-    try {
-        impl->pixels.assign(std::size_t(impl->stride) * std::size_t(impl->height), 0);
-    } catch (const std::bad_alloc&) {
-        return std::nullopt;
-    }
+    auto pixels = PixelMemory::allocate(std::size_t(impl->stride) * std::size_t(impl->height));
+    if (!pixels) return std::nullopt;
+    impl->pixels = std::move(*pixels);
     impl->surface = cairo_image_surface_create_for_data(impl->pixels.data(), CAIRO_FORMAT_ARGB32, impl->width,
                                                         impl->height, impl->stride);
     if (cairo_surface_status(impl->surface) != CAIRO_STATUS_SUCCESS) return std::nullopt;
@@ -512,22 +521,55 @@ static bool drawConcentricGradient(Canvas::Impl& im, const Gradient& g, Point c,
     cairo_get_matrix(cr, &inv);
     if (cairo_matrix_invert(&inv) != CAIRO_STATUS_SUCCESS) return true;
     const double span = r1 - r0;
-    // Colours of one row of pixels x0 ... x1 - 1 at device row y.
-    auto shade = [&](std::uint32_t* out, int x0, int x1, int y, bool over) {
+
+    // Most of a wash or vignette is fully transparent (the clear middle of a vignette, the
+    // corners beyond a wash): find the distances from the centre inside and beyond which the
+    // colour has no alpha, so that each row only shades the pixels in between.
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    std::size_t first = 0, last = table.size();
+    while (first < table.size() && (table[first] >> 24) == 0) ++first;
+    if (first == table.size()) return true;  // nothing but transparency to paint
+    while ((table[last - 1] >> 24) == 0) --last;
+    double clearInside = -kNone, clearOutside = kNone;
+    if (!extend.beforeStart || first > 0) clearInside = r0 + ((double(first) - 0.5) / 1023) * span;
+    if (!extend.afterEnd || last < table.size()) clearOutside = r0 + ((double(last) - 0.5) / 1023) * span;
+
+    // The colour changes only where the distance from the centre crosses one of the radii
+    // between table entries whose colours differ (an 8-bit wash has few distinct colours),
+    // and neighbouring pixels are at most a step or two apart, so each pixel walks its level
+    // up or down from its neighbour's instead of taking a square root. Level 0 lies before
+    // the start circle, the last level past the end circle.
+    std::vector<double> bound;          // squared radius at which level k + 1 begins
+    std::vector<std::uint32_t> colour;  // the colour of level k
+    colour.push_back(extend.beforeStart ? table.front() : 0);
+    auto addLevel = [&](double radius, std::uint32_t v) {
+        if (v == colour.back()) return;
+        bound.push_back(radius * radius);
+        colour.push_back(v);
+    };
+    addLevel(r0, table[0]);
+    for (std::size_t i = 1; i < table.size(); ++i) addLevel(r0 + ((double(i) - 0.5) / 1023) * span, table[i]);
+    addLevel(r1, extend.afterEnd ? table.back() : 0);
+
+    // Colours of pixels x0 ... x1 - 1 at device row y.
+    auto shadeSpan = [&](std::uint32_t* out, int x0, int x1, int y, bool over) {
         const double dy = y + 0.5;
         const double dx0 = x0 + 0.5;
         double ux = inv.xx * dx0 + inv.xy * dy + inv.x0 - c.x;
         double uy = inv.yx * dx0 + inv.yy * dy + inv.y0 - c.y;
-        for (int px = x0; px < x1; ++px, ux += inv.xx, uy += inv.yx) {
-            const double t = (std::sqrt(ux * ux + uy * uy) - r0) / span;
-            std::uint32_t v = 0;
-            if (t < 0) {
-                if (extend.beforeStart) v = table.front();
-            } else if (t > 1) {
-                if (extend.afterEnd) v = table.back();
-            } else {
-                v = table[std::size_t(t * 1023 + 0.5)];
-            }
+        const double stepX = inv.xx, stepY = inv.yx;
+        const double* const bounds = bound.data();
+        const std::uint32_t* const colours = colour.data();
+        const std::size_t top = bound.size();
+        std::size_t level = std::size_t(std::upper_bound(bound.begin(), bound.end(), ux * ux + uy * uy) - bound.begin());
+        // Floors are flat colours under a wash that changes slowly: the last blend is often
+        // the next one too.
+        std::uint32_t lastV = 0, lastD = 0, lastOut = 0;
+        for (int px = x0; px < x1; ++px, ux += stepX, uy += stepY) {
+            const double d2 = ux * ux + uy * uy;
+            while (level < top && d2 >= bounds[level]) ++level;
+            while (level > 0 && d2 < bounds[level - 1]) --level;
+            const std::uint32_t v = colours[level];
             std::uint32_t& d = out[px - x0];
             if (!over) {
                 d = v;
@@ -535,14 +577,72 @@ static bool drawConcentricGradient(Canvas::Impl& im, const Gradient& g, Point c,
             }
             const std::uint32_t inverse = 255 - (v >> 24);
             if (inverse == 255) continue;
-            std::uint32_t r = 0;
-            for (int shift = 0; shift < 32; shift += 8) {
-                const std::uint32_t dc = (d >> shift) & 0xff;
-                const std::uint32_t t2 = dc * inverse + 128;
-                r |= std::min<std::uint32_t>(255, ((v >> shift) & 0xff) + ((t2 + (t2 >> 8)) >> 8)) << shift;
+            if (v == lastV && d == lastD) {
+                d = lastOut;
+                continue;
             }
-            d = r;
+            lastV = v;
+            lastD = d;
+            // d * inverse / 255 + v per channel, saturated, two channels at a time.
+            const std::uint32_t lanes = 0x00ff00ff, half = 0x00800080;
+            std::uint32_t rb = (d & lanes) * inverse + half;
+            rb = ((rb + ((rb >> 8) & lanes)) >> 8) & lanes;
+            std::uint32_t ag = ((d >> 8) & lanes) * inverse + half;
+            ag = ((ag + ((ag >> 8) & lanes)) >> 8) & lanes;
+            rb += v & lanes;
+            rb = (rb | (0x01000100 - ((rb >> 8) & lanes))) & lanes;
+            ag += (v >> 8) & lanes;
+            ag = (ag | (0x01000100 - ((ag >> 8) & lanes))) & lanes;
+            d = rb | (ag << 8);
+            lastOut = d;
         }
+    };
+
+    // The pixels of a row whose distance from the centre is within `radius` are an interval:
+    // the squared distance is a quadratic in the column. Returned as offsets from x0, widened
+    // (or, for `inward`, narrowed) by a pixel against rounding.
+    auto within = [&](int x0, int y, double radius, bool inward, long& lo, long& hi) {
+        const double dy = y + 0.5, dx0 = x0 + 0.5;
+        const double px = inv.xx * dx0 + inv.xy * dy + inv.x0 - c.x;
+        const double py = inv.yx * dx0 + inv.yy * dy + inv.y0 - c.y;
+        const double a = inv.xx * inv.xx + inv.yx * inv.yx;
+        const double b = 2 * (px * inv.xx + py * inv.yx);
+        const double q = px * px + py * py - radius * radius;
+        const double disc = b * b - 4 * a * q;
+        if (!(a > 0) || !(disc >= 0)) return false;
+        const double root = std::sqrt(disc);
+        const double k0 = (-b - root) / (2 * a), k1 = (-b + root) / (2 * a);
+        static constexpr double lim = 1e8;
+        if (inward) {
+            lo = long(std::ceil(std::clamp(k0, -lim, lim))) + 1;
+            hi = long(std::floor(std::clamp(k1, -lim, lim))) - 1;
+        } else {
+            lo = long(std::floor(std::clamp(k0, -lim, lim))) - 1;
+            hi = long(std::ceil(std::clamp(k1, -lim, lim))) + 1;
+        }
+        return lo <= hi;
+    };
+
+    auto shade = [&](std::uint32_t* out, int x0, int x1, int y, bool over) {
+        if (!over) std::fill(out, out + (x1 - x0), 0u);
+        long begin = x0, end = x1;  // may hold paint
+        if (clearOutside < kNone) {
+            long lo = 0, hi = 0;
+            if (!within(x0, y, clearOutside * (1 + 1e-9) + 1e-9, false, lo, hi)) return;
+            begin = std::max<long>(x0, x0 + lo);
+            end = std::min<long>(x1, x0 + hi + 1);
+        }
+        long holeBegin = end, holeEnd = end;  // surely clear
+        const double inside = clearInside * (1 - 1e-9) - 1e-9;
+        if (inside > 0) {
+            long lo = 0, hi = 0;
+            if (within(x0, y, inside, true, lo, hi)) {
+                holeBegin = std::clamp<long>(x0 + lo, begin, end);
+                holeEnd = std::clamp<long>(x0 + hi + 1, holeBegin, end);
+            }
+        }
+        if (holeBegin > begin) shadeSpan(out + (begin - x0), int(begin), int(holeBegin), y, over);
+        if (end > holeEnd) shadeSpan(out + (holeEnd - x0), int(holeEnd), int(end), y, over);
     };
 
     // A clip made of whole-pixel rectangles (none at all, or a rectangle in points on a
@@ -730,7 +830,8 @@ TextMetrics Canvas::measureText(std::string_view text, const Font& font) {
 
 Bitmap Canvas::makeBitmap() const {
     cairo_surface_flush(impl_->surface);
-    return Bitmap(impl_->width, impl_->height, impl_->stride, impl_->pixels);
+    const std::uint8_t* p = impl_->pixels.data();
+    return Bitmap(impl_->width, impl_->height, impl_->stride, std::vector<std::uint8_t>(p, p + impl_->pixels.size()));
 }
 
 Bitmap Canvas::takeBitmap() && {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "platform/canvas/AlphaBlur.h"
@@ -117,6 +120,54 @@ TEST(Canvas, RadialGradientPastEndKeepsItsCentreClear) {
     EXPECT_NEAR(alphaAt(b, 50, 50 + 21), 250, 6);
     EXPECT_NEAR(alphaAt(b, 95, 50), 128, 2);
     EXPECT_NEAR(alphaAt(b, 1, 1), 128, 2);
+}
+
+TEST(Canvas, ConcentricGradientsMatchTheGeneralRasteriser) {
+    // Gradients about one centre take a faster path that leaves out the clear parts; it must
+    // paint what Cairo's two-circle rasteriser paints (a centre moved by a hair takes that
+    // path), also turned and scaled, over opaque colour and into transparency.
+    struct Case {
+        Gradient gradient;
+        double r0, r1;
+        GradientExtend extend;
+        bool opaqueUnder;
+    };
+    const Color clear = Color::black(0);
+    const std::vector<Case> cases = {
+        {Gradient::evenlySpaced({clear, clear, Color{1, 0.9, 0.8, 0.9}}), 0, 60, GradientExtend::pastEnd(), true},
+        {Gradient::evenlySpaced({Color{1, 0, 1, 0.1}, Color{1, 0, 1, 0.03}, clear}), 0, 45, GradientExtend::pastEnd(),
+         true},
+        {Gradient::evenlySpaced({Color::white(1), clear}), 10, 40, GradientExtend::both(), false},
+        {Gradient::evenlySpaced({clear, Color{0, 1, 0, 1}}), 5, 35, GradientExtend::none(), false},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& k = cases[i];
+        Bitmap pictures[2];
+        for (int general = 0; general < 2; ++general) {
+            Canvas c = makeCanvas(160, 120);
+            if (k.opaqueUnder) {
+                c.setFillColor({0.2, 0.3, 0.4, 1});
+                c.fillRect({0, 0, 160, 120});
+            }
+            c.translate(80, 60);
+            c.rotate(0.3);
+            c.scale(1.5, 1.2);
+            const Point centre{3, -2};
+            const Point outer{centre.x + (general ? 1e-7 : 0), centre.y};
+            c.drawRadialGradient(k.gradient, centre, k.r0, outer, k.r1, k.extend);
+            pictures[general] = c.makeBitmap();
+        }
+        int worst = 0;
+        for (int y = 0; y < 120; ++y) {
+            for (int x = 0; x < 160; ++x) {
+                const std::uint32_t a = pictures[0].pixel(x, y), b = pictures[1].pixel(x, y);
+                for (int shift = 0; shift < 32; shift += 8) {
+                    worst = std::max(worst, std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)));
+                }
+            }
+        }
+        EXPECT_LE(worst, 2) << "case " << i;
+    }
 }
 
 TEST(Canvas, ClipLimitsEverythingUntilRestore) {
@@ -298,6 +349,32 @@ TEST(Bitmap, EmptyAndInconsistentBitmapsAreEmpty) {
     EXPECT_EQ(Bitmap{}.pixel(0, 0), 0u);
     EXPECT_TRUE(Bitmap(4, 4, 8, std::vector<std::uint8_t>(64)).empty());  // stride too small
     EXPECT_TRUE(Bitmap(4, 4, 16, std::vector<std::uint8_t>(60)).empty());  // too few bytes
+}
+
+TEST(AlphaBlur, ADotBlursAlikeAnywhereInALargeMostlyEmptyImage) {
+    // Only the parts near drawn pixels are blurred; dots far apart, near tile seams and at
+    // the border must each come out as a lone dot does.
+    constexpr int size = 64, centre = 32;
+    std::vector<std::uint8_t> lone(size * size, 0);
+    lone[centre * size + centre] = 255;
+    blurAlpha(lone.data(), size, size, size, 4.0);
+    const int reach = alphaBlurReach(4.0);
+
+    constexpr int w = 301, h = 203, stride = 304;
+    const std::vector<std::pair<int, int>> dots = {{40, 40}, {15, 16}, {31, 160}, {250, 47}, {150, 100}, {280, 181}};
+    std::vector<std::uint8_t> img(std::size_t(stride) * h, 0);
+    for (auto [x, y] : dots) img[std::size_t(y) * stride + x] = 255;
+    blurAlpha(img.data(), w, h, stride, 4.0);
+    for (auto [x, y] : dots) {
+        for (int dy = -reach; dy <= reach; ++dy) {
+            for (int dx = -reach; dx <= reach; ++dx) {
+                const int got = img[std::size_t(y + dy) * stride + x + dx];
+                const int want = lone[(centre + dy) * size + centre + dx];
+                ASSERT_NEAR(got, want, 1) << "dot " << x << "," << y << " at " << dx << "," << dy;
+            }
+        }
+    }
+    EXPECT_EQ(img[std::size_t(100) * stride + 75], 0);  // between the dots
 }
 
 TEST(AlphaBlur, KeepsTotalAlphaAndReach) {
