@@ -20,6 +20,13 @@ inline void strokePath(Canvas& ctx, const Path& path, Color colour, double width
     ctx.setLineWidth(width);
     ctx.stroke(path);
 }
+// Fills a shape under a glow of k points, set and cleared around that fill alone.
+inline void fillGlowing(Canvas& ctx, const Path& shape, Color fill, double k, Color glow) {
+    ctx.save();
+    setGlow(ctx, k, glow);
+    fillPath(ctx, shape, fill);
+    ctx.restore();
+}
 inline void fillEllipse(Canvas& ctx, Rect r, Color colour) {
     ctx.setFillColor(colour);
     ctx.fillEllipse(r);

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "art/DrawKit.h"
 #include "art/Drawing.h"
 #include "art/ScenePictures.h"
 #include "art/Sprites.h"
@@ -7,24 +8,9 @@
 namespace qv {
 namespace {
 
-void fillGlowing(Canvas& c, const Path& shape, Color fill, double k, Color glow) {
-    c.save();
-    setGlow(c, k, glow);
-    c.setFillColor(fill);
-    c.fill(shape);
-    c.restore();
-}
-
-void fillShape(Canvas& c, const Path& shape, Color fill) {
-    c.setFillColor(fill);
-    c.fill(shape);
-}
-
-void strokeShape(Canvas& c, const Path& shape, Color stroke, double width) {
-    c.setStrokeColor(stroke);
-    c.setLineWidth(width);
-    c.stroke(shape);
-}
+using drawkit::fillGlowing;
+using drawkit::fillPath;
+using drawkit::strokePath;
 
 Path keyPath() {
     Path p;
@@ -48,17 +34,17 @@ void Sprites::drawCoin(Canvas& c) {
     const Path disc = ellipsePath({2, 2, 16, 16});
     fillGlowing(c, disc, bytes(224, 160, 32), 7, rgba(Palette::gold));
     fillRadialGradient(c, disc, Gradient::evenlySpaced({bytes(255, 240, 160), bytes(208, 138, 16)}), {8, 12}, 9);
-    strokeShape(c, ellipsePath({4.5, 4.5, 11, 11}), bytes(168, 106, 8), 1.2);
-    fillShape(c, roundedRectPath({9, 6.5, 2, 7}, 1), bytes(168, 106, 8));
+    strokePath(c, ellipsePath({4.5, 4.5, 11, 11}), bytes(168, 106, 8), 1.2);
+    fillPath(c, roundedRectPath({9, 6.5, 2, 7}, 1), bytes(168, 106, 8));
 }
 
 void Sprites::drawKey(Canvas& c, bool dim) {
     if (dim) {
-        strokeShape(c, keyPath(), bytes(74, 58, 32), 1.2);
+        strokePath(c, keyPath(), bytes(74, 58, 32), 1.2);
         return;
     }
     fillGlowing(c, keyPath(), rgba(Palette::gold), 7, rgba(Palette::gold));
-    fillShape(c, ellipsePath({5, 6, 6, 6}), bytes(58, 40, 8));
+    fillPath(c, ellipsePath({5, 6, 6, 6}), bytes(58, 40, 8));
 }
 
 Path Sprites::heartPath(Rect r) {
@@ -77,8 +63,8 @@ void Sprites::drawHeart(Canvas& c, double fill) {
     const Path heart = heartPath({3, 2, 24, 23});
     // A fill that is not a number counts as empty.
     if (!(fill > 0)) {
-        fillShape(c, heart, bytes(42, 16, 48));
-        strokeShape(c, heart, rgba(Palette::red, 0.6), 1.6);
+        fillPath(c, heart, bytes(42, 16, 48));
+        strokePath(c, heart, rgba(Palette::red, 0.6), 1.6);
         return;
     }
     fillGlowing(c, heart, bytes(42, 16, 48), 8, rgba(Palette::red));
@@ -88,21 +74,21 @@ void Sprites::drawHeart(Canvas& c, double fill) {
     c.drawLinearGradient(Gradient::evenlySpaced({bytes(255, 128, 144), bytes(224, 32, 58)}), {15, 25}, {15, 2},
                          GradientExtend::both());
     c.restore();
-    strokeShape(c, heart, bytes(255, 176, 186), 1.4);
-    if (fill >= 1) fillShape(c, ellipsePath({7, 15.8, 6, 4.4}), Color::white(0.75));
+    strokePath(c, heart, bytes(255, 176, 186), 1.4);
+    if (fill >= 1) fillPath(c, ellipsePath({7, 15.8, 6, 4.4}), Color::white(0.75));
 }
 
 void Sprites::drawPotion(Canvas& c, bool empty) {
     const Path bottle = bottlePath();
     if (empty) {
-        strokeShape(c, bottle, rgba(Palette::red, 0.4), 1.2);
+        strokePath(c, bottle, rgba(Palette::red, 0.4), 1.2);
         return;
     }
     fillGlowing(c, bottle, bytes(90, 16, 32), 7, rgba(Palette::red));
-    fillShape(c, ellipsePath({3.6, 2.6, 12.8, 12.8}), rgba(Palette::red));
-    strokeShape(c, bottle, bytes(255, 192, 200), 1);
-    fillShape(c, roundedRectPath({6.5, 20, 7, 5}, 1.5), bytes(138, 90, 48));
-    fillShape(c, ellipsePath({6.2, 10.2, 3.6, 3.6}), Color::white(0.85));
+    fillPath(c, ellipsePath({3.6, 2.6, 12.8, 12.8}), rgba(Palette::red));
+    strokePath(c, bottle, bytes(255, 192, 200), 1);
+    fillPath(c, roundedRectPath({6.5, 20, 7, 5}, 1.5), bytes(138, 90, 48));
+    fillPath(c, ellipsePath({6.2, 10.2, 3.6, 3.6}), Color::white(0.85));
 }
 
 void Sprites::drawGem(Canvas& c, Rarity rarity) {
@@ -111,11 +97,11 @@ void Sprites::drawGem(Canvas& c, Rarity rarity) {
     fillGlowing(c, gem, rgba(times(C, 0.5)), rarity == Rarity::legendary ? 12 : 8, rgba(C));
     fillLinearGradient(c, gem, Gradient::evenlySpaced({Color::white(), rgba(C), rgba(times(C, 0.45))}), {8, 22},
                        {18, 4});
-    strokeShape(c, gem, Color::white(0.8), 1);
-    strokeShape(c, closedPolygonPath({{3, 15}, {23, 15}}), Color::white(0.5), 0.8);
-    strokeShape(c, closedPolygonPath({{13, 24}, {13, 2}}), Color::white(0.3), 0.8);
+    strokePath(c, gem, Color::white(0.8), 1);
+    strokePath(c, closedPolygonPath({{3, 15}, {23, 15}}), Color::white(0.5), 0.8);
+    strokePath(c, closedPolygonPath({{13, 24}, {13, 2}}), Color::white(0.3), 0.8);
     if (rawValue(rarity) >= 2) {
-        fillShape(c, closedPolygonPath(starPoints({21, 22}, 8, 3.5, 1.2, M_PI / 2)), Color::white(0.95));
+        fillPath(c, closedPolygonPath(starPoints({21, 22}, 8, 3.5, 1.2, M_PI / 2)), Color::white(0.95));
     }
 }
 
@@ -124,24 +110,24 @@ void Sprites::drawChest(Canvas& c, bool opened, Rarity rarity) {
     if (opened) {
         fillGlowing(c, roundedRectPath({8, 18, 36, 8}, 3), C.withAlpha(0.9), 14, C);
         const Path lid = roundedRectPath({6, 30, 40, 12}, 4);
-        fillShape(c, lid, bytes(58, 36, 16));
-        strokeShape(c, lid, rgba(Palette::gold), 1.5);
+        fillPath(c, lid, bytes(58, 36, 16));
+        strokePath(c, lid, rgba(Palette::gold), 1.5);
     }
     const Path box = roundedRectPath({4, 4, 44, 22}, 4);
     fillGlowing(c, box, bytes(74, 44, 18), 6, C.withAlpha(0.7));
     fillLinearGradient(c, box, Gradient::evenlySpaced({bytes(106, 64, 32), bytes(42, 22, 8)}), {26, 26}, {26, 4});
-    strokeShape(c, box, rgba(Palette::gold), 1.8);
+    strokePath(c, box, rgba(Palette::gold), 1.8);
     if (!opened) {
         const Path lid = roundedRectPath({3, 22, 46, 16}, 7);
-        fillShape(c, lid, bytes(90, 52, 22));
+        fillPath(c, lid, bytes(90, 52, 22));
         fillLinearGradient(c, lid, Gradient::evenlySpaced({bytes(122, 74, 36), bytes(58, 32, 16)}), {26, 38}, {26, 22});
-        strokeShape(c, lid, rgba(Palette::gold), 1.8);
+        strokePath(c, lid, rgba(Palette::gold), 1.8);
         fillGlowing(c, roundedRectPath({22, 18, 8, 10}, 2), C, 8, C);
     }
     Path bands;
     bands.addRoundedRect({12, 4, 3, 22}, 1);
     bands.addRoundedRect({37, 4, 3, 22}, 1);
-    fillShape(c, bands, rgba(Palette::gold, 0.8));
+    fillPath(c, bands, rgba(Palette::gold, 0.8));
 }
 
 void Sprites::drawChevron(Canvas& c) {

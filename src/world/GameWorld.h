@@ -164,6 +164,9 @@ public:
 
     // ---- Projectiles, hazards, pickups, drops and the chest (GameWorldProjectiles.cpp) ----
     void updateProjectiles(double dt);
+    // A hostile orb of an enemy (kind orb, radius 8) or of the boss (bossOrb, radius 9),
+    // set off 16 points out from `origin` along `dir`.
+    void spawnHostileOrb(ProjectileKind kind, Vec2 origin, Vec2 dir, double speed);
     void projectileHitsPlayer(Projectile& shot);
     void playerProjectileHits(Projectile& shot);
     void explode(Vec2 centre, double radius, double damage);

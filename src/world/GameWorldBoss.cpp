@@ -23,27 +23,7 @@ constexpr std::array<BossState, 5> kPhase3Pattern{BossState::slamWindup, BossSta
 
 constexpr std::array<double, 4> kMoveSpeed{0, 70, 88, 112};
 
-Vec2 rotated(Vec2 v, double theta) {
-    const double c = std::cos(theta);
-    const double s = std::sin(theta);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
 
-// Every projectile of the boss: a ring orb, a spiral arm or a triplet shot.
-void spawnBossOrb(GameWorld& world, Vec2 origin, Vec2 dir, double speed) {
-    Projectile p;
-    p.id = world.newEntityID();
-    p.kind = ProjectileKind::bossOrb;
-    p.hostile = true;
-    p.pos = origin + 16 * dir;
-    p.vel = dir * speed;
-    p.radius = 9;
-    p.damage = 1;
-    p.life = 4.5;
-    p.pierce = 0;
-    p.alive = true;
-    world.projectiles.push_back(std::move(p));
-}
 
 void enterBossIdle(Boss& b, double cooldown) {
     b.state = BossState::idle;
@@ -100,7 +80,9 @@ void GameWorld::updateBoss(double dt) {
     case BossState::triplet:
         desired = side * (speed * b.strafeSign * 0.5);
         if (ends) {
-            for (double turn : {-0.16, 0.0, 0.16}) spawnBossOrb(*this, b.pos, rotated(dir, turn), 260);
+            for (double turn : {-0.16, 0.0, 0.16}) {
+                spawnHostileOrb(ProjectileKind::bossOrb, b.pos, dir.rotated(turn), 260);
+            }
             events.push_back(event::EnemyShot{b.pos, true});
             b.burstsLeft -= 1;
             if (b.burstsLeft > 0) {
@@ -119,7 +101,7 @@ void GameWorld::updateBoss(double dt) {
             const int arms = acting == BossState::doubleSpiral ? 2 : 1;
             for (int i = 0; i < arms; ++i) {
                 const double angle = b.spiralAngle + i * kPi;
-                spawnBossOrb(*this, b.pos, Vec2(std::cos(angle), std::sin(angle)), 185);
+                spawnHostileOrb(ProjectileKind::bossOrb, b.pos, Vec2(std::cos(angle), std::sin(angle)), 185);
             }
             b.spiralAngle += 0.33;
         }
@@ -250,7 +232,7 @@ void GameWorld::nextBossAttack(Boss& b) {
 void GameWorld::bossRing(Boss& b, std::int64_t count, double speed, double startAngle) {
     for (std::int64_t c = 0; c < count; ++c) {
         const double angle = (static_cast<double>(2 * c) * kPi) / static_cast<double>(count) + startAngle;
-        spawnBossOrb(*this, b.pos, Vec2(std::cos(angle), std::sin(angle)), speed);
+        spawnHostileOrb(ProjectileKind::bossOrb, b.pos, Vec2(std::cos(angle), std::sin(angle)), speed);
     }
     events.push_back(event::EnemyShot{b.pos, true});
 }

@@ -14,28 +14,7 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
-// A turn by theta, counter-clockwise positive.
-Vec2 rotated(Vec2 v, double theta) {
-    const double c = std::cos(theta);
-    const double s = std::sin(theta);
-    return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
 
-// An enemy's hostile orb; the ranged volley and the elite charger's wall ring share it.
-void spawnEnemyOrb(GameWorld& world, Vec2 origin, Vec2 dir, double speed) {
-    Projectile p;
-    p.id = world.newEntityID();
-    p.kind = ProjectileKind::orb;
-    p.hostile = true;
-    p.pos = origin + 16 * dir;
-    p.vel = dir * speed;
-    p.radius = 8;
-    p.damage = 1;
-    p.life = 4.5;
-    p.pierce = 0;
-    p.alive = true;
-    world.projectiles.push_back(std::move(p));
-}
 
 }  // namespace
 
@@ -150,9 +129,11 @@ Vec2 GameWorld::rangedSteer(Enemy& e, Vec2 toPlayer, double distance, double dt)
         if (e.stateTimer > 0) return {0, 0};
         e.state = EnemyState::idle;
         if (e.elite) {
-            for (double turn : {-0.26, 0.0, 0.26}) spawnEnemyOrb(*this, e.pos, rotated(dir, turn), 235);
+            for (double turn : {-0.26, 0.0, 0.26}) {
+                spawnHostileOrb(ProjectileKind::orb, e.pos, dir.rotated(turn), 235);
+            }
         } else {
-            spawnEnemyOrb(*this, e.pos, dir, 215);
+            spawnHostileOrb(ProjectileKind::orb, e.pos, dir, 215);
         }
         events.push_back(event::EnemyShot{e.pos, false});
         const double base = e.elite ? 1.5 : 2.0;
@@ -221,7 +202,7 @@ void GameWorld::chargerImpact(Enemy& e) {
     if (!e.elite) return;
     for (int k = 0; k < 8; ++k) {
         const double angle = k * kPi * 0.25;
-        spawnEnemyOrb(*this, e.pos, Vec2(std::cos(angle), std::sin(angle)), 200);
+        spawnHostileOrb(ProjectileKind::orb, e.pos, Vec2(std::cos(angle), std::sin(angle)), 200);
     }
 }
 

@@ -40,6 +40,21 @@ Pickup flungPickup(GameWorld& world, PickupKind kind, Vec2 position) {
 
 }  // namespace
 
+void GameWorld::spawnHostileOrb(ProjectileKind kind, Vec2 origin, Vec2 dir, double speed) {
+    Projectile p;
+    p.id = newEntityID();
+    p.kind = kind;
+    p.hostile = true;
+    p.pos = origin + 16 * dir;
+    p.vel = dir * speed;
+    p.radius = kind == ProjectileKind::bossOrb ? 9 : 8;
+    p.damage = 1;
+    p.life = 4.5;
+    p.pierce = 0;
+    p.alive = true;
+    projectiles.push_back(std::move(p));
+}
+
 void GameWorld::updateProjectiles(double dt) {
     const std::size_t count = projectiles.size();
     for (std::size_t i = 0; i < count; ++i) {

@@ -41,6 +41,12 @@ struct Vec2 {
     // The left-hand normal.
     constexpr Vec2 perpendicular() const { return {-y, x}; }
     double dot(Vec2 b) const { return x * b.x + y * b.y; }
+    // Turned by theta radians, counter-clockwise positive.
+    Vec2 rotated(double theta) const {
+        const double c = std::cos(theta);
+        const double s = std::sin(theta);
+        return {x * c - y * s, x * s + y * c};
+    }
 
     static Vec2 fromAngle(double radians) { return {std::cos(radians), std::sin(radians)}; }
     static constexpr Vec2 tileCentre(int column, int row) {

@@ -38,6 +38,8 @@ const Golden kGolden[] = {
     {3, PlayerClass::archer, false, false, true, RunOutcome::victory, 16670, 5341, "8772783adb03ed90"},
 };
 
+void PrintTo(const Golden& g, std::ostream* os) { *os << "trace " << g.trace; }
+
 RunConfig configOf(const Golden& g) {
     RunConfig c;
     c.seed = g.seed;
@@ -70,7 +72,15 @@ TEST_P(GoldenRun, RepeatsBitForBitAndReplaysFromItsInputs) {
     EXPECT_EQ(scoreOf(replayed), scoreOf(live));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, GoldenRun, ::testing::ValuesIn(kGolden));
+INSTANTIATE_TEST_SUITE_P(Table, GoldenRun, ::testing::ValuesIn(kGolden),
+                         [](const ::testing::TestParamInfo<Golden>& info) {
+                             const Golden& g = info.param;
+                             std::string name = "seed" + std::to_string(g.seed) + "_" + std::string(rawValue(g.cls));
+                             if (g.passive) name += "_passive";
+                             if (g.assist) name += "_assist";
+                             if (g.fragile) name += "_fragile";
+                             return name;
+                         });
 
 // A few dozen seeds for every class: each run ends, in victory or death, well before the
 // ten-minute limit. Runs are spread over the machine's cores to keep CI quick.
