@@ -25,6 +25,24 @@ constexpr std::array<double, 4> kMoveSpeed{0, 70, 88, 112};
 
 
 
+// A ring that grows from the boss's centre: the slam's shockwave or the phase change's pulse.
+Hazard growingRing(std::int64_t id, HazardKind kind, Vec2 centre, double maxRadius, double life, bool hostile) {
+    Hazard ring;
+    ring.id = id;
+    ring.kind = kind;
+    ring.pos = centre;
+    ring.radius = 0;
+    ring.maxRadius = maxRadius;
+    ring.life = life;
+    ring.maxLife = life;
+    ring.damagePerSecond = 0;
+    ring.hostile = hostile;
+    ring.tickTimer = 0;
+    ring.hitPlayer = false;
+    ring.alive = true;
+    return ring;
+}
+
 void enterBossIdle(Boss& b, double cooldown) {
     b.state = BossState::idle;
     b.attackCooldown = cooldown;
@@ -129,20 +147,7 @@ void GameWorld::updateBoss(double dt) {
         break;
     case BossState::slamWindup:
         if (ends) {
-            Hazard wave;
-            wave.id = newEntityID();
-            wave.kind = HazardKind::shockwave;
-            wave.pos = b.pos;
-            wave.radius = 0;
-            wave.maxRadius = 620;
-            wave.life = 2.2;
-            wave.maxLife = 2.2;
-            wave.damagePerSecond = 0;
-            wave.hostile = true;
-            wave.tickTimer = 0;
-            wave.hitPlayer = false;
-            wave.alive = true;
-            hazards.push_back(wave);
+            hazards.push_back(growingRing(newEntityID(), HazardKind::shockwave, b.pos, 620, 2.2, true));
             events.push_back(event::BossSlam{b.pos});
             bossRing(b, 12, 160, 0.13);
             enterBossIdle(b, 1.2);
@@ -304,20 +309,7 @@ void GameWorld::updateBossPhase() {
         if (p.hostile) p.alive = false;
     }
 
-    Hazard pulse;
-    pulse.id = newEntityID();
-    pulse.kind = HazardKind::pulse;
-    pulse.pos = b.pos;
-    pulse.radius = 0;
-    pulse.maxRadius = 360;
-    pulse.life = 0.7;
-    pulse.maxLife = 0.7;
-    pulse.damagePerSecond = 0;
-    pulse.hostile = false;
-    pulse.tickTimer = 0;
-    pulse.hitPlayer = false;
-    pulse.alive = true;
-    hazards.push_back(pulse);
+    hazards.push_back(growingRing(newEntityID(), HazardKind::pulse, b.pos, 360, 0.7, false));
 
     player.knockback += 300 * (player.pos - b.pos).normalized();
     events.push_back(event::BossPhase{b.phase, b.pos});
