@@ -7,11 +7,9 @@
 
 #include "audio/SFX.h"
 #include "audio/Synth.h"
+#include "platform/audio/AudioGraph.h"
 
 namespace qv {
-
-// A rendered sound, shared and never changed once made (the same type the audio output plays).
-using SampleBuffer = std::shared_ptr<const std::vector<float>>;
 
 // The whole rendered sound bank: every effect with its pitch variants, the ten coin chimes and
 // the three music loops. A plain value; rendering it is pure, so it may happen on any thread,

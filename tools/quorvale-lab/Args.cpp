@@ -54,6 +54,12 @@ std::uint64_t parseUInt64(const std::string& text, const std::string& what) {
     throw UsageError(what + " must be a whole number from 0 to 18446744073709551615, not '" + text + "'");
 }
 
+qv::DailyInfo parseDaily(const std::string& text) {
+    auto date = qv::parseCalendarDate(text);
+    if (!date) throw UsageError("--daily must be a date written YYYY-MM-DD, not '" + text + "'");
+    return qv::DailyInfo::forDate(*date);
+}
+
 double parseNumber(const std::string& text, const std::string& what) {
     char* end = nullptr;
     errno = 0;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "world/DailyInfo.h"
+
 namespace lab {
 
 struct UsageError : std::runtime_error {
@@ -34,6 +36,9 @@ private:
 };
 
 std::uint64_t parseUInt64(const std::string& text, const std::string& what);
+// The daily of a --daily value: exactly YYYY-MM-DD naming a real calendar day, or a usage
+// error rather than the dungeon of some other day.
+qv::DailyInfo parseDaily(const std::string& text);
 double parseNumber(const std::string& text, const std::string& what);
 
 }  // namespace lab

@@ -21,9 +21,7 @@ nlohmann::json configFromArgs(const Args& a) {
     const auto daily = a.value("daily");
     if (seed && daily) throw UsageError("give --seed or --daily, not both");
     if (daily) {
-        auto date = qv::parseCalendarDate(*daily);
-        if (!date) throw UsageError("--daily must be a date YYYY-MM-DD, not '" + *daily + "'");
-        const auto info = qv::DailyInfo::forDate(*date);
+        const auto info = parseDaily(*daily);
         c["seed"] = info.seed;
         c["mode"] = qv::toJson(qv::RunMode::daily(info.dayNumber, info.dayKey));
     } else {
