@@ -69,12 +69,12 @@ const lab::CommandEntry kCommands[] = {
      lab::roomsCommand},
 };
 
-void commandList(std::FILE* to) {
-    std::fprintf(to,
+void commandList() {
+    std::printf(
                  "usage: quorvale-lab COMMAND [options]   (quorvale-lab COMMAND --help for its options)\n"
                  "Exit status: 0 done, 1 a bad input file or a failed write, 2 a bad command line.\n"
                  "commands:\n");
-    for (const auto& c : kCommands) std::fprintf(to, "  %-10s %s\n", c.name, c.summary);
+    for (const auto& c : kCommands) std::printf("  %-10s %s\n", c.name, c.summary);
 }
 
 bool wantsHelp(const std::vector<std::string>& args) {
@@ -94,13 +94,13 @@ int finished(int status) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        commandList(stderr);
+        std::fprintf(stderr, "usage: quorvale-lab COMMAND [options] (quorvale-lab --help lists the commands)\n");
         return 2;
     }
     const std::string name = argv[1];
     std::vector<std::string> args(argv + 2, argv + argc);
     if (name == "--help") {
-        commandList(stdout);
+        commandList();
         return finished(0);
     }
     for (const auto& c : kCommands) {
@@ -119,7 +119,6 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::fprintf(stderr, "quorvale-lab: unknown command '%s'\n", name.c_str());
-    commandList(stderr);
+    std::fprintf(stderr, "quorvale-lab: unknown command '%s' (quorvale-lab --help lists the commands)\n", name.c_str());
     return 2;
 }
