@@ -1,7 +1,6 @@
 #include "world/InputRecord.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <istream>
 #include <iterator>
 
@@ -171,9 +170,7 @@ std::string toText(const RunRecord& record) {
     header["fragile"] = record.config.fragile;
     header["maxSteps"] = record.maxSteps;
     header["inputs"] = record.inputs.size();
-    char trace[17];
-    std::snprintf(trace, sizeof trace, "%016llx", static_cast<unsigned long long>(record.trace));
-    header["trace"] = trace;
+    header["trace"] = RunTrace::hexOf(record.trace);
 
     std::string text = header.dump();
     text += '\n';

@@ -79,10 +79,8 @@ int replayCommand(const std::vector<std::string>& args) {
     const auto run = qv::HeadlessRun::replay(record->config, record->inputs, record->maxSteps);
     report(run, stamp);
     if (run.trace.hash() != record->trace) {
-        char recorded[17];
-        std::snprintf(recorded, sizeof recorded, "%016llx", static_cast<unsigned long long>(record->trace));
         std::fprintf(stderr, "quorvale-lab replay: the replay's trace %s differs from the recorded trace %s\n",
-                     run.trace.hex().c_str(), recorded);
+                     run.trace.hex().c_str(), qv::RunTrace::hexOf(record->trace).c_str());
         return 1;
     }
     return 0;
