@@ -4,6 +4,8 @@
 #include <istream>
 #include <iterator>
 
+#include "world/DailyInfo.h"
+#include "world/Date.h"
 #include "world/JsonRead.h"
 
 namespace qv {
@@ -129,6 +131,15 @@ Header readHeader(const nlohmann::json& j) {
     RunRecord& r = h.record;
     r.config.seed = getUInt64(j, "seed");
     r.config.mode = readRunMode(member(j, "mode"), "mode");
+    if (r.config.mode.isDaily()) {
+        // A daily run plays that day's dungeon: the day, its number and the seed agree.
+        const auto day = parseCalendarDate(r.config.mode.dayKey);
+        const DailyInfo info = day ? DailyInfo::forDate(*day) : DailyInfo{};
+        if (!day || info.dayKey != r.config.mode.dayKey || info.dayNumber != r.config.mode.dayNumber ||
+            info.seed != r.config.seed) {
+            failKey("mode", "must name a day as YYYY-MM-DD with its own day number and seed");
+        }
+    }
     r.config.playerClass = readPlayerClass(member(j, "class"), "class");
     const std::string& style = getString(j, "style");
     if (style == "normal") r.style = Autopilot::Style::normal;

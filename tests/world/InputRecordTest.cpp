@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "world/DailyInfo.h"
+#include "world/Date.h"
 #include "world/HeadlessRun.h"
 #include "world/InputRecord.h"
 
@@ -20,9 +22,10 @@ struct Recorded {
 
 Recorded recorded(std::int64_t maxSteps = 240) {
     Recorded r;
-    r.config.seed = 77;
+    const DailyInfo day = DailyInfo::forDate(*parseCalendarDate("2026-12-12"));
+    r.config.seed = day.seed;
     r.config.playerClass = PlayerClass::archer;
-    r.config.mode = RunMode::daily(3, "2026-12-12");
+    r.config.mode = RunMode::daily(day.dayNumber, day.dayKey);
     r.config.fragile = true;
     r.run = HeadlessRun::autopilot(r.config, true, maxSteps);
     r.record = RunRecord::of(r.config, Autopilot::Style::passive, maxSteps, r.run);
@@ -91,6 +94,9 @@ const BadHeader kBadHeaders[] = {
     {"unknown style", [](auto& h) { h["style"] = "wild"; }, "\"style\""},
     {"unknown class", [](auto& h) { h["class"] = "wizard"; }, "class"},
     {"bad mode", [](auto& h) { h["mode"] = "daily"; }, "mode"},
+    {"another day's seed", [](auto& h) { h["seed"] = 77; }, "\"mode\" must name a day"},
+    {"another day's number", [](auto& h) { h["mode"]["daily"]["dayNumber"] = 4; }, "\"mode\" must name a day"},
+    {"no real day", [](auto& h) { h["mode"]["daily"]["dayKey"] = "2026-02-30"; }, "\"mode\" must name a day"},
     {"assist as number", [](auto& h) { h["assist"] = 1; }, "\"assist\""},
     {"no step cap", [](auto& h) { h.erase("maxSteps"); }, "\"maxSteps\""},
     {"zero step cap", [](auto& h) { h["maxSteps"] = 0; }, "\"maxSteps\" is out of range"},
@@ -177,8 +183,9 @@ TEST(RunRecord, TheLargestRecordFitsItsLimits) {
     EXPECT_LE(line.size(), RunRecord::kMaxInputLength);
 
     RunRecord r;
-    r.config.seed = std::numeric_limits<std::uint64_t>::max();
-    r.config.mode = RunMode::daily(std::numeric_limits<std::int64_t>::min(), "2026-12-31");
+    const DailyInfo day = DailyInfo::forDate(*parseCalendarDate("9999-12-31"));
+    r.config.seed = day.seed;
+    r.config.mode = RunMode::daily(day.dayNumber, day.dayKey);
     r.maxSteps = HeadlessRun::kLongestRun;
     r.inputs.assign(static_cast<std::size_t>(HeadlessRun::kLongestRun), widest);
     r.trace = 0xffffffffffffffff;
