@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -33,10 +34,16 @@ int artCommand(const std::vector<std::string>& args) {
     a.finish();
     if (!out) throw UsageError("needs --out DIR");
 
+    const auto& catalogue = qv::Sprites::catalogue();
+    const auto matches = [&](const auto& e) { return e.key.find(match) != std::string::npos; };
+    if (std::none_of(catalogue.begin(), catalogue.end(), matches)) {
+        throw UsageError("--match '" + match + "' matches no texture");
+    }
+
     nlohmann::json list = nlohmann::json::array();
     std::vector<qv::ContactSheet::Item> items;
-    for (const auto& e : qv::Sprites::catalogue()) {
-        if (e.key.find(match) == std::string::npos) continue;
+    for (const auto& e : catalogue) {
+        if (!matches(e)) continue;
         qv::Bitmap b = e.make();
         list.push_back({{"key", e.key},
                         {"points", {e.width, e.height}},
@@ -44,7 +51,6 @@ int artCommand(const std::vector<std::string>& args) {
                         {"empty", b.empty()}});
         items.push_back({e.key, b});
     }
-    if (items.empty()) throw UsageError("--match '" + match + "' matches no texture");
     // The sheet is one canvas: the zoom must leave it within a canvas's largest side.
     if (!fits(qv::ContactSheet::measure(items, kSheetWidth, zoom))) {
         int largest = 1;

@@ -92,6 +92,10 @@ int finished(int status) {
 
 }  // namespace
 
+// In sanitizer builds the leak checker lists the library caches it was told to ignore after
+// every run; the lab's error output stays the one line a user (and its tests) expect.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: quorvale-lab COMMAND [options] (quorvale-lab --help lists the commands)\n");

@@ -11,7 +11,8 @@
 //     if (auto error = qv::writeFileAtomically(path, text)) report(*error);
 //
 // The new file gets the usual permissions (0666 less the umask). An existing `path` that is
-// not a regular file (a folder, a device such as /dev/null) is refused rather than replaced.
+// not a regular file (a folder, a device such as /dev/null) is refused rather than replaced;
+// a symbolic link to a regular file is replaced by the new file (the link's target is kept).
 
 #include <filesystem>
 #include <optional>
