@@ -24,7 +24,9 @@ inline int runInChild(const std::function<int()>& body) {
 // EFBIG (a full disk).
 inline void limitFileSize(rlim_t bytes, bool killed) {
     std::signal(SIGXFSZ, killed ? SIG_DFL : SIG_IGN);
-    rlimit limit{bytes, bytes};
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = bytes;  // the soft limit only, so that it can be lifted again
     ::setrlimit(RLIMIT_FSIZE, &limit);
 }
 
