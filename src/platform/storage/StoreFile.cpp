@@ -87,6 +87,10 @@ bool StoreFile::moveAside(std::string* error) {
     return true;
 }
 
+bool StoreFile::remove(const std::filesystem::path& path) {
+    return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
 bool StoreFile::write(std::string_view bytes, std::string* error) {
     if (!ensureFolder(path_.parent_path())) {
         if (error) *error = "cannot create the folder " + path_.parent_path().string();

@@ -40,6 +40,9 @@ public:
     // atomically. False (with `error`) when nothing was written.
     bool write(std::string_view bytes, std::string* error = nullptr);
 
+    // Deletes the file at `path` (a start-up reset). True when nothing is there afterwards.
+    static bool remove(const std::filesystem::path& path);
+
     // Where the damaged file was moved, once it has been.
     const std::optional<std::filesystem::path>& movedAsideTo() const { return movedAsideTo_; }
 
