@@ -56,6 +56,14 @@ std::string historyText(const std::vector<RunResult>& runs) {
     return list.dump();
 }
 
+// A history file of runs 1 … count (scores alike), newest first; returns what it holds.
+std::vector<RunResult> writeHistory(const std::filesystem::path& path, int count) {
+    std::vector<RunResult> runs;
+    for (int i = count; i >= 1; --i) runs.push_back(makeRun(i, i));
+    writeText(path, historyText(runs));
+    return runs;
+}
+
 TEST(RunHistoryStore, TheFileLivesInTheXdgDataFolderWhichIsCreated) {
     TempFolder dir;
     auto path = RunHistoryStore::defaultFilePath(dir.environment());
@@ -100,9 +108,7 @@ TEST(RunHistoryStore, FractionsOfASecondAreDroppedOnSaving) {
 TEST(RunHistoryStore, The201stAdditionDropsTheOldestRun) {
     TempFolder dir;
     auto path = dir / "history.json";
-    std::vector<RunResult> runs;
-    for (int i = 200; i >= 1; --i) runs.push_back(makeRun(i, i));
-    writeText(path, historyText(runs));
+    writeHistory(path, 200);
     RunHistoryStore store(path);
     EXPECT_EQ(store.runs().size(), 200u);
     store.add(makeRun(201, 5));
@@ -115,9 +121,7 @@ TEST(RunHistoryStore, The201stAdditionDropsTheOldestRun) {
 TEST(RunHistoryStore, AFileOf250RunsLoadsWholeAndTheNextAdditionLeaves200) {
     TempFolder dir;
     auto path = dir / "history.json";
-    std::vector<RunResult> runs;
-    for (int i = 250; i >= 1; --i) runs.push_back(makeRun(i, i));
-    writeText(path, historyText(runs));
+    auto runs = writeHistory(path, 250);
 
     RunHistoryStore store(path);
     EXPECT_EQ(store.runs().size(), 250u);
@@ -282,9 +286,7 @@ TEST(RunHistoryStore, AnUnreadableFileIsKeptAsideToo) {
 TEST(RunHistoryStore, AProcessKilledInMidWriteLeavesTheOldHistoryWhole) {
     TempFolder dir;
     auto path = dir / "history.json";
-    std::vector<RunResult> runs;
-    for (int i = 150; i >= 1; --i) runs.push_back(makeRun(i, i));
-    writeText(path, historyText(runs));
+    writeHistory(path, 150);
     std::string before = readText(path);
     ASSERT_GT(before.size(), 64'000u);
 
@@ -307,9 +309,7 @@ TEST(RunHistoryStore, AProcessKilledInMidWriteLeavesTheOldHistoryWhole) {
 TEST(RunHistoryStore, AFailedWriteKeepsTheOldFileAndTheRunInMemory) {
     TempFolder dir;
     auto path = dir / "history.json";
-    std::vector<RunResult> runs;
-    for (int i = 100; i >= 1; --i) runs.push_back(makeRun(i, i));
-    writeText(path, historyText(runs));
+    writeHistory(path, 100);
     std::string before = readText(path);
     int status = testing::runInChild([&] {
         RunHistoryStore store(path);

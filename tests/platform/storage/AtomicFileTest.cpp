@@ -32,38 +32,30 @@ TEST(AtomicFile, AMissingFolderFailsWithAReason) {
     EXPECT_NE(error.find("absent"), std::string::npos) << error;
 }
 
-// A full disk: the write fails part-way, the old file is whole and no temporary file stays.
-TEST(AtomicFile, AFailedWriteLeavesTheOldFileWhole) {
-    TempFolder dir;
-    auto file = dir / "history.json";
-    std::string old(10'000, 'a');
-    ASSERT_TRUE(writeFileAtomically(file, old));
+// A full disk (the write fails part-way) and a crash in mid-write (the process dies while
+// the new bytes go out): either way the old file is whole. A failed write leaves no
+// temporary file behind; a crash may.
+TEST(AtomicFile, AFailedOrCrashedWriteLeavesTheOldFileWhole) {
+    for (bool killed : {false, true}) {
+        TempFolder dir;
+        auto file = dir / "history.json";
+        std::string old(10'000, 'a');
+        ASSERT_TRUE(writeFileAtomically(file, old));
 
-    int status = testing::runInChild([&] {
-        testing::limitFileSize(4096, /*killed=*/false);
-        return writeFileAtomically(file, std::string(100'000, 'b')) ? 1 : 0;
-    });
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write should have failed";
-    EXPECT_EQ(readText(file), old);
-    EXPECT_EQ(folderNames(dir.path()), std::vector<std::string>{"history.json"});
-}
-
-// A crash in mid-write: the process dies while the new bytes go out; the old file is whole.
-TEST(AtomicFile, AProcessKilledInMidWriteLeavesTheOldFileWhole) {
-    TempFolder dir;
-    auto file = dir / "history.json";
-    std::string old(10'000, 'a');
-    ASSERT_TRUE(writeFileAtomically(file, old));
-
-    int status = testing::runInChild([&] {
-        testing::limitFileSize(4096, /*killed=*/true);
-        writeFileAtomically(file, std::string(100'000, 'b'));
-        return 0;
-    });
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
-    EXPECT_EQ(readText(file), old);
+        int status = testing::runInChild([&] {
+            testing::limitFileSize(4096, killed);
+            return writeFileAtomically(file, std::string(100'000, 'b')) ? 1 : 0;
+        });
+        if (killed) {
+            ASSERT_TRUE(WIFSIGNALED(status));
+            EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+        } else {
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 0) << "the write should have failed";
+            EXPECT_EQ(folderNames(dir.path()), std::vector<std::string>{"history.json"});
+        }
+        EXPECT_EQ(readText(file), old) << (killed ? "crash" : "full disk");
+    }
 }
 
 }  // namespace
