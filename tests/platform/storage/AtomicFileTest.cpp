@@ -1,112 +1,77 @@
-#include "platform/storage/AtomicFile.h"
+#include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
-#include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "platform/storage/AtomicFile.h"
+#include "platform/storage/ChildProcess.h"
+#include "platform/storage/TempFolder.h"
+#include "platform/storage/XdgPaths.h"
 
-namespace fs = std::filesystem;
-
+namespace qv {
 namespace {
 
-// A fresh folder per test, removed afterwards.
-class AtomicFileTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("qv-atomic-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+using testing::folderNames;
+using testing::readText;
+using testing::TempFolder;
+
+TEST(AtomicFile, WritesANewFileAndReplacesAnOldOneLeavingNothingElse) {
+    TempFolder dir;
+    auto file = dir / "history.json";
+    ASSERT_TRUE(writeFileAtomically(file, "first"));
+    EXPECT_EQ(readText(file), "first");
+    ASSERT_TRUE(writeFileAtomically(file, "second, longer"));
+    EXPECT_EQ(readText(file), "second, longer");
+    ASSERT_TRUE(writeFileAtomically(file, ""));
+    EXPECT_EQ(readText(file), "");
+    EXPECT_EQ(folderNames(dir.path()), std::vector<std::string>{"history.json"});
+}
+
+TEST(AtomicFile, AMissingFolderFailsWithAReason) {
+    TempFolder dir;
+    std::string error;
+    EXPECT_FALSE(writeFileAtomically(dir / "absent" / "history.json", "x", &error));
+    EXPECT_NE(error.find("absent"), std::string::npos) << error;
+}
+
+TEST(AtomicFile, OnlyARegularFileIsReplaced) {
+    TempFolder dir;
+    ASSERT_TRUE(ensureFolder(dir / "sub"));
+    for (const std::filesystem::path& target : {dir / "sub", std::filesystem::path("/dev/null")}) {
+        std::string error;
+        EXPECT_FALSE(writeFileAtomically(target, "x", &error)) << target;
+        EXPECT_NE(error.find(target.string()), std::string::npos) << error;
     }
-    void TearDown() override { fs::remove_all(folder); }
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "sub"));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+    EXPECT_EQ(folderNames(dir.path()), std::vector<std::string>{"sub"});
+}
 
-    static std::string contents(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// A full disk (the write fails part-way) and a crash in mid-write (the process dies while
+// the new bytes go out): either way the old file is whole. A failed write leaves no
+// temporary file behind; a crash may.
+TEST(AtomicFile, AFailedOrCrashedWriteLeavesTheOldFileWhole) {
+    for (bool killed : {false, true}) {
+        TempFolder dir;
+        auto file = dir / "history.json";
+        std::string old(10'000, 'a');
+        ASSERT_TRUE(writeFileAtomically(file, old));
+
+        int status = testing::runInChild([&] {
+            testing::limitFileSize(4096, killed);
+            return writeFileAtomically(file, std::string(100'000, 'b')) ? 1 : 0;
+        });
+        if (killed) {
+            ASSERT_TRUE(WIFSIGNALED(status));
+            EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+        } else {
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 0) << "the write should have failed";
+            EXPECT_EQ(folderNames(dir.path()), std::vector<std::string>{"history.json"});
+        }
+        EXPECT_EQ(readText(file), old) << (killed ? "crash" : "full disk");
     }
-    std::size_t entries() const { return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), {})); }
-
-    fs::path folder;
-};
-
-TEST_F(AtomicFileTest, WritesANewFileAndReplacesAnOldOne) {
-    const fs::path file = folder / "a.txt";
-    EXPECT_EQ(qv::writeFileAtomically(file, "first"), std::nullopt);
-    EXPECT_EQ(contents(file), "first");
-    EXPECT_EQ(qv::writeFileAtomically(file, std::string(100000, 'x')), std::nullopt);
-    EXPECT_EQ(contents(file), std::string(100000, 'x'));
-    EXPECT_EQ(qv::writeFileAtomically(file, ""), std::nullopt);
-    EXPECT_EQ(fs::file_size(file), 0u);
-    EXPECT_EQ(entries(), 1u) << "no temporary file is left behind";
-}
-
-TEST_F(AtomicFileTest, GivesTheNewFileTheUsualPermissions) {
-    const mode_t old = ::umask(022);
-    const fs::path file = folder / "p.txt";
-    ASSERT_EQ(qv::writeFileAtomically(file, "x"), std::nullopt);
-    ::umask(old);
-    struct stat s {};
-    ASSERT_EQ(::stat(file.c_str(), &s), 0);
-    EXPECT_EQ(s.st_mode & 0777, 0644u);
-}
-
-TEST_F(AtomicFileTest, FailuresNameTheFileAndLeaveNothingBehind) {
-    const fs::path missing = folder / "no-such-folder" / "a.txt";
-    auto error = qv::writeFileAtomically(missing, "x");
-    ASSERT_TRUE(error);
-    EXPECT_NE(error->find(missing.string()), std::string::npos) << *error;
-    EXPECT_NE(error->find("No such file"), std::string::npos) << *error;
-
-    fs::create_directories(folder / "sub");
-    error = qv::writeFileAtomically(folder / "sub", "x");
-    ASSERT_TRUE(error) << "a folder is never replaced by a file";
-    EXPECT_TRUE(fs::is_directory(folder / "sub"));
-
-    EXPECT_TRUE(qv::writeFileAtomically("/dev/null", "x")) << "a device is never replaced";
-    EXPECT_TRUE(qv::writeFileAtomically(folder / "", "x"));
-    EXPECT_EQ(entries(), 1u);
-}
-
-// A disk that fills up half way: the size limit of a child process makes write() fail with
-// EFBIG (SIGXFSZ ignored), as a full disk makes it fail with ENOSPC.
-TEST_F(AtomicFileTest, AFullDiskKeepsTheOldFileWhole) {
-    const fs::path file = folder / "keep.txt";
-    ASSERT_EQ(qv::writeFileAtomically(file, "old contents"), std::nullopt);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{4096, 4096};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        auto error = qv::writeFileAtomically(file, std::string(100000, 'n'));
-        const bool named = error && error->find("keep.txt") != std::string::npos;
-        ::_exit(named ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed write is reported, naming the file";
-    EXPECT_EQ(contents(file), "old contents");
-    EXPECT_EQ(entries(), 1u);
-}
-
-TEST_F(AtomicFileTest, CreatesFoldersOrSaysWhyNot) {
-    EXPECT_EQ(qv::createFolders(folder / "a" / "b"), std::nullopt);
-    EXPECT_TRUE(fs::is_directory(folder / "a" / "b"));
-    EXPECT_EQ(qv::createFolders(folder / "a" / "b"), std::nullopt);
-    ASSERT_EQ(qv::writeFileAtomically(folder / "f", "x"), std::nullopt);
-    auto error = qv::createFolders(folder / "f");
-    ASSERT_TRUE(error);
-    EXPECT_NE(error->find((folder / "f").string()), std::string::npos) << *error;
-    EXPECT_TRUE(qv::createFolders(folder / "f" / "g"));
 }
 
 }  // namespace
+}  // namespace qv

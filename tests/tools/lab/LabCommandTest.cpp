@@ -256,22 +256,22 @@ TEST(LabWrites, AFullDiskFailsTheRecordAndKeepsTheOldOne) {
     put(f.work() / "keep.rec", kKept);
     const Outcome o = f.run({"run", "--seed", "5", "--max-steps", "300", "--record", "keep.rec"}, 4096);
     EXPECT_EQ(o.status, 1);
-    EXPECT_NE(o.err.find("cannot write 'keep.rec'"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("cannot write keep.rec: File too large"), std::string::npos) << o.err;
     EXPECT_TRUE(oneLine(o.err)) << o.err;
     EXPECT_EQ(o.out, "") << "no result is printed for a run whose record was lost";
     EXPECT_EQ(f.snapshot(), (std::map<std::string, std::string>{{"keep.rec", kKept}}));
 
     const Outcome nowhere = f.run({"run", "--seed", "5", "--max-steps", "30", "--record", "no/such/folder.rec"});
     EXPECT_EQ(nowhere.status, 1);
-    EXPECT_NE(nowhere.err.find("cannot write 'no/such/folder.rec'"), std::string::npos) << nowhere.err;
+    EXPECT_NE(nowhere.err.find("no/such/folder.rec: No such file or directory"), std::string::npos) << nowhere.err;
 }
 
 TEST(LabWrites, AFullDiskFailsTheSoundsAndLeavesNoPartFile) {
     LabFolder f("fullsounds");
     const Outcome o = f.run({"sounds", "--out", "sounds"}, 200'000);
     EXPECT_EQ(o.status, 1);
-    EXPECT_NE(o.err.find("cannot write 'sounds/"), std::string::npos) << o.err;
-    EXPECT_NE(o.err.find(".wav'"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("cannot write sounds/"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find(".wav: File too large"), std::string::npos) << o.err;
     EXPECT_TRUE(oneLine(o.err)) << o.err;
     for (const auto& [name, bytes] : f.snapshot()) {
         EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
@@ -291,7 +291,10 @@ TEST(LabWrites, AnOutputFolderThatIsAFileIsAFailure) {
     put(f.work() / "rooms", "x");
     const Outcome o = f.run({"rooms", "--seed", "1", "--scale", "0.25", "--out", "rooms"});
     EXPECT_EQ(o.status, 1);
-    EXPECT_NE(o.err.find("'rooms'"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("cannot create the folder rooms"), std::string::npos) << o.err;
+    const Outcome device = f.run({"run", "--seed", "5", "--max-steps", "30", "--record", "/dev/null"});
+    EXPECT_EQ(device.status, 1);
+    EXPECT_NE(device.err.find("cannot replace /dev/null: it is not a regular file"), std::string::npos) << device.err;
 }
 
 }  // namespace
