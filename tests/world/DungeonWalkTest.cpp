@@ -55,7 +55,7 @@ bool walkToCell(GameWorld& world, TileCoord goal) {
     const std::vector<TileCoord> route = tileRoute(world, goal);
     if (route.empty()) return false;
     for (TileCoord cell : route) {
-        const Vec2 target = Vec2::tileCentre(cell.x, cell.y);
+        const Vec2 target = cellCentre(cell.x, cell.y);
         for (int i = 0; i < 300; ++i) {
             if (world.transition) return true;
             const Vec2 d = target - world.player.pos;
