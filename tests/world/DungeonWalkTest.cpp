@@ -196,7 +196,8 @@ TEST(DungeonWalkFixture, NineHandMadeRooms) { walkEveryRoom(nineRooms(), 5); }
 
 TEST_P(DungeonWalk, EveryGeneratedRoomThroughItsDoors) {
     const Dungeon dungeon = Dungeon::generate(GetParam());
-    if (dungeon.rooms.size() != 9) GTEST_SKIP() << "no generated dungeon to walk";
+    // Every seed makes nine rooms; a dungeon without them is a generator fault, not a case to skip.
+    ASSERT_EQ(dungeon.rooms.size(), 9u);
     walkEveryRoom(dungeon, GetParam());
 }
 

@@ -218,6 +218,11 @@ struct Canvas::Impl {
             return;
         }
         cairo_t* m = cairo_create(mask);
+        if (cairo_status(m) != CAIRO_STATUS_SUCCESS) {
+            cairo_destroy(m);
+            cairo_surface_destroy(mask);
+            return;
+        }
         cairo_matrix_t matrix;
         cairo_get_matrix(cr, &matrix);
         matrix.x0 -= box.x0;
@@ -241,6 +246,11 @@ struct Canvas::Impl {
         cairo_surface_mark_dirty(mask);
 
         cairo_path_t* keep = cairo_copy_path(cr);
+        if (keep->status != CAIRO_STATUS_SUCCESS) {  // appending a failed copy would break cr
+            cairo_path_destroy(keep);
+            cairo_surface_destroy(mask);
+            return;
+        }
         cairo_save(cr);
         cairo_identity_matrix(cr);
         const Color& c = st.shadowColor;
@@ -404,8 +414,11 @@ void Canvas::setShadow(Point offset, double blur, Color color) {
         s.shadow = false;
         return;
     }
+    // A shadow moved further than any canvas is wide (plus its blur) lands on no canvas, so
+    // holding the offset to a million pixels changes nothing and keeps it convertible to int.
+    constexpr double kFarthest = 1e6;
     s.shadow = true;
-    s.shadowOffset = offset;
+    s.shadowOffset = {std::clamp(offset.x, -kFarthest, kFarthest), std::clamp(offset.y, -kFarthest, kFarthest)};
     s.shadowBlur = std::clamp(blur, 0.0, 1000.0);
     s.shadowColor = color;
 }
@@ -455,7 +468,8 @@ void Canvas::drawLinearGradient(const Gradient& g, Point start, Point end, Gradi
     if (!(len > 0) || !finite(len)) return;
     cairo_t* cr = impl_->cr;
     cairo_pattern_t* pattern = cairo_pattern_create_linear(start.x, start.y, end.x, end.y);
-    if (cairo_pattern_status(pattern) != CAIRO_STATUS_SUCCESS || !impl_->addStops(pattern, g)) {
+    if (cairo_pattern_status(pattern) != CAIRO_STATUS_SUCCESS || !impl_->addStops(pattern, g) ||
+        cairo_pattern_status(pattern) != CAIRO_STATUS_SUCCESS) {
         cairo_pattern_destroy(pattern);
         return;
     }
@@ -702,7 +716,8 @@ void Canvas::drawRadialGradient(const Gradient& g, Point c0, double r0, Point c1
     if (c0.x == c1.x && c0.y == c1.y && r1 > r0 && drawConcentricGradient(*impl_, g, c0, r0, r1, extend)) return;
     cairo_t* cr = impl_->cr;
     cairo_pattern_t* pattern = cairo_pattern_create_radial(c0.x, c0.y, r0, c1.x, c1.y, r1);
-    if (cairo_pattern_status(pattern) != CAIRO_STATUS_SUCCESS || !impl_->addStops(pattern, g)) {
+    if (cairo_pattern_status(pattern) != CAIRO_STATUS_SUCCESS || !impl_->addStops(pattern, g) ||
+        cairo_pattern_status(pattern) != CAIRO_STATUS_SUCCESS) {
         cairo_pattern_destroy(pattern);
         return;
     }
@@ -748,15 +763,23 @@ void Canvas::drawBitmap(const Bitmap& bitmap, Rect rect) {
         }
         data = copy.data();
     }
+    // Cairo refuses a source wider or taller than 32767 pixels, or a stretch whose matrix it
+    // cannot invert; a refused object set as the source would break the context for good, so
+    // such a bitmap draws nothing.
     cairo_surface_t* s =
         cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, bitmap.width(), bitmap.height(), stride);
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(s);
+    cairo_surface_destroy(s);  // the pattern holds its own reference
     cairo_matrix_t m;
     const double sx = bitmap.width() / rect.width, sy = bitmap.height() / rect.height;
     cairo_matrix_init(&m, sx, 0, 0, -sy, -rect.x * sx, (rect.y + rect.height) * sy);
     cairo_pattern_set_matrix(pattern, &m);
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    if (cairo_pattern_status(pattern) != CAIRO_STATUS_SUCCESS) {
+        cairo_pattern_destroy(pattern);
+        return;
+    }
     cairo_t* cr = impl_->cr;
     cairo_save(cr);
     cairo_new_path(cr);
@@ -765,7 +788,6 @@ void Canvas::drawBitmap(const Bitmap& bitmap, Rect rect) {
     cairo_fill(cr);
     cairo_restore(cr);
     cairo_pattern_destroy(pattern);
-    cairo_surface_destroy(s);
 }
 
 namespace {

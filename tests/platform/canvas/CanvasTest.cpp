@@ -288,6 +288,66 @@ TEST(Canvas, DegenerateInputDrawsNothingAndLeavesTheCanvasUsable) {
     EXPECT_EQ(alphaAt(b, 18, 2), 0);
 }
 
+// Calls that Cairo itself refuses (a source too wide for it, a pattern matrix it cannot
+// invert) must not leave the canvas broken: every later draw still paints.
+TEST(Canvas, CallsCairoRefusesLeaveTheCanvasDrawing) {
+    const int wide = Canvas::kMaxSide + 1;
+    const Bitmap tooWide(wide, 1, bitmapStrideForWidth(wide),
+                         std::vector<std::uint8_t>(std::size_t(bitmapStrideForWidth(wide)), 0xff));
+    ASSERT_FALSE(tooWide.empty());
+    Canvas src = makeCanvas(4, 4);
+    src.setFillColor(Color::white());
+    src.fillRect({0, 0, 4, 4});
+    const Bitmap small = src.makeBitmap();
+
+    struct Case {
+        const char* name;
+        const Bitmap* bitmap;
+        Rect rect;
+    };
+    const Case cases[] = {
+        {"wider than Cairo takes", &tooWide, {0, 0, 10, 10}},
+        {"squeezed to nothing", &small, {0, 0, 1e-300, 1e-300}},
+        {"stretched past any canvas", &small, {0, 0, 1e300, 1e300}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Canvas c = makeCanvas(20, 20);
+        c.drawBitmap(*k.bitmap, k.rect);
+        c.setFillColor({1, 0, 0, 1});
+        c.fillRect({10, 10, 5, 5});
+        const Bitmap b = c.makeBitmap();
+        EXPECT_EQ(alphaAt(b, 12, 12), 255);
+        EXPECT_EQ(b.pixel(12, 19 - 12), 0xffff0000u);
+    }
+}
+
+// A shadow moved further than any canvas is wide lands nowhere; the shape itself still draws.
+TEST(Canvas, HugeShadowOffsetsDrawOnlyTheShape) {
+    const Point offsets[] = {{1e300, 0}, {0, -1e300}, {3e9, 3e9}, {-2.5e9, 1e12}, {1e6, 0}};
+    for (const Point offset : offsets) {
+        SCOPED_TRACE(offset.x);
+        SCOPED_TRACE(offset.y);
+        Canvas c = makeCanvas(30, 30);
+        c.setShadow(offset, 6, Color::white());
+        c.setFillColor(Color::white());
+        c.fillRect({10, 10, 10, 10});
+        c.clearShadow();
+        c.fillRect({0, 0, 2, 2});
+        const Bitmap b = c.makeBitmap();
+        int outside = 0;
+        for (int y = 0; y < 30; ++y) {
+            for (int x = 0; x < 30; ++x) {
+                const bool shape = (x >= 10 && x < 20 && y >= 10 && y < 20) || (x < 2 && y < 2);
+                if (!shape) outside += alphaAt(b, x, y) > 0;
+            }
+        }
+        EXPECT_EQ(outside, 0);
+        EXPECT_EQ(alphaAt(b, 15, 15), 255);
+        EXPECT_EQ(alphaAt(b, 1, 1), 255);
+    }
+}
+
 TEST(Canvas, RejectsSizesItCannotHold) {
     EXPECT_FALSE(Canvas::create(0, 5).has_value());
     EXPECT_FALSE(Canvas::create(5, -1).has_value());
