@@ -1,14 +1,12 @@
 #include "platform/canvas/Canvas.h"
 
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <mutex>
 #include <new>
 #include <vector>
 
@@ -70,22 +68,6 @@ PixelBox deviceBox(cairo_t* cr, double ux0, double uy0, double ux1, double uy1) 
     return {int(std::floor(c(lo_x))), int(std::floor(c(lo_y))), int(std::ceil(c(hi_x))), int(std::ceil(c(hi_y)))};
 }
 
-void registerFonts() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        const char* files[] = {
-            "/usr/share/fonts/truetype/lato/Lato-Regular.ttf",
-            "/usr/share/fonts/truetype/lato/Lato-Medium.ttf",
-            "/usr/share/fonts/truetype/lato/Lato-Semibold.ttf",
-            "/usr/share/fonts/truetype/lato/Lato-Bold.ttf",
-            "/usr/share/fonts/truetype/lato/Lato-Heavy.ttf",
-            "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf",
-        };
-        FcConfig* config = FcConfigGetCurrent();
-        for (const char* f : files) FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(f));
-    });
-}
-
 PangoFontDescription* fontDescription(const Font& font) {
     PangoFontDescription* d = pango_font_description_new();
     PangoWeight weight = PANGO_WEIGHT_NORMAL;
@@ -109,15 +91,6 @@ PangoFontDescription* fontDescription(const Font& font) {
 }
 
 }  // namespace
-
-FontFace Font::faceNamed(const std::string& name) {
-    if (name == "Menlo-Bold" || name == "Menlo") return FontFace::monoBold;
-    if (name.find("Heavy") != std::string::npos || name.find("Black") != std::string::npos) return FontFace::heavy;
-    if (name.find("DemiBold") != std::string::npos) return FontFace::demiBold;
-    if (name.find("Bold") != std::string::npos) return FontFace::bold;
-    if (name.find("Medium") != std::string::npos) return FontFace::medium;
-    return FontFace::regular;
-}
 
 struct Canvas::Impl {
     struct State {

@@ -387,6 +387,22 @@ TEST(Canvas, DrawsBitmapsUprightAndText) {
     EXPECT_GT(broken.measureText(std::string_view("\xc3", 1), f).width, 0);
 }
 
+// A font file that cannot be loaded is named, never passed over: text set without it would
+// quietly take another face.
+TEST(Fonts, EveryGameFaceLoadsAndRefusedFilesAreNamed) {
+    EXPECT_TRUE(registerFonts().empty()) << "missing: " << ::testing::PrintToString(registerFonts());
+
+    const std::string notAFont = ::testing::TempDir() + "qv-not-a-font.ttf";
+    std::FILE* f = std::fopen(notAFont.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("no glyphs here", f);
+    std::fclose(f);
+    const std::string absent = "/nonexistent/Lato-Missing.ttf";
+    const std::vector<std::string> refused = registerFontFiles({gameFontFiles().front(), absent, notAFont});
+    EXPECT_EQ(refused, (std::vector<std::string>{absent, notAFont}));
+    std::remove(notAFont.c_str());
+}
+
 TEST(Bitmap, PngRoundTripsStraightAlpha) {
     Canvas c = makeCanvas(3, 2);
     c.setFillColor({1, 0, 0, 0.5});
