@@ -105,6 +105,7 @@ struct Canvas::Impl {
         Point shadowOffset;
         double shadowBlur = 0;
         Color shadowColor;
+        double shadowEdgeFade = 0;
     };
 
     PixelMemory pixels;  // the surface draws straight into these
@@ -216,6 +217,10 @@ struct Canvas::Impl {
         cairo_destroy(m);
         cairo_surface_flush(mask);
         blurAlpha(cairo_image_surface_get_data(mask), maskWidth, maskHeight, cairo_image_surface_get_stride(mask), sigma);
+        if (st.shadowEdgeFade > 0) {
+            fadeAtEdges(cairo_image_surface_get_data(mask), maskWidth, maskHeight, cairo_image_surface_get_stride(mask),
+                        box.x0 + dx, box.y0 + dy);
+        }
         cairo_surface_mark_dirty(mask);
 
         cairo_path_t* keep = cairo_copy_path(cr);
@@ -234,6 +239,27 @@ struct Canvas::Impl {
         cairo_append_path(cr, keep);
         cairo_path_destroy(keep);
         cairo_surface_destroy(mask);
+    }
+
+    // Scales a shadow mask whose top-left pixel lands on device pixel (x0, y0) by a smooth
+    // ramp from 0 on the canvas's outermost pixels to 1 at `shadowEdgeFade` pixels inside,
+    // across and up separately so that the corners round off too.
+    void fadeAtEdges(std::uint8_t* mask, int maskWidth, int maskHeight, int maskStride, int x0, int y0) const {
+        const double ramp = st.shadowEdgeFade;
+        auto factor = [ramp](int pixel, int size) {
+            const double t = std::clamp(std::min(pixel, size - 1 - pixel) / ramp, 0.0, 1.0);
+            return t * t * (3 - 2 * t);
+        };
+        std::vector<double> across(std::size_t(maskWidth), 1.0);
+        for (int x = 0; x < maskWidth; ++x) across[std::size_t(x)] = factor(x0 + x, width);
+        for (int y = 0; y < maskHeight; ++y) {
+            const double up = factor(y0 + y, height);
+            std::uint8_t* row = mask + std::size_t(y) * std::size_t(maskStride);
+            for (int x = 0; x < maskWidth; ++x) {
+                const double f = up * across[std::size_t(x)];
+                if (f < 1) row[x] = std::uint8_t(std::lround(row[x] * f));
+            }
+        }
     }
 
     void paintPath(const Path& path, bool stroke) {
@@ -397,6 +423,10 @@ void Canvas::setShadow(Point offset, double blur, Color color) {
 }
 
 void Canvas::clearShadow() { impl_->st.shadow = false; }
+
+void Canvas::setShadowEdgeFade(double pixels) {
+    impl_->st.shadowEdgeFade = finite(pixels) ? std::clamp(pixels, 0.0, 1000.0) : 0.0;
+}
 
 void Canvas::fill(const Path& path) { impl_->paintPath(path, false); }
 void Canvas::stroke(const Path& path) { impl_->paintPath(path, true); }

@@ -68,6 +68,11 @@ public:
     void setLineJoin(LineJoin join);
     void setShadow(Point offset, double blur, Color color);
     void clearShadow();
+    // Shadows painted from now on fade out smoothly over the last `pixels` device pixels at
+    // the canvas's edges, to nothing on the outermost row and column: a glow wider than a
+    // small bitmap then ends softly instead of in a square. 0 (the default) paints shadows
+    // as they fall; part of the graphics state.
+    void setShadowEdgeFade(double pixels);
 
     void fill(const Path& path);    // non-zero winding
     void stroke(const Path& path);

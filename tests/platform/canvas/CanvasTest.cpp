@@ -245,6 +245,36 @@ TEST(Canvas, ShadowOffsetIsInDevicePixelsWithYUp) {
     EXPECT_EQ(alphaAt(b, 30, 5), 0);
 }
 
+// A glow wider than its canvas fades to nothing on the outermost pixels and is untouched
+// beyond the ramp; the shape itself is never faded, and restore ends the fade.
+TEST(Canvas, ShadowEdgeFadeRampsTheGlowOnlyNearTheEdges) {
+    auto glowing = [](double fade) {
+        Canvas c = makeCanvas(40, 30);
+        c.save();
+        c.setShadowEdgeFade(fade);
+        c.setShadow({0, 0}, 30, Color::white());
+        c.setFillColor(Color::white());
+        c.fillRect({5, 5, 30, 20});
+        c.restore();
+        c.setShadow({0, 0}, 30, Color::white());
+        c.fillRect({0, 0, 1, 1});  // after restore: no fade
+        return c.makeBitmap();
+    };
+    const Bitmap cut = glowing(0);
+    const Bitmap faded = glowing(6);
+    EXPECT_GT(alphaAt(cut, 0, 15), 30);
+    EXPECT_EQ(alphaAt(faded, 0, 15), 0);
+    EXPECT_EQ(alphaAt(faded, 20, 29), 0);
+    EXPECT_EQ(alphaAt(faded, 39, 15), 0);
+    EXPECT_LT(alphaAt(faded, 2, 15), alphaAt(faded, 4, 15));
+    EXPECT_LT(alphaAt(faded, 4, 15), alphaAt(cut, 4, 15));
+    EXPECT_EQ(alphaAt(faded, 6, 15), alphaAt(cut, 6, 15));
+    EXPECT_EQ(alphaAt(faded, 0, 0), 255);  // the later small fill, unfaded
+    for (int y = 6; y < 24; ++y) {
+        for (int x = 6; x < 34; ++x) ASSERT_EQ(faded.pixel(x, y), cut.pixel(x, y)) << x << "," << y;
+    }
+}
+
 TEST(Canvas, StrokeUsesWidthCapsAndColour) {
     Canvas c = makeCanvas(60, 20);
     c.setStrokeColor({0, 1, 0, 1});
