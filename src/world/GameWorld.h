@@ -72,7 +72,7 @@ struct SteerResult {
 
 class GameWorld {
 public:
-    // GameWorld::init: a world standing in the dungeon's start room.
+    // A world standing in the middle of the dungeon's start room, its run about to begin.
     GameWorld(Dungeon dungeon, RunConfig config);
 
     // ---- Fields, read by the scene and the autopilot between steps ----
