@@ -325,12 +325,14 @@ void GameWorld::checkDoors() {
             continue;
         }
         if (combatLocked || transition) continue;
+        // Through the outer 20 points of the wall, within a tile of the doorway's centre line.
+        const Vec2 c = kRoomCentre;
         bool left = false;
         switch (door.direction) {
-            case Direction::north: left = p.y > 556 && std::abs(p.x - 480) < 64; break;
-            case Direction::east: left = p.x > 940 && std::abs(p.y - 288) < 64; break;
-            case Direction::south: left = p.y < 20 && std::abs(p.x - 480) < 64; break;
-            case Direction::west: left = p.x < 20 && std::abs(p.y - 288) < 64; break;
+            case Direction::north: left = p.y > 556 && std::abs(p.x - c.x) < kTileSize; break;
+            case Direction::east: left = p.x > 940 && std::abs(p.y - c.y) < kTileSize; break;
+            case Direction::south: left = p.y < 20 && std::abs(p.x - c.x) < kTileSize; break;
+            case Direction::west: left = p.x < 20 && std::abs(p.y - c.y) < kTileSize; break;
         }
         if (left) {
             transition = RoomTransition{roomIndex, door.toRoom, door.direction, 0, false};
