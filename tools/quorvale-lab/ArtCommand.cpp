@@ -39,6 +39,7 @@ int artCommand(const std::vector<std::string>& args) {
     if (std::none_of(catalogue.begin(), catalogue.end(), matches)) {
         throw UsageError("--match '" + match + "' matches no texture");
     }
+    requireFonts();
 
     nlohmann::json list = nlohmann::json::array();
     std::vector<qv::ContactSheet::Item> items;

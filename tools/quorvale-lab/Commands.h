@@ -67,4 +67,8 @@ std::string pngBytes(const qv::Bitmap& bitmap, const std::string& path);
 // Creates the output folder (after the command line has been checked).
 void createFolder(const std::string& path);
 
+// Commands that draw text stop at once, naming the files, when a font file of the game's
+// faces cannot be loaded: their pictures would otherwise quietly use another face.
+void requireFonts();
+
 }  // namespace lab

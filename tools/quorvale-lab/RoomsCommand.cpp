@@ -73,6 +73,7 @@ int roomsCommand(const std::vector<std::string>& args) {
     if (!seed) throw UsageError("needs --seed N");
     if (!out) throw UsageError("needs --out DIR");
 
+    requireFonts();
     const qv::Dungeon dungeon = qv::Dungeon::generate(*seed);
     createFolder(*out);
 
