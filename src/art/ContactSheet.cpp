@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/canvas/Canvas.h"
 
@@ -18,18 +19,23 @@ struct Placed {
     int cellWidth = 0;
 };
 
-}  // namespace
+struct Layout {
+    std::vector<Placed> placed;
+    int width = 0;
+    int height = 0;
+};
 
-Bitmap ContactSheet::make(const std::vector<Item>& items, int maxWidth, int zoom) {
-    if (items.empty()) return {};
-    zoom = std::clamp(zoom, 1, 16);
+// Where every picture goes; none when there is nothing to lay out or no canvas to measure on.
+std::optional<Layout> layOut(const std::vector<ContactSheet::Item>& items, int maxWidth, int zoom) {
+    if (items.empty()) return std::nullopt;
     // Measure labels on a scratch canvas.
     auto scratch = Canvas::create(1, 1);
-    if (!scratch) return {};
+    if (!scratch) return std::nullopt;
     const Font font{FontFace::monoBold, kFontSize};
 
-    std::vector<Placed> placed(items.size());
-    int x = kGap, y = kGap, rowHeight = 0, sheetWidth = 0;
+    Layout layout;
+    layout.placed.resize(items.size());
+    int x = kGap, y = kGap, rowHeight = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const Bitmap& b = items[i].bitmap;
         const int labelWidth = int(std::ceil(scratch->measureText(items[i].label, font).width));
@@ -40,12 +46,31 @@ Bitmap ContactSheet::make(const std::vector<Item>& items, int maxWidth, int zoom
             y += rowHeight + kGap;
             rowHeight = 0;
         }
-        placed[i] = {x, y, w};
+        layout.placed[i] = {x, y, w};
         x += w + kGap;
         rowHeight = std::max(rowHeight, h);
-        sheetWidth = std::max(sheetWidth, x);
+        layout.width = std::max(layout.width, x);
     }
-    const int sheetHeight = y + rowHeight + kGap;
+    layout.height = y + rowHeight + kGap;
+    return layout;
+}
+
+}  // namespace
+
+std::optional<ContactSheet::Size> ContactSheet::measure(const std::vector<Item>& items, int maxWidth, int zoom) {
+    const auto layout = layOut(items, maxWidth, std::clamp(zoom, 1, kMaxZoom));
+    if (!layout) return std::nullopt;
+    return Size{layout->width, layout->height};
+}
+
+Bitmap ContactSheet::make(const std::vector<Item>& items, int maxWidth, int zoom) {
+    zoom = std::clamp(zoom, 1, kMaxZoom);
+    const auto layout = layOut(items, maxWidth, zoom);
+    if (!layout) return {};
+    const std::vector<Placed>& placed = layout->placed;
+    const int sheetWidth = layout->width;
+    const int sheetHeight = layout->height;
+    const Font font{FontFace::monoBold, kFontSize};
     auto canvas = Canvas::create(sheetWidth, sheetHeight);
     if (!canvas) return {};
     Canvas& c = *canvas;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,17 @@ struct ContactSheet {
         std::string label;
         Bitmap bitmap;
     };
-    // zoom enlarges every picture (1 shows the pixels as they are).
+    static constexpr int kMaxZoom = 16;
+    struct Size {
+        int width = 0;
+        int height = 0;
+    };
+
+    // zoom (1 ... kMaxZoom) enlarges every picture (1 shows the pixels as they are). Empty when
+    // there is nothing to show or the sheet is too large for a canvas (see measure).
     static Bitmap make(const std::vector<Item>& items, int maxWidth = 1800, int zoom = 1);
+    // The pixel size make would give the sheet, without drawing it; none for no items.
+    static std::optional<Size> measure(const std::vector<Item>& items, int maxWidth = 1800, int zoom = 1);
 };
 
 }  // namespace qv

@@ -21,6 +21,9 @@ struct HeadlessRun {
 
     // Ten simulated minutes.
     static constexpr std::int64_t kDefaultMaxSteps = 36000;
+    // The most steps a run may be given: one simulated hour. Its inputs are kept in memory and
+    // may be written out as a record, so the bound keeps both to a few tens of megabytes.
+    static constexpr std::int64_t kLongestRun = 216000;
 
     std::unique_ptr<GameWorld> world;
     RunTrace trace;

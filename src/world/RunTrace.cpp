@@ -102,9 +102,9 @@ void RunTrace::addStep(const GameWorld& world) {
     ++steps_;
 }
 
-std::string RunTrace::hex() const {
+std::string RunTrace::hexOf(std::uint64_t hash) {
     char buf[17];
-    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(hash_));
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(hash));
     return buf;
 }
 

@@ -21,7 +21,9 @@ public:
     void addStep(const GameWorld& world);
 
     std::uint64_t hash() const { return hash_; }
-    std::string hex() const;
+    std::string hex() const { return hexOf(hash_); }
+    // A trace hash as 16 lower-case hexadecimal digits, as hex() writes it.
+    static std::string hexOf(std::uint64_t hash);
     std::int64_t events() const { return events_; }
     std::int64_t steps() const { return steps_; }
 

@@ -11,9 +11,11 @@ namespace lab {
 
 // The daily dungeon of a UTC day: the values every installation derives for that day.
 int dailyCommand(const std::vector<std::string>& args) {
-    Args a(args, {"date"}, {});
+    Args a(args);
+    const auto text = a.text("--date");
+    a.finish();
     qv::Date now;
-    if (auto text = a.value("date")) {
+    if (text) {
         auto date = text->size() == 10 ? qv::parseCalendarDate(*text) : qv::parseTimestamp(*text, true);
         if (!date) {
             throw UsageError("--date must be YYYY-MM-DD or YYYY-MM-DDTHH:MM:SS[.ffffff]Z (UTC), not '" + *text +

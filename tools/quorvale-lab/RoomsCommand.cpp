@@ -17,6 +17,10 @@ namespace lab {
 
 namespace {
 
+// A room picture at scale 8 is 7680 x 4608 pixels (141 MB while drawn): as large as is useful.
+constexpr double kMinScale = 0.25;
+constexpr double kMaxScale = 8;
+
 // Every door look of every room kind's accent, one row per kind: the accent as a swatch,
 // then the open, closed and locked door, on a dark backdrop.
 qv::Bitmap doorSheet() {
@@ -61,17 +65,17 @@ qv::Bitmap doorSheet() {
 // Draws the nine room pictures of a dungeon and every door look, and lists what each room
 // shows (kind, template, decoration kinds) so that a look at the files can be checked.
 int roomsCommand(const std::vector<std::string>& args) {
-    Args a(args, {"seed", "scale", "out"}, {});
-    const std::optional<std::uint64_t> seed = a.uint64("seed");
-    if (!seed) throw UsageError("--seed is required");
-    const std::optional<std::string> out = a.value("out");
-    if (!out) throw UsageError("--out is required");
-    const double scale = a.number("scale").value_or(2.0);
-    if (!(scale > 0)) throw UsageError("--scale must be positive");
+    Args a(args);
+    const std::optional<std::uint64_t> seed = a.natural("--seed");
+    const std::optional<std::string> out = a.text("--out");
+    const double scale = a.real("--scale", kMinScale, kMaxScale).value_or(2.0);
+    a.finish();
+    if (!seed) throw UsageError("needs --seed N");
+    if (!out) throw UsageError("needs --out DIR");
 
     requireFonts();
     const qv::Dungeon dungeon = qv::Dungeon::generate(*seed);
-    std::filesystem::create_directories(*out);
+    createFolder(*out);
 
     nlohmann::ordered_json rooms = nlohmann::ordered_json::array();
     for (const qv::Room& room : dungeon.rooms) {
@@ -80,7 +84,7 @@ int roomsCommand(const std::vector<std::string>& args) {
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
         if (!picture) throw std::runtime_error("room " + std::to_string(room.id) + " cannot be drawn at this scale");
         const std::string file = (std::filesystem::path(*out) / ("room-" + std::to_string(room.id) + ".png")).string();
-        if (!qv::writePng(*picture, file)) throw std::runtime_error("cannot write " + file);
+        writeFile(file, pngBytes(*picture, file));
 
         nlohmann::ordered_json decor = nlohmann::ordered_json::array();
         for (const qv::Decor& d : room.decor) decor.push_back({{"kind", d.kind}, {"variant", d.variant}});
@@ -99,7 +103,7 @@ int roomsCommand(const std::vector<std::string>& args) {
     }
 
     const std::string doorsFile = (std::filesystem::path(*out) / "doors.png").string();
-    if (!qv::writePng(doorSheet(), doorsFile)) throw std::runtime_error("cannot write " + doorsFile);
+    writeFile(doorsFile, pngBytes(doorSheet(), doorsFile));
 
     nlohmann::ordered_json result = {{"seed", *seed}, {"scale", scale}, {"rooms", rooms}, {"doors", doorsFile}};
     std::puts(result.dump(2).c_str());

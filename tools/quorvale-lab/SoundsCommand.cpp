@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -19,26 +18,24 @@ namespace lab {
 
 namespace {
 
-void put16(std::ofstream& out, std::uint16_t v) {
-    const char b[2] = {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
-    out.write(b, 2);
+void put16(std::string& out, std::uint16_t v) {
+    out.push_back(static_cast<char>(v & 0xFF));
+    out.push_back(static_cast<char>(v >> 8));
 }
 
-void put32(std::ofstream& out, std::uint32_t v) {
-    const char b[4] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
-                       static_cast<char>((v >> 16) & 0xFF), static_cast<char>(v >> 24)};
-    out.write(b, 4);
+void put32(std::string& out, std::uint32_t v) {
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((v >> shift) & 0xFF));
 }
 
 // A mono 44,100 Hz WAV file of 32-bit float samples (format 3, IEEE float), little-endian.
-void writeWav(const std::filesystem::path& path, const std::vector<float>& samples) {
-    std::ofstream out(path, std::ios::binary);
-    if (!out) throw std::runtime_error("cannot write " + path.string());
+std::string wavBytes(const std::vector<float>& samples) {
     const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 4);
-    out.write("RIFF", 4);
+    std::string out;
+    out.reserve(58 + samples.size() * 4);
+    out.append("RIFF");
     put32(out, 4 + (8 + 18) + (8 + 4) + (8 + dataBytes));
-    out.write("WAVE", 4);
-    out.write("fmt ", 4);
+    out.append("WAVE");
+    out.append("fmt ");
     put32(out, 18);
     put16(out, 3);  // IEEE float
     put16(out, 1);  // mono
@@ -47,13 +44,13 @@ void writeWav(const std::filesystem::path& path, const std::vector<float>& sampl
     put16(out, 4);
     put16(out, 32);
     put16(out, 0);
-    out.write("fact", 4);
+    out.append("fact");
     put32(out, 4);
     put32(out, static_cast<std::uint32_t>(samples.size()));
-    out.write("data", 4);
+    out.append("data");
     put32(out, dataBytes);
     for (float s : samples) put32(out, std::bit_cast<std::uint32_t>(s));
-    if (!out) throw std::runtime_error("cannot write " + path.string());
+    return out;
 }
 
 std::string hex16(std::uint64_t v) {
@@ -67,14 +64,16 @@ std::string hex16(std::uint64_t v) {
 // Renders the whole sound bank, optionally writes every buffer as a WAV file, and lists each
 // buffer's sample count, peak, RMS and hash.
 int soundsCommand(const std::vector<std::string>& args) {
-    Args a(args, {"out", "threads"}, {});
-    const unsigned threads = static_cast<unsigned>(a.uint64("threads").value_or(0));
+    Args a(args);
+    const auto threads = static_cast<unsigned>(a.integer("--threads", 0, 64).value_or(0));
+    const std::optional<std::string> out = a.text("--out");
+    a.finish();
+
     const auto began = std::chrono::steady_clock::now();
     const qv::SoundBank bank = qv::SoundBank::render(threads);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 
-    const std::optional<std::string> out = a.value("out");
-    if (out) std::filesystem::create_directories(*out);
+    if (out) createFolder(*out);
 
     nlohmann::ordered_json buffers = nlohmann::ordered_json::array();
     for (const auto& entry : bank.entries()) {
@@ -100,7 +99,7 @@ int soundsCommand(const std::vector<std::string>& args) {
         row["trailingZeros"] = trailingZeros;
         row["fnv1a64"] = hex16(qv::fnv1a64(bytes));
         buffers.push_back(row);
-        if (out) writeWav(std::filesystem::path(*out) / (entry.name + ".wav"), s);
+        if (out) writeFile((std::filesystem::path(*out) / (entry.name + ".wav")).string(), wavBytes(s));
     }
     nlohmann::ordered_json result;
     result["renderSeconds"] = seconds;

@@ -14,18 +14,16 @@ namespace lab {
 // Plays many autopilot runs (seeds from --from, --count of them, every class unless --class)
 // on all cores and prints, per class, how often the bot won and how long its runs took.
 int sweepCommand(const std::vector<std::string>& args) {
-    Args a(args, {"from", "count", "class", "style", "max-steps"}, {});
-    const std::uint64_t from = a.uint64("from").value_or(1);
-    const std::uint64_t count = a.uint64("count").value_or(300);
-    if (count == 0 || count > 1'000'000) throw UsageError("--count must be from 1 to 1000000");
-    const bool passive = a.value("style").value_or("normal") == "passive";
-    const auto steps = a.uint64("max-steps").value_or(qv::HeadlessRun::kDefaultMaxSteps);
+    Args a(args);
+    const std::uint64_t from = a.natural("--from").value_or(1);
+    const auto count = static_cast<std::uint64_t>(a.integer("--count", 1, 1'000'000).value_or(300));
+    const bool passive = styleOption(a) == qv::Autopilot::Style::passive;
+    const std::int64_t steps = maxStepsOption(a);
+    const auto onlyClass = playerClassOption(a);
+    a.finish();
+    if (from > UINT64_MAX - (count - 1)) throw UsageError("--from plus --count passes the last seed, 2^64 - 1");
     std::vector<qv::PlayerClass> classes(qv::kAllPlayerClasses.begin(), qv::kAllPlayerClasses.end());
-    if (auto name = a.value("class")) {
-        auto cls = qv::playerClassFromRawValue(*name);
-        if (!cls) throw UsageError("--class must be knight, archer or alchemist");
-        classes = {*cls};
-    }
+    if (onlyClass) classes = {*onlyClass};
 
     nlohmann::json out = nlohmann::json::object();
     for (qv::PlayerClass cls : classes) {
@@ -41,7 +39,7 @@ int sweepCommand(const std::vector<std::string>& args) {
                 qv::RunConfig config;
                 config.seed = from + i;
                 config.playerClass = cls;
-                auto run = qv::HeadlessRun::autopilot(config, passive, static_cast<std::int64_t>(steps));
+                auto run = qv::HeadlessRun::autopilot(config, passive, steps);
                 Outcome& o = outcomes[i];
                 o.steps = run.trace.steps();
                 o.room = run.world->roomIndex;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -8,44 +9,120 @@
 
 namespace {
 
+// Every command's help: the synopsis, then its options with what each accepts. The ranges
+// written here are the ones the commands check.
 const lab::CommandEntry kCommands[] = {
-    {"art", "draw every named texture; --out DIR writes DIR/<key>.png and a contact sheet DIR/sheet.png (--zoom N enlarges it)", lab::artCommand},
-    {"daily", "today's (or --date's) day key, day number, seed, display date and countdown", lab::dailyCommand},
-    {"run", "plays a whole run with the autopilot and prints its result, step count and trace", lab::runCommand},
-    {"replay", "plays a recorded run's inputs back through a fresh world (replay FILE)", lab::replayCommand},
-    {"sweep", "plays many autopilot runs on all cores: win rate and median length per class", lab::sweepCommand},
-    {"dungeon", "the dungeon of --seed N or of the --daily YYYY-MM-DD as compact JSON; --fingerprint prints its digest", lab::dungeonCommand},
-    {"sounds", "render every effect, coin chime and music loop; --out DIR writes them as WAV files", lab::soundsCommand},
-    {"rooms", "the nine room pictures of --seed's dungeon (--scale, default 2) and every door look, into --out", lab::roomsCommand},
+    {"art", "every named texture as PNG plus a contact sheet",
+     "art --out DIR [--zoom N] [--match TEXT]\n"
+     "  --out DIR      writes DIR/<key>.png for every texture and the contact sheet DIR/sheet.png\n"
+     "  --zoom N       enlarges the sheet's pictures N times: 1 to 16, as far as the sheet stays within\n"
+     "                 32767 pixels a side (default 1)\n"
+     "  --match TEXT   only the textures whose key contains TEXT (it must match at least one)\n",
+     lab::artCommand},
+    {"daily", "today's (or --date's) day key, day number, seed, display date and countdown",
+     "daily [--date YYYY-MM-DD | YYYY-MM-DDTHH:MM:SS[.ffffff]Z]\n"
+     "  --date D       the UTC day or moment to describe (default now)\n",
+     lab::dailyCommand},
+    {"run", "plays a whole run with the autopilot and prints its result, step count and trace",
+     "run [--seed N | --daily YYYY-MM-DD] [--class C] [--style S] [--assist] [--fragile]\n"
+     "    [--max-steps K] [--record FILE] [--id UUID] [--date YYYY-MM-DDTHH:MM:SSZ]\n"
+     "  --seed N       the dungeon's seed: 0 to 18446744073709551615 (default 0)\n"
+     "  --daily D      the daily dungeon of that UTC day instead\n"
+     "  --class C      knight, archer or alchemist (default knight)\n"
+     "  --style S      the autopilot's style: normal or passive (default normal)\n"
+     "  --assist       the player takes no damage\n"
+     "  --fragile      the player starts with one half-heart\n"
+     "  --max-steps K  cuts the run off after K steps: 1 to 216000, one simulated hour (default 36000)\n"
+     "  --record FILE  writes the run's record (configuration, step cap, inputs, trace) for replay\n"
+     "  --id, --date   the result record's id and date (default the nil id and the epoch)\n",
+     lab::runCommand},
+    {"replay", "plays a recorded run back through a fresh world and checks its trace",
+     "replay FILE [--id UUID] [--date YYYY-MM-DDTHH:MM:SSZ]\n"
+     "  FILE           a record written by run --record; the run is played with the record's own\n"
+     "                 configuration and step cap and must leave the recorded trace (else exit 1)\n"
+     "  --id, --date   the result record's id and date\n",
+     lab::replayCommand},
+    {"sweep", "plays many autopilot runs on all cores: win rate and median length per class",
+     "sweep [--from N] [--count N] [--class C] [--style S] [--max-steps K]\n"
+     "  --from N       the first seed: 0 to 18446744073709551615 (default 1)\n"
+     "  --count N      how many seeds: 1 to 1000000 (default 300)\n"
+     "  --class C      only knight, archer or alchemist (default all three)\n"
+     "  --style S      normal or passive (default normal)\n"
+     "  --max-steps K  each run's step cap: 1 to 216000 (default 36000)\n",
+     lab::sweepCommand},
+    {"dungeon", "the dungeon of a seed or a day as compact JSON, or its fingerprint",
+     "dungeon (--seed N | --daily YYYY-MM-DD) [--fingerprint]\n"
+     "  --seed N       0 to 18446744073709551615\n"
+     "  --daily D      the daily dungeon of that UTC day\n"
+     "  --fingerprint  prints the dungeon's digest instead of the dungeon\n",
+     lab::dungeonCommand},
+    {"sounds", "renders every effect, coin chime and music loop; lists their levels",
+     "sounds [--out DIR] [--threads N]\n"
+     "  --out DIR      also writes every buffer as DIR/<name>.wav (32-bit float, mono, 44100 Hz)\n"
+     "  --threads N    render threads: 0 to 64, 0 for one per hardware thread (default 0)\n",
+     lab::soundsCommand},
+    {"rooms", "the nine room pictures of a dungeon and every door look, as PNG",
+     "rooms --seed N --out DIR [--scale S]\n"
+     "  --seed N       the dungeon's seed: 0 to 18446744073709551615\n"
+     "  --out DIR      writes DIR/room-<index>.png and DIR/doors.png\n"
+     "  --scale S      pixels per point: 0.25 to 8 (default 2)\n",
+     lab::roomsCommand},
 };
 
-void usage() {
-    std::fprintf(stderr, "usage: quorvale-lab <command> [options]\ncommands:\n");
-    for (const auto& c : kCommands) std::fprintf(stderr, "  %-10s %s\n", c.name, c.summary);
+void commandList() {
+    std::printf(
+                 "usage: quorvale-lab COMMAND [options]   (quorvale-lab COMMAND --help for its options)\n"
+                 "Exit status: 0 done, 1 a bad input file or a failed write, 2 a bad command line.\n"
+                 "commands:\n");
+    for (const auto& c : kCommands) std::printf("  %-10s %s\n", c.name, c.summary);
+}
+
+bool wantsHelp(const std::vector<std::string>& args) {
+    return std::find(args.begin(), args.end(), "--help") != args.end();
+}
+
+// Output that cannot be written (a full disk behind a redirection) is a failure too.
+int finished(int status) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "quorvale-lab: cannot write the standard output\n");
+        return 1;
+    }
+    return status;
 }
 
 }  // namespace
 
+// In sanitizer builds the leak checker lists the library caches it was told to ignore after
+// every run; the lab's error output stays the one line a user (and its tests) expect.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+
 int main(int argc, char** argv) {
     if (argc < 2) {
-        usage();
+        std::fprintf(stderr, "usage: quorvale-lab COMMAND [options] (quorvale-lab --help lists the commands)\n");
         return 2;
     }
     const std::string name = argv[1];
     std::vector<std::string> args(argv + 2, argv + argc);
+    if (name == "--help") {
+        commandList();
+        return finished(0);
+    }
     for (const auto& c : kCommands) {
         if (name != c.name) continue;
+        if (wantsHelp(args)) {
+            std::printf("usage: quorvale-lab %s", c.help);
+            return finished(0);
+        }
         try {
-            return c.run(args);
+            return finished(c.run(args));
         } catch (const lab::UsageError& e) {
-            std::fprintf(stderr, "quorvale-lab %s: %s\n", c.name, e.what());
+            std::fprintf(stderr, "quorvale-lab %s: %s (see quorvale-lab %s --help)\n", c.name, e.what(), c.name);
             return 2;
         } catch (const std::exception& e) {
             std::fprintf(stderr, "quorvale-lab %s: %s\n", c.name, e.what());
             return 1;
         }
     }
-    std::fprintf(stderr, "quorvale-lab: unknown command '%s'\n", name.c_str());
-    usage();
+    std::fprintf(stderr, "quorvale-lab: unknown command '%s' (quorvale-lab --help lists the commands)\n", name.c_str());
     return 2;
 }

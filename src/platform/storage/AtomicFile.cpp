@@ -45,12 +45,19 @@ bool syncFolder(const std::filesystem::path& folder) {
 }  // namespace
 
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
+    // Only a regular file is ever replaced: renaming over a device (say /dev/null, for a
+    // process with the rights) would remove the device itself.
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        if (error) *error = "cannot replace " + path.string() + ": it is not a regular file";
+        return false;
+    }
     std::filesystem::path folder = path.parent_path();
     if (folder.empty()) folder = ".";
     std::string temp = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
 
     int fd = ::mkstemp(temp.data());
-    if (fd < 0) return failWith(error, "cannot create a temporary file in " + folder.string(), errno);
+    if (fd < 0) return failWith(error, "cannot create a temporary file for " + path.string(), errno);
 
     const char* step = nullptr;
     if (!writeAll(fd, bytes)) {

@@ -10,7 +10,9 @@ namespace qv {
 // the same folder, which is flushed to disk and renamed over the target, then the folder
 // itself is flushed. A crash or a failure at any point leaves either the old file or the new
 // one, never a mixture. On failure the temporary file is removed, the old file is untouched,
-// and `error` (when given) says what went wrong.
+// and `error` (when given) says what went wrong, naming the file. An existing `path` that is
+// not a regular file (a folder, a device) is refused, never replaced; a symbolic link is
+// replaced by the new file.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
 
 }  // namespace qv

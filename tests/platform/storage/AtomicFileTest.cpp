@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/ChildProcess.h"
 #include "platform/storage/TempFolder.h"
+#include "platform/storage/XdgPaths.h"
 
 namespace qv {
 namespace {
@@ -30,6 +32,19 @@ TEST(AtomicFile, AMissingFolderFailsWithAReason) {
     std::string error;
     EXPECT_FALSE(writeFileAtomically(dir / "absent" / "history.json", "x", &error));
     EXPECT_NE(error.find("absent"), std::string::npos) << error;
+}
+
+TEST(AtomicFile, OnlyARegularFileIsReplaced) {
+    TempFolder dir;
+    ASSERT_TRUE(ensureFolder(dir / "sub"));
+    for (const std::filesystem::path& target : {dir / "sub", std::filesystem::path("/dev/null")}) {
+        std::string error;
+        EXPECT_FALSE(writeFileAtomically(target, "x", &error)) << target;
+        EXPECT_NE(error.find(target.string()), std::string::npos) << error;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "sub"));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+    EXPECT_EQ(folderNames(dir.path()), std::vector<std::string>{"sub"});
 }
 
 // A full disk (the write fails part-way) and a crash in mid-write (the process dies while
