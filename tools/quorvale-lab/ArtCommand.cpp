@@ -7,6 +7,7 @@
 
 #include "Args.h"
 #include "Commands.h"
+#include "art/ArtContext.h"
 #include "art/ContactSheet.h"
 #include "art/Sprites.h"
 #include "platform/canvas/Bitmap.h"
@@ -18,6 +19,7 @@ namespace lab {
 // --match TEXT keeps only the keys that contain TEXT.
 int artCommand(const std::vector<std::string>& args) {
     Args a(args, {"out", "zoom", "match"}, {});
+    qv::ArtContext art;  // the texture cache the makers fill
     const std::string match = a.value("match").value_or("");
     const auto zoom = a.uint64("zoom").value_or(1);
     if (zoom < 1 || zoom > 16) throw UsageError("--zoom must be 1 to 16");

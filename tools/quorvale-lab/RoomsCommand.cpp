@@ -8,6 +8,7 @@
 
 #include "Args.h"
 #include "Commands.h"
+#include "art/ArtContext.h"
 #include "art/Drawing.h"
 #include "art/RoomArt.h"
 #include "art/Sprites.h"
@@ -62,6 +63,7 @@ qv::Bitmap doorSheet() {
 // shows (kind, template, decoration kinds) so that a look at the files can be checked.
 int roomsCommand(const std::vector<std::string>& args) {
     Args a(args, {"seed", "scale", "out"}, {});
+    qv::ArtContext art;  // the texture cache the makers fill
     const std::optional<std::uint64_t> seed = a.uint64("seed");
     if (!seed) throw UsageError("--seed is required");
     const std::optional<std::string> out = a.value("out");
