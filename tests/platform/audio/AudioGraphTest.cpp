@@ -71,42 +71,53 @@ TEST(AudioGraph, PlayerNeedsAnExistingMixer) {
     EXPECT_FLOAT_EQ(out[1], 0.25f);
 }
 
-// Every buffer holds one value and loops, so a render that sees one consistent state of the
-// graph gives a block of equal samples; a change landing in the middle of a render (a race)
-// gives a block with a step in it.
+// The audio thread renders long blocks while the main thread swaps buffers of very different
+// lengths in and out. Whatever the interleaving, a player's position lies within the buffer
+// it holds, and a rendered block stays within [0, 1] (every sample is a level of 0.01 to
+// 0.05 times volumes up to one, and the sum is clamped). A render that runs on with a buffer
+// or position that changed under it breaks one or the other.
 TEST(AudioGraph, MainThreadChangesWhileTheAudioThreadRenders) {
     AudioGraph g;
     auto m = g.addMixer();
     std::vector<AudioGraph::PlayerId> players;
     for (int i = 0; i < 4; ++i) players.push_back(*g.addPlayer(m));
-    std::vector<SampleBuffer> levels;
-    for (int i = 1; i <= 5; ++i) levels.push_back(buffer(std::vector<float>(97 + i, 0.01f * static_cast<float>(i))));
+    const std::size_t lengths[] = {64, 5000, 97, 3001, 700};
+    std::vector<SampleBuffer> buffers;
+    for (std::size_t i = 0; i < std::size(lengths); ++i) {
+        buffers.push_back(buffer(std::vector<float>(lengths[i], 0.01f * static_cast<float>(i + 1))));
+    }
 
     std::atomic<bool> done{false};
     std::atomic<int> blocks{0};
-    std::atomic<int> unevenBlocks{0};
+    std::atomic<int> badBlocks{0};
     std::atomic<int> soundingBlocks{0};
     std::thread audio([&] {
-        std::vector<float> out(256);
+        std::vector<float> out(4096);
         while (!done) {
             g.render(out.data(), out.size());
-            if (std::any_of(out.begin(), out.end(), [&](float s) { return s != out[0]; })) ++unevenBlocks;
-            if (out[0] != 0.0f) ++soundingBlocks;
+            if (std::any_of(out.begin(), out.end(), [](float s) { return !(s >= 0.0f && s <= 1.0f); })) ++badBlocks;
+            if (std::any_of(out.begin(), out.end(), [](float s) { return s > 0.0f; })) ++soundingBlocks;
             ++blocks;
         }
     });
-    for (int i = 0; i < 4000 || blocks < 200; ++i) {
-        auto p = players[static_cast<std::size_t>(i) % players.size()];
-        g.play(p, levels[static_cast<std::size_t>(i) % levels.size()], true);
-        g.setPlayerVolume(p, static_cast<float>(i % 7) / 7.0f);
+    int strayPositions = 0;
+    for (int i = 0; i < 4000 || blocks < 300; ++i) {
+        const auto p = players[static_cast<std::size_t>(i) % players.size()];
+        g.play(p, buffers[static_cast<std::size_t>(i) % buffers.size()], i % 2 == 0);
+        g.setPlayerVolume(p, static_cast<float>(i % 8) / 7.0f);
         g.setMixerVolume(m, i % 2 == 0 ? 0.5f : 1.0f);
         if (i % 3 == 0) g.stop(p);
+        for (auto q : players) {
+            const SampleBuffer held = g.buffer(q);
+            if (g.position(q) > (held ? held->size() : 0)) ++strayPositions;
+        }
     }
     done = true;
     audio.join();
-    EXPECT_GE(blocks.load(), 200);
+    EXPECT_GE(blocks.load(), 300);
     EXPECT_GT(soundingBlocks.load(), 0);
-    EXPECT_EQ(unevenBlocks.load(), 0);
+    EXPECT_EQ(badBlocks.load(), 0);
+    EXPECT_EQ(strayPositions, 0);
 }
 
 // ALSA with an empty configuration knows no card and no default device, as on a machine
