@@ -53,7 +53,7 @@ void BM_BossPhase3FourMinions(benchmark::State& state) {
         minion.id = world.newEntityID();
         minion.kind = EnemyKind::chaser;
         minion.isMinion = true;
-        minion.pos = Vec2::tileCentre(4 + 2 * m, 5);
+        minion.pos = cellCentre(4 + 2 * m, 5);
         minion.radius = 16;
         minion.hp = 4.96;
         minion.maxHP = 4.96;

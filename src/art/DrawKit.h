@@ -20,9 +20,18 @@ inline void strokePath(Canvas& ctx, const Path& path, Color colour, double width
     ctx.setLineWidth(width);
     ctx.stroke(path);
 }
+// How a glow meets the edge of its bitmap.
+enum class GlowEdge {
+    cut,   // as it falls
+    fade,  // fading to nothing over the last 3 points, for a small picture whose glow is wider
+           // than its bitmap: no square shows around it on the floor
+};
+
 // Fills a shape under a glow of k points, set and cleared around that fill alone.
-inline void fillGlowing(Canvas& ctx, const Path& shape, Color fill, double k, Color glow) {
+inline void fillGlowing(Canvas& ctx, const Path& shape, Color fill, double k, Color glow,
+                        GlowEdge edge = GlowEdge::cut) {
     ctx.save();
+    if (edge == GlowEdge::fade) ctx.setShadowEdgeFade(3 * ctx.horizontalScale());
     setGlow(ctx, k, glow);
     fillPath(ctx, shape, fill);
     ctx.restore();

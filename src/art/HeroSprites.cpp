@@ -165,7 +165,7 @@ void Sprites::drawShield(Canvas& c) {
     shield.lineTo({28, 26});
     shield.quadCurveTo({15, 2}, {27, 12});
     shield.close();
-    fillGlowing(c, shield, bytes(28, 46, 92), 8, rgba(Palette::cyan));
+    fillGlowing(c, shield, bytes(28, 46, 92), 8, rgba(Palette::cyan), drawkit::GlowEdge::fade);
     fillLinearGradient(c, shield, twoStops(bytes(47, 76, 143), bytes(20, 32, 74)), {15, 33}, {15, 2});
     strokePath(c, shield, rgba(Palette::cyan), 2);
     fillGlowing(c, closedPolygonPath({{15, 25.5}, {19.5, 19}, {15, 12.5}, {10.5, 19}}), rgba(Palette::gold), 5,

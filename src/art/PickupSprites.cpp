@@ -9,6 +9,7 @@ namespace qv {
 namespace {
 
 using drawkit::fillGlowing;
+using drawkit::GlowEdge;
 using drawkit::fillPath;
 using drawkit::strokePath;
 
@@ -32,7 +33,7 @@ Path bottlePath() {
 
 void Sprites::drawCoin(Canvas& c) {
     const Path disc = ellipsePath({2, 2, 16, 16});
-    fillGlowing(c, disc, bytes(224, 160, 32), 7, rgba(Palette::gold));
+    fillGlowing(c, disc, bytes(224, 160, 32), 7, rgba(Palette::gold), GlowEdge::fade);
     fillRadialGradient(c, disc, Gradient::evenlySpaced({bytes(255, 240, 160), bytes(208, 138, 16)}), {8, 12}, 9);
     strokePath(c, ellipsePath({4.5, 4.5, 11, 11}), bytes(168, 106, 8), 1.2);
     fillPath(c, roundedRectPath({9, 6.5, 2, 7}, 1), bytes(168, 106, 8));
@@ -43,7 +44,7 @@ void Sprites::drawKey(Canvas& c, bool dim) {
         strokePath(c, keyPath(), bytes(74, 58, 32), 1.2);
         return;
     }
-    fillGlowing(c, keyPath(), rgba(Palette::gold), 7, rgba(Palette::gold));
+    fillGlowing(c, keyPath(), rgba(Palette::gold), 7, rgba(Palette::gold), GlowEdge::fade);
     fillPath(c, ellipsePath({5, 6, 6, 6}), bytes(58, 40, 8));
 }
 
@@ -67,7 +68,7 @@ void Sprites::drawHeart(Canvas& c, double fill) {
         strokePath(c, heart, rgba(Palette::red, 0.6), 1.6);
         return;
     }
-    fillGlowing(c, heart, bytes(42, 16, 48), 8, rgba(Palette::red));
+    fillGlowing(c, heart, bytes(42, 16, 48), 8, rgba(Palette::red), GlowEdge::fade);
     c.save();
     c.clip(heart);
     if (fill < 1) c.clipToRect({0, 0, 15, 28});
@@ -84,7 +85,7 @@ void Sprites::drawPotion(Canvas& c, bool empty) {
         strokePath(c, bottle, rgba(Palette::red, 0.4), 1.2);
         return;
     }
-    fillGlowing(c, bottle, bytes(90, 16, 32), 7, rgba(Palette::red));
+    fillGlowing(c, bottle, bytes(90, 16, 32), 7, rgba(Palette::red), GlowEdge::fade);
     fillPath(c, ellipsePath({3.6, 2.6, 12.8, 12.8}), rgba(Palette::red));
     strokePath(c, bottle, bytes(255, 192, 200), 1);
     fillPath(c, roundedRectPath({6.5, 20, 7, 5}, 1.5), bytes(138, 90, 48));
@@ -94,7 +95,7 @@ void Sprites::drawPotion(Canvas& c, bool empty) {
 void Sprites::drawGem(Canvas& c, Rarity rarity) {
     const RGB C = rgb(rarity);
     const Path gem = closedPolygonPath({{13, 24}, {23, 15}, {13, 2}, {3, 15}});
-    fillGlowing(c, gem, rgba(times(C, 0.5)), rarity == Rarity::legendary ? 12 : 8, rgba(C));
+    fillGlowing(c, gem, rgba(times(C, 0.5)), rarity == Rarity::legendary ? 12 : 8, rgba(C), GlowEdge::fade);
     fillLinearGradient(c, gem, Gradient::evenlySpaced({Color::white(), rgba(C), rgba(times(C, 0.45))}), {8, 22},
                        {18, 4});
     strokePath(c, gem, Color::white(0.8), 1);

@@ -1,7 +1,7 @@
 #pragma once
 
-// The game scene's own pictures. The scene classes (GameScene, HUDNode, TouchControlsNode)
-// will own these routines; until they exist the texture cache calls them here. Each paints
+// The game scene's own pictures: its backdrop, the heads-up display's plate and pause button,
+// and the touch controls. The texture cache draws them through these routines. Each paints
 // into a context already scaled to points (origin bottom-left, y up) and cannot fail.
 
 #include "art/Palette.h"
@@ -10,12 +10,12 @@
 namespace qv {
 
 struct ScenePictures {
-    // GameScene: "scene-backdrop", 240 x 160 points.
+    // The scene's backdrop: "scene-backdrop", 240 x 160 points.
     static void drawBackdrop(Canvas& c);
-    // HUDNode: "hud-plate", 168 x 58, and "hud-pause", 40 x 40.
+    // The heads-up display: "hud-plate", 168 x 58, and "hud-pause", 40 x 40.
     static void drawTimerPlate(Canvas& c);
     static void drawPauseButton(Canvas& c);
-    // TouchControlsNode: "touch-base" 120 x 120, knob 56 x 56, button ring 80 x 80 (in a
+    // The touch controls: "touch-base" 120 x 120, knob 56 x 56, button ring 80 x 80 (in a
     // colour), and the dodge icon on a 40 x 40 grid (the caller sets its glow).
     static void drawBaseTexture(Canvas& c);
     static void drawKnobTexture(Canvas& c, double r, double g, double b);

@@ -9,15 +9,10 @@
 namespace qv {
 namespace {
 
-constexpr double kTick = 1.0 / 60.0;
-const Vec2 kRoomCentre{480, 288};
-
 double squaredDistance(Vec2 a, Vec2 b) {
     const Vec2 d = a - b;
     return d.x * d.x + d.y * d.y;
 }
-
-Vec2 cellCentre(int x, int y) { return {(x + 0.5) * 64, (y + 0.5) * 64}; }
 
 // Away from the line on the player's side; counter-clockwise when exactly on it.
 Vec2 sideways(Vec2 offset, Vec2 heading) {
@@ -49,8 +44,8 @@ InputIntent Autopilot::update(const GameWorld& world) {
     InputIntent input;
     if (world.outcome || world.transition) return input;
 
-    repathTimer -= kTick;
-    strafeTimer -= kTick;
+    repathTimer -= kStepDt;
+    strafeTimer -= kStepDt;
     if (strafeTimer <= 0) {
         strafeTimer = 0.9 + 0.9 * rng.nextDouble();
         strafeSign = rng.nextInt(100) < 50 ? 1 : -1;
@@ -59,7 +54,7 @@ InputIntent Autopilot::update(const GameWorld& world) {
     const Player& player = world.player;
     if (style == Style::passive) {
         if (unstickTimer > 0) {
-            unstickTimer -= kTick;
+            unstickTimer -= kStepDt;
             input.move = unstickDir;
             return input;
         }
@@ -74,7 +69,7 @@ InputIntent Autopilot::update(const GameWorld& world) {
 
     if (player.hp <= 2 && player.potions > 0) input.potionPressed = true;
     if (unstickTimer > 0) {
-        unstickTimer -= kTick;
+        unstickTimer -= kStepDt;
         input.move = unstickDir;
         if (auto target = pickTarget(world)) {
             input.aim = (target->pos - player.pos).normalized();
@@ -112,7 +107,7 @@ std::optional<Autopilot::Target> Autopilot::pickTarget(const GameWorld& world) c
     }
     if (world.boss && world.boss->alive && world.boss->state != BossState::intro) {
         const double bossD2 = squaredDistance(world.boss->pos, at);
-        if (!best || 2.5 * bestD2 > bossD2) best = Target{world.boss->pos, world.boss->vel, 46, true};
+        if (!best || 2.5 * bestD2 > bossD2) best = Target{world.boss->pos, world.boss->vel, world.boss->radius, true};
     }
     return best;
 }
@@ -368,7 +363,7 @@ std::optional<Vec2> Autopilot::incomingShot(const GameWorld& world, double radiu
 void Autopilot::checkStuck(const GameWorld& world, bool moving) {
     const Vec2 at = world.player.pos;
     if (moving && distance(at, lastPos) < 0.8) {
-        stuckTimer += kTick;
+        stuckTimer += kStepDt;
     } else {
         stuckTimer = std::max(0.0, stuckTimer - 1.0 / 30.0);
     }

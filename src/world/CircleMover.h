@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "world/CombatRules.h"
+#include "world/Dungeon.h"
 #include "world/Vec2.h"
 
 namespace qv {
@@ -21,17 +21,17 @@ Vec2 moveCircleThroughCells(Vec2 centre, double r, Vec2 displacement, const IsSo
     // to right; the bounds come from the centre at the start of the pass.
     auto pass = [&](Vec2& c) {
         bool pushed = false;
-        const int row0 = combat::cellIndex(c.y - r);
-        const int row1 = combat::cellIndex(c.y + r);
-        const int col0 = combat::cellIndex(c.x - r);
-        const int col1 = combat::cellIndex(c.x + r);
+        const int row0 = cellOf(c.y - r);
+        const int row1 = cellOf(c.y + r);
+        const int col0 = cellOf(c.x - r);
+        const int col1 = cellOf(c.x + r);
         for (int cy = row0; cy <= row1; ++cy) {
             for (int cx = col0; cx <= col1; ++cx) {
                 if (!isSolid(cx, cy)) continue;
-                const double left = 64.0 * cx;
-                const double bottom = 64.0 * cy;
-                const double right = left + 64;
-                const double top = bottom + 64;
+                const double left = kTileSize * cx;
+                const double bottom = kTileSize * cy;
+                const double right = left + kTileSize;
+                const double top = bottom + kTileSize;
                 const Vec2 closest{std::min(std::max(c.x, left), right),
                                    std::min(std::max(c.y, bottom), top)};
                 const Vec2 delta = c - closest;

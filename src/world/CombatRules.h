@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <optional>
 
-#include "world/Fatal.h"
 #include "world/Vec2.h"
 
 // Small pure rules of the fight, kept apart from GameWorld so that each can be tested and
@@ -26,6 +25,20 @@ inline constexpr double kDodgeSpeed = 560;
 inline constexpr double kDodgeDuration = 0.3;
 inline constexpr double kDodgeIframes = 0.34;
 inline constexpr double kDodgeEndSpeedFactor = 0.6;
+
+// Accelerations (points/s^2) that cap how fast a mover's velocity turns toward its target.
+inline constexpr double kEnemyAccelerationCap = 1000;
+inline constexpr double kBossAccelerationCap = 600;
+inline constexpr double kPickupAccelerationCap = 1800;
+
+// A velocity brought toward `target` by a change of at most `cap` (an acceleration times the
+// step): the target itself when the gap is within the cap or too short to have a direction.
+inline Vec2 accelerateToward(Vec2 velocity, Vec2 target, double cap) {
+    const Vec2 diff = target - velocity;
+    const double diffLength = diff.length();
+    if (diffLength <= cap || diffLength < 1e-9) return target;
+    return velocity + diff * (cap / diffLength);
+}
 
 // Dodge cooldown after the loot reduction (which is capped at 0.6 when it is applied).
 inline double dodgeCooldown(double reduction) { return 0.7 * (1 - reduction); }
@@ -136,15 +149,6 @@ inline constexpr double kBossRadius = 46;
 // Rings (shockwave, pulse) grow from nothing to their full size over their life.
 inline double ringRadius(double life, double maxLife, double maxRadius) {
     return (1 - life / maxLife) * maxRadius;
-}
-
-// --- Cells -----------------------------------------------------------------------------
-
-// floor(v / 64) as a cell index; a coordinate that cannot name a cell is a broken promise.
-inline int cellIndex(double v) {
-    const double c = std::floor(v / 64);
-    if (!(c >= -1.0e9 && c <= 1.0e9)) fatal("a position that is not finite reached the room grid");
-    return static_cast<int>(c);
 }
 
 }  // namespace qv::combat

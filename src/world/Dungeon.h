@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "world/Fatal.h"
 #include "world/Loot.h"
 #include "world/Vec2.h"
 
@@ -25,6 +26,7 @@ inline constexpr int kRoomTileCount = kRoomColumns * kRoomRows;  // 135
 inline constexpr double kTileSize = 64;
 inline constexpr double kRoomWidth = kRoomColumns * kTileSize;   // 960 points
 inline constexpr double kRoomHeight = kRoomRows * kTileSize;     // 576 points
+inline constexpr Vec2 kRoomCentre{kRoomWidth / 2, kRoomHeight / 2};  // (480, 288)
 inline constexpr int kLayoutSize = 5;                            // the layout grid is 5 x 5
 
 // Tile codes as they are stored in `Room::tiles`.
@@ -42,10 +44,19 @@ struct TileCoord {
 constexpr int tileIndex(int x, int y) { return x + kRoomColumns * y; }
 constexpr bool isInsideRoom(int x, int y) { return x >= 0 && x < kRoomColumns && y >= 0 && y < kRoomRows; }
 constexpr bool isInsideLayout(int x, int y) { return x >= 0 && x < kLayoutSize && y >= 0 && y < kLayoutSize; }
-// The tile a point lies in (may be outside the room).
-inline TileCoord tileOfPoint(Vec2 p) {
-    return {static_cast<int>(std::floor(p.x / kTileSize)), static_cast<int>(std::floor(p.y / kTileSize))};
+// The column or row of the cell a coordinate lies in, floor(v / 64), which may be outside the
+// room. A coordinate that is not finite or lies far beyond every room can only come from a
+// broken rule, and stops the program.
+inline int cellOf(double v) {
+    if (!std::isfinite(v)) fatal("cellOf: a position is not finite");
+    const double c = std::floor(v / kTileSize);
+    if (!(c >= -1.0e9 && c <= 1.0e9)) fatal("cellOf: a position lies too far outside every room");
+    return static_cast<int>(c);
 }
+// The cell a point lies in.
+inline TileCoord cellOf(Vec2 p) { return {cellOf(p.x), cellOf(p.y)}; }
+// The centre of a cell, ((x + 0.5) x 64, (y + 0.5) x 64).
+constexpr Vec2 cellCentre(int column, int row) { return {(column + 0.5) * kTileSize, (row + 0.5) * kTileSize}; }
 
 // ---- Enumerations ---------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "world/CombatRules.h"
 #include "world/Dungeon.h"
 #include "world/Loot.h"
 #include "world/RunConfig.h"
@@ -131,7 +132,7 @@ struct Boss {
     Vec2 pos;
     Vec2 vel;
     Vec2 knockback;
-    double radius = 46;
+    double radius = combat::kBossRadius;
     double hp = 170;
     double maxHP = 170;
     std::int64_t phase = 1;
@@ -150,6 +151,8 @@ struct Boss {
     double strafeSign = 1;
 
     static Boss init(Vec2 position);
+    // Whether a hit lands: not while the boss enters, changes phase or is invulnerable.
+    bool takesHits() const { return state != BossState::intro && state != BossState::phaseShift && invuln <= 0; }
 };
 
 // The boss has no id; a shot's hit list names it with this.

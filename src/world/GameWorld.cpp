@@ -17,7 +17,6 @@ constexpr double kWaveGap = 0.7;
 constexpr double kLockedDoorReach = 78.8;
 constexpr double kLockedBumpPause = 2.5;
 constexpr double kBossIntro = 2.2;
-const Vec2 kPlayerStart{480, 288};
 const Vec2 kBossStart{480, 352};
 
 const DoorGeometry kDoorGeometry[4] = {
@@ -26,16 +25,6 @@ const DoorGeometry kDoorGeometry[4] = {
     {{7, 0}, {480, 32}, {7, -1}, {0, -1}, {480, 96}},    // south
     {{0, 4}, {32, 288}, {-1, 4}, {-1, 0}, {96, 288}},    // west
 };
-
-// Whole-cell coordinate of one axis; anything that cannot name a cell is a broken rule upstream.
-int cellCoordinate(double v) {
-    if (!std::isfinite(v)) fatal("cellOf: a position is not finite");
-    double c = std::floor(v / 64);
-    if (c < static_cast<double>(std::numeric_limits<int>::min()) ||
-        c > static_cast<double>(std::numeric_limits<int>::max()))
-        fatal("cellOf: a position lies too far outside every room");
-    return static_cast<int>(c);
-}
 
 template <class T>
 void appendUnlessListed(std::vector<T>& list, T value) {
@@ -50,8 +39,6 @@ const DoorGeometry& doorGeometry(Direction side) {
     return kDoorGeometry[raw];
 }
 
-TileCoord cellOf(Vec2 point) { return {cellCoordinate(point.x), cellCoordinate(point.y)}; }
-
 std::uint64_t GameWorld::worldSeed(std::uint64_t runSeed) {
     // Unsigned arithmetic wraps, as the seed derivation wants.
     std::uint64_t x = (runSeed ^ 0xA5A55A5ADEADBEEFULL) + 0x9E3779B97F4A7C15ULL;
@@ -62,7 +49,7 @@ GameWorld::GameWorld(Dungeon dungeon_, RunConfig config_)
     : dungeon(std::move(dungeon_)),
       config(std::move(config_)),
       rng(SeededRandom::init(worldSeed(config.seed))),
-      player(Player::init(config.playerClass, kPlayerStart)) {
+      player(Player::init(config.playerClass, kRoomCentre)) {
     if (dungeon.room(dungeon.startRoom) == nullptr) fatal("GameWorld: the dungeon has no start room");
     roomIndex = dungeon.startRoom;
     roomStates.resize(dungeon.rooms.size());
@@ -145,7 +132,7 @@ void GameWorld::enterRoom(std::int64_t index) {
 
     if (room.chest) {
         const ChestSpawn& spawn = *room.chest;
-        chest = Chest{Vec2::tileCentre(spawn.tileX, spawn.tileY), LootItem::pick(spawn.rarity, spawn.itemIndex),
+        chest = Chest{cellCentre(spawn.tileX, spawn.tileY), LootItem::pick(spawn.rarity, spawn.itemIndex),
                       roomStates[a].chestOpened};
     }
 
@@ -265,7 +252,7 @@ void GameWorld::spawnWave(std::int64_t wave) {
         e.kind = spawn.kind;
         e.elite = spawn.elite;
         e.isMinion = false;
-        e.pos = Vec2::tileCentre(spawn.tileX, spawn.tileY);
+        e.pos = cellCentre(spawn.tileX, spawn.tileY);
         e.spawnTimer = 0.85 + 0.12 * static_cast<double>(i);
         e.animSeed = 2 * rng.nextDouble();
         const double m = 1 + 0.12 * static_cast<double>(std::max(0, room.depth - 1));
@@ -297,7 +284,7 @@ void GameWorld::roomCleared() {
 
     if (!room.dropsKey || state.keyCollected) return;
     // The floor cell nearest the room's centre cell (7, 4); the first found wins a tie.
-    Vec2 keyPos = kPlayerStart;
+    Vec2 keyPos = kRoomCentre;
     int best = std::numeric_limits<int>::max();
     for (int row = 1; row <= 7; ++row) {
         for (int column = 1; column <= 13; ++column) {
@@ -305,7 +292,7 @@ void GameWorld::roomCleared() {
             int d = (column - 7) * (column - 7) + (row - 4) * (row - 4);
             if (d < best) {
                 best = d;
-                keyPos = Vec2::tileCentre(column, row);
+                keyPos = cellCentre(column, row);
             }
         }
     }
@@ -338,12 +325,14 @@ void GameWorld::checkDoors() {
             continue;
         }
         if (combatLocked || transition) continue;
+        // Through the outer 20 points of the wall, within a tile of the doorway's centre line.
+        const Vec2 c = kRoomCentre;
         bool left = false;
         switch (door.direction) {
-            case Direction::north: left = p.y > 556 && std::abs(p.x - 480) < 64; break;
-            case Direction::east: left = p.x > 940 && std::abs(p.y - 288) < 64; break;
-            case Direction::south: left = p.y < 20 && std::abs(p.x - 480) < 64; break;
-            case Direction::west: left = p.x < 20 && std::abs(p.y - 288) < 64; break;
+            case Direction::north: left = p.y > 556 && std::abs(p.x - c.x) < kTileSize; break;
+            case Direction::east: left = p.x > 940 && std::abs(p.y - c.y) < kTileSize; break;
+            case Direction::south: left = p.y < 20 && std::abs(p.x - c.x) < kTileSize; break;
+            case Direction::west: left = p.x < 20 && std::abs(p.y - c.y) < kTileSize; break;
         }
         if (left) {
             transition = RoomTransition{roomIndex, door.toRoom, door.direction, 0, false};

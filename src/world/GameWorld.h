@@ -49,10 +49,6 @@ struct DoorGeometry {
 };
 const DoorGeometry& doorGeometry(Direction side);
 
-// The cell a point lies in. A coordinate that is not finite or does not fit an int stops the
-// program: it can only come from a broken rule.
-TileCoord cellOf(Vec2 point);
-
 // What doorAtCell finds.
 struct DoorAtCell {
     Direction side = Direction::north;
@@ -76,7 +72,7 @@ struct SteerResult {
 
 class GameWorld {
 public:
-    // GameWorld::init: a world standing in the dungeon's start room.
+    // A world standing in the middle of the dungeon's start room, its run about to begin.
     GameWorld(Dungeon dungeon, RunConfig config);
 
     // ---- Fields, read by the scene and the autopilot between steps ----
@@ -157,6 +153,13 @@ public:
     void archerAttack(const InputIntent& input);
     void alchemistAttack(const InputIntent& input);
     void spawnArrow(std::int64_t pierce, Vec2 direction, double damage);
+    // The damage of one hit by the player: the loot bonus, then (when it may) one critical
+    // roll of the world generator that doubles it.
+    struct PlayerHit {
+        double damage = 0;
+        bool crit = false;
+    };
+    PlayerHit playerHit(double baseDamage, bool canCrit);
     void damageEnemy(Enemy& enemy, double baseDamage, Vec2 direction, double knockbackStrength, bool canCrit);
     void damageBoss(bool canCrit, double baseDamage, Vec2 direction);
     void enemyDied(Enemy& enemy);

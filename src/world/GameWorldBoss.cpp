@@ -8,6 +8,8 @@
 #include <numbers>
 #include <span>
 
+#include "world/CombatRules.h"
+
 namespace qv {
 
 namespace {
@@ -162,20 +164,14 @@ void GameWorld::updateBoss(double dt) {
         const double dashSpeed = lastPhase ? 600 : 540;
         b.vel = dashSpeed * b.dashDir;
     } else {
-        const Vec2 diff = desired - b.vel;
-        const double len = diff.length();
-        const double cap = 600 * dt;
-        if (len <= cap) {
-            b.vel = desired;
-        } else {
-            b.vel += diff * (cap / len);
-        }
+        // The boss's own rule has no 1e-9 guard, but a gap that short is always within its cap.
+        b.vel = combat::accelerateToward(b.vel, desired, combat::kBossAccelerationCap * dt);
     }
 
     const Vec2 start = b.pos;
     const Vec2 displacement = (b.vel + b.knockback) * dt;
     const double planned = displacement.length();
-    b.pos = moveCircle(b.pos, 46, displacement, SolidRule::fighter);
+    b.pos = moveCircle(b.pos, combat::kBossRadius, displacement, SolidRule::fighter);
     const double moved = (b.pos - start).length();
 
     b.knockback *= std::max(0.0, 1 - 8 * dt);
@@ -268,7 +264,7 @@ void GameWorld::summonMinions(Boss& b) {
                 const std::int64_t score = dx * dx + dy * dy;
                 if (best < 0 || score < best) {
                     best = score;
-                    spot = Vec2::tileCentre(x, y);
+                    spot = cellCentre(x, y);
                 }
             }
         }

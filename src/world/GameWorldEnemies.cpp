@@ -7,6 +7,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "world/CombatRules.h"
+
 namespace qv {
 
 namespace {
@@ -62,15 +64,7 @@ void GameWorld::updateEnemies(double dt) {
                 if (r > d && d > 0.01) desired += ((r - d) * 10) * delta / d;
             }
             const double slow = e.slowTimer > 0 ? 0.55 : 1.0;
-            const Vec2 target = desired * slow;
-            const Vec2 diff = target - e.vel;
-            const double len = diff.length();
-            const double cap = 1000 * dt;
-            if (len < 1e-9 || len <= cap) {
-                e.vel = target;
-            } else {
-                e.vel += diff * (cap / len);
-            }
+            e.vel = combat::accelerateToward(e.vel, desired * slow, combat::kEnemyAccelerationCap * dt);
         }
 
         const Vec2 start = e.pos;
@@ -239,7 +233,7 @@ Vec2 GameWorld::steerToPlayer(const Enemy& e) const {
     Vec2 target = player.pos;
     if (!hasClearShot(e.pos, player.pos, e.radius)) {
         const TileCoord cell = cellOf(e.pos);
-        if (const auto next = flow.nextStep(cell.x, cell.y)) target = Vec2::tileCentre(next->x, next->y);
+        if (const auto next = flow.nextStep(cell.x, cell.y)) target = cellCentre(next->x, next->y);
     }
     return (target - e.pos).normalized();
 }

@@ -64,14 +64,7 @@ void GameWorld::updatePlayer(const InputIntent& input, double dt) {
         // The shield flag is the previous step's: the knight's attack below updates it after
         // the movement.
         const Vec2 target = m * runSpeed * (p.isShielding ? combat::kShieldSpeedFactor : 1.0);
-        const Vec2 diff = target - p.vel;
-        const double diffLength = diff.length();
-        const double cap = combat::kRunAccelerationCap * dt;
-        if (diffLength <= cap || diffLength < 1e-9) {
-            p.vel = target;
-        } else {
-            p.vel += diff * (cap / diffLength);
-        }
+        p.vel = combat::accelerateToward(p.vel, target, combat::kRunAccelerationCap * dt);
     }
 
     p.pos = moveCircle(p.pos, p.radius, (p.vel + p.knockback) * dt, SolidRule::player);
@@ -133,14 +126,17 @@ void GameWorld::knightAttack(const InputIntent& input) {
         const double dl = d.length();
         if (!(dl < swing.reach + e.radius)) continue;
         // Enemies pressed against the knight are hit from any side.
-        if (!(dl <= e.radius + 18) && !combat::withinHalfArc(d, p.aim, swing.halfArc)) continue;
+        if (!(dl <= e.radius + combat::kPlayerRadius) && !combat::withinHalfArc(d, p.aim, swing.halfArc)) continue;
         damageEnemy(e, swing.damage, d.normalized(), swing.knockback, true);
     }
 
     if (boss && boss->alive) {
         const Vec2 d = boss->pos - p.pos;
         const double dl = d.length();
-        if (dl < swing.reach + 46 && (dl < 64 || combat::withinHalfArc(d, p.aim, swing.halfArc))) {
+        // Pressed against the knight means touching here as for enemies, but strictly (< 64, not
+        // <=): a boss at exactly that distance must still be in the arc.
+        const double touching = combat::kBossRadius + combat::kPlayerRadius;
+        if (dl < swing.reach + combat::kBossRadius && (dl < touching || combat::withinHalfArc(d, p.aim, swing.halfArc))) {
             damageBoss(true, swing.damage, d.normalized());
         }
     }
@@ -231,17 +227,21 @@ void GameWorld::spawnArrow(std::int64_t pierce, Vec2 direction, double damage) {
     projectiles.push_back(std::move(arrow));
 }
 
-void GameWorld::damageEnemy(Enemy& enemy, double baseDamage, Vec2 direction, double knockbackStrength,
-                            bool canCrit) {
-    double damage = (1 + player.damageBonus) * baseDamage;
-    bool crit = false;
+GameWorld::PlayerHit GameWorld::playerHit(double baseDamage, bool canCrit) {
+    PlayerHit hit{(1 + player.damageBonus) * baseDamage, false};
     if (canCrit) {
         const double u = rng.nextDouble();
         if (u < player.critChance) {
-            crit = true;
-            damage *= 2;
+            hit.crit = true;
+            hit.damage *= 2;
         }
     }
+    return hit;
+}
+
+void GameWorld::damageEnemy(Enemy& enemy, double baseDamage, Vec2 direction, double knockbackStrength,
+                            bool canCrit) {
+    const auto [damage, crit] = playerHit(baseDamage, canCrit);
     enemy.hp -= damage;
     enemy.hitFlash = 0.12;
     enemy.knockback += direction * knockbackStrength * (enemy.elite ? 0.5 : 1.0) *
@@ -253,16 +253,8 @@ void GameWorld::damageEnemy(Enemy& enemy, double baseDamage, Vec2 direction, dou
 
 void GameWorld::damageBoss(bool canCrit, double baseDamage, Vec2 direction) {
     if (!boss || !boss->alive) return;
-    if (boss->state == BossState::intro || boss->state == BossState::phaseShift || boss->invuln > 0) return;
-    double damage = (1 + player.damageBonus) * baseDamage;
-    bool crit = false;
-    if (canCrit) {
-        const double u = rng.nextDouble();
-        if (u < player.critChance) {
-            crit = true;
-            damage *= 2;
-        }
-    }
+    if (!boss->takesHits()) return;
+    const auto [damage, crit] = playerHit(baseDamage, canCrit);
     boss->hp -= damage;
     boss->hitFlash = 0.1;
     boss->knockback += direction * 40;

@@ -16,10 +16,6 @@ namespace qv {
 
 namespace {
 
-bool bossTakesHits(const Boss& b) {
-    return b.state != BossState::intro && b.state != BossState::phaseShift && b.invuln <= 0;
-}
-
 bool hasHit(const Projectile& shot, std::int64_t id) {
     return std::find(shot.hitIDs.begin(), shot.hitIDs.end(), id) != shot.hitIDs.end();
 }
@@ -185,7 +181,7 @@ void GameWorld::playerProjectileHits(Projectile& shotRef) {
     const double reach = shot.radius + combat::kBossRadius;
     if (!((shot.pos - boss->pos).lengthSquared() < reach * reach)) return;
     shot.hitIDs.push_back(kBossHitID);
-    if (bossTakesHits(*boss)) {
+    if (boss->takesHits()) {
         const double damage = shot.damage;
         const Vec2 dir = shot.vel.normalized();
         damageBoss(true, damage, dir);
@@ -304,7 +300,7 @@ void GameWorld::scatterPickup(const PickupKind& kind, Vec2 position) {
 void GameWorld::updatePickups(double dt) {
     const double magnetRange = 100 + player.magnetBonus;
     const double friction = std::max(0.0, 1 - 4.5 * dt);
-    const double accelerationCap = 1800 * dt;
+    const double accelerationCap = combat::kPickupAccelerationCap * dt;
     const std::size_t count = pickups.size();
     for (std::size_t i = 0; i < count; ++i) {
         Pickup& pk = pickups[i];
@@ -316,14 +312,7 @@ void GameWorld::updatePickups(double dt) {
         const double c = (pk.pos - player.pos).length();
 
         if (pk.age > 0.3 && c < magnetRange && wanted) {
-            const Vec2 target = (player.pos - pk.pos).normalized() * 430;
-            const Vec2 diff = target - pk.vel;
-            const double diffLength = diff.length();
-            if (diffLength <= accelerationCap || diffLength < 1e-9) {
-                pk.vel = target;
-            } else {
-                pk.vel += diff * (accelerationCap / diffLength);
-            }
+            pk.vel = combat::accelerateToward(pk.vel, (player.pos - pk.pos).normalized() * 430, accelerationCap);
         } else {
             pk.vel *= friction;
         }

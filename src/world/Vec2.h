@@ -49,9 +49,6 @@ struct Vec2 {
     }
 
     static Vec2 fromAngle(double radians) { return {std::cos(radians), std::sin(radians)}; }
-    static constexpr Vec2 tileCentre(int column, int row) {
-        return {(column + 0.5) * 64, (row + 0.5) * 64};
-    }
 };
 
 inline double distance(Vec2 a, Vec2 b) { return (a - b).length(); }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -145,6 +146,31 @@ TEST(SpriteCatalogue, EveryKeyYieldsABitmapOfItsListedSize) {
         EXPECT_EQ(keys.count(k), 1u) << k;
     }
     EXPECT_EQ(Sprites::allKeys().size(), entries.size());
+}
+
+// The small pickups glow wider than their bitmaps. Their glow fades out at the bitmap's edge,
+// so no square shows around them on the floor; inside, the glow is still there.
+TEST(PickupSprites, GlowsFadeOutAtTheBitmapEdge) {
+    const std::set<std::string> wanted = {"pickup-coin", "key", "heart-full", "heart-half", "potion",
+                                          "gem-0",       "gem-1", "gem-2",    "gem-3",      "shield"};
+    std::size_t seen = 0;
+    for (const auto& e : Sprites::catalogue()) {
+        if (!wanted.count(e.key)) continue;
+        ++seen;
+        const Bitmap b = e.make();
+        int edge = 0, inside = 0;
+        for (int y = 0; y < b.height(); ++y) {
+            for (int x = 0; x < b.width(); ++x) {
+                const int ring = std::min(std::min(x, b.width() - 1 - x), std::min(y, b.height() - 1 - y));
+                const int alpha = int(b.pixel(x, y) >> 24);
+                if (ring == 0) edge = std::max(edge, alpha);
+                if (ring == 6) inside = std::max(inside, alpha);
+            }
+        }
+        EXPECT_LE(edge, 4) << e.key;     // was up to 62 (the coin) with the glow cut square
+        EXPECT_GE(inside, 20) << e.key;  // the glow itself stays
+    }
+    EXPECT_EQ(seen, wanted.size());
 }
 
 TEST(HeroSprites, BodyTextureAndPortraitShowTheSamePicture) {

@@ -450,7 +450,7 @@ TEST(BossSummon, MinionsStandOnFloorCellCentresWithTheirOwnDraws) {
         candidate.x = std::clamp(candidate.x, 76.0, 884.0);
         candidate.y = std::clamp(candidate.y, 76.0, 500.0);
         const TileCoord cell = cellOf(candidate);
-        EXPECT_EQ(m.pos, Vec2::tileCentre(cell.x, cell.y)) << "an open room: the candidate's own cell";
+        EXPECT_EQ(m.pos, cellCentre(cell.x, cell.y)) << "an open room: the candidate's own cell";
         EXPECT_EQ(m.animSeed, expected.nextDouble());
         EXPECT_TRUE(m.isMinion);
         EXPECT_EQ(m.kind, EnemyKind::chaser);
@@ -474,7 +474,7 @@ TEST(BossSummon, MinionAvoidsAPillarCell) {
     for (const Enemy& m : arena.world.enemies) {
         const TileCoord cell = cellOf(m.pos);
         EXPECT_EQ(arena.world.currentRoom().tileAt(cell.x, cell.y), kTileFloor);
-        EXPECT_EQ(m.pos, Vec2::tileCentre(cell.x, cell.y));
+        EXPECT_EQ(m.pos, cellCentre(cell.x, cell.y));
     }
 }
 

@@ -55,7 +55,7 @@ bool walkToCell(GameWorld& world, TileCoord goal) {
     const std::vector<TileCoord> route = tileRoute(world, goal);
     if (route.empty()) return false;
     for (TileCoord cell : route) {
-        const Vec2 target = Vec2::tileCentre(cell.x, cell.y);
+        const Vec2 target = cellCentre(cell.x, cell.y);
         for (int i = 0; i < 300; ++i) {
             if (world.transition) return true;
             const Vec2 d = target - world.player.pos;
@@ -196,7 +196,8 @@ TEST(DungeonWalkFixture, NineHandMadeRooms) { walkEveryRoom(nineRooms(), 5); }
 
 TEST_P(DungeonWalk, EveryGeneratedRoomThroughItsDoors) {
     const Dungeon dungeon = Dungeon::generate(GetParam());
-    if (dungeon.rooms.size() != 9) GTEST_SKIP() << "no generated dungeon to walk";
+    // Every seed makes nine rooms; a dungeon without them is a generator fault, not a case to skip.
+    ASSERT_EQ(dungeon.rooms.size(), 9u);
     walkEveryRoom(dungeon, GetParam());
 }
 

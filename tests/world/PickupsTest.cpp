@@ -239,7 +239,7 @@ TEST(Chest, OpensOnceNearAndOutsideAFight) {
         {"too far", {0, 52}, false, false},
         {"fight on", {0, 10}, true, false},
     };
-    const Vec2 chestPos = Vec2::tileCentre(10, 6);
+    const Vec2 chestPos = cellCentre(10, 6);
     for (const auto& c : cases) {
         GameWorld w = arena::world(PlayerClass::knight);
         ASSERT_TRUE(w.chest.has_value());

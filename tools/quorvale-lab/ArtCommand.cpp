@@ -25,6 +25,7 @@ int artCommand(const std::vector<std::string>& args) {
     if (zoom < 1 || zoom > 16) throw UsageError("--zoom must be 1 to 16");
     const auto out = a.value("out");
     if (!out) throw UsageError("--out DIR is required");
+    requireFonts();
     std::filesystem::create_directories(*out);
 
     nlohmann::json list = nlohmann::json::array();

@@ -35,4 +35,8 @@ int dungeonCommand(const std::vector<std::string>& args);
 int soundsCommand(const std::vector<std::string>& args);
 int roomsCommand(const std::vector<std::string>& args);
 
+// Commands that draw text stop at once, naming the files, when a font file of the game's
+// faces cannot be loaded: their pictures would otherwise quietly use another face.
+void requireFonts();
+
 }  // namespace lab

@@ -71,6 +71,7 @@ int roomsCommand(const std::vector<std::string>& args) {
     const double scale = a.number("scale").value_or(2.0);
     if (!(scale > 0)) throw UsageError("--scale must be positive");
 
+    requireFonts();
     const qv::Dungeon dungeon = qv::Dungeon::generate(*seed);
     std::filesystem::create_directories(*out);
 

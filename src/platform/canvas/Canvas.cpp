@@ -1,14 +1,12 @@
 #include "platform/canvas/Canvas.h"
 
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <mutex>
 #include <new>
 #include <vector>
 
@@ -70,22 +68,6 @@ PixelBox deviceBox(cairo_t* cr, double ux0, double uy0, double ux1, double uy1) 
     return {int(std::floor(c(lo_x))), int(std::floor(c(lo_y))), int(std::ceil(c(hi_x))), int(std::ceil(c(hi_y)))};
 }
 
-void registerFonts() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        const char* files[] = {
-            "/usr/share/fonts/truetype/lato/Lato-Regular.ttf",
-            "/usr/share/fonts/truetype/lato/Lato-Medium.ttf",
-            "/usr/share/fonts/truetype/lato/Lato-Semibold.ttf",
-            "/usr/share/fonts/truetype/lato/Lato-Bold.ttf",
-            "/usr/share/fonts/truetype/lato/Lato-Heavy.ttf",
-            "/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf",
-        };
-        FcConfig* config = FcConfigGetCurrent();
-        for (const char* f : files) FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(f));
-    });
-}
-
 PangoFontDescription* fontDescription(const Font& font) {
     PangoFontDescription* d = pango_font_description_new();
     PangoWeight weight = PANGO_WEIGHT_NORMAL;
@@ -110,15 +92,6 @@ PangoFontDescription* fontDescription(const Font& font) {
 
 }  // namespace
 
-FontFace Font::faceNamed(const std::string& name) {
-    if (name == "Menlo-Bold" || name == "Menlo") return FontFace::monoBold;
-    if (name.find("Heavy") != std::string::npos || name.find("Black") != std::string::npos) return FontFace::heavy;
-    if (name.find("DemiBold") != std::string::npos) return FontFace::demiBold;
-    if (name.find("Bold") != std::string::npos) return FontFace::bold;
-    if (name.find("Medium") != std::string::npos) return FontFace::medium;
-    return FontFace::regular;
-}
-
 struct Canvas::Impl {
     struct State {
         Transform ctm;
@@ -132,6 +105,7 @@ struct Canvas::Impl {
         Point shadowOffset;
         double shadowBlur = 0;
         Color shadowColor;
+        double shadowEdgeFade = 0;
     };
 
     PixelMemory pixels;  // the surface draws straight into these
@@ -218,6 +192,11 @@ struct Canvas::Impl {
             return;
         }
         cairo_t* m = cairo_create(mask);
+        if (cairo_status(m) != CAIRO_STATUS_SUCCESS) {
+            cairo_destroy(m);
+            cairo_surface_destroy(mask);
+            return;
+        }
         cairo_matrix_t matrix;
         cairo_get_matrix(cr, &matrix);
         matrix.x0 -= box.x0;
@@ -238,9 +217,18 @@ struct Canvas::Impl {
         cairo_destroy(m);
         cairo_surface_flush(mask);
         blurAlpha(cairo_image_surface_get_data(mask), maskWidth, maskHeight, cairo_image_surface_get_stride(mask), sigma);
+        if (st.shadowEdgeFade > 0) {
+            fadeAtEdges(cairo_image_surface_get_data(mask), maskWidth, maskHeight, cairo_image_surface_get_stride(mask),
+                        box.x0 + dx, box.y0 + dy);
+        }
         cairo_surface_mark_dirty(mask);
 
         cairo_path_t* keep = cairo_copy_path(cr);
+        if (keep->status != CAIRO_STATUS_SUCCESS) {  // appending a failed copy would break cr
+            cairo_path_destroy(keep);
+            cairo_surface_destroy(mask);
+            return;
+        }
         cairo_save(cr);
         cairo_identity_matrix(cr);
         const Color& c = st.shadowColor;
@@ -251,6 +239,27 @@ struct Canvas::Impl {
         cairo_append_path(cr, keep);
         cairo_path_destroy(keep);
         cairo_surface_destroy(mask);
+    }
+
+    // Scales a shadow mask whose top-left pixel lands on device pixel (x0, y0) by a smooth
+    // ramp from 0 on the canvas's outermost pixels to 1 at `shadowEdgeFade` pixels inside,
+    // across and up separately so that the corners round off too.
+    void fadeAtEdges(std::uint8_t* mask, int maskWidth, int maskHeight, int maskStride, int x0, int y0) const {
+        const double ramp = st.shadowEdgeFade;
+        auto factor = [ramp](int pixel, int size) {
+            const double t = std::clamp(std::min(pixel, size - 1 - pixel) / ramp, 0.0, 1.0);
+            return t * t * (3 - 2 * t);
+        };
+        std::vector<double> across(std::size_t(maskWidth), 1.0);
+        for (int x = 0; x < maskWidth; ++x) across[std::size_t(x)] = factor(x0 + x, width);
+        for (int y = 0; y < maskHeight; ++y) {
+            const double up = factor(y0 + y, height);
+            std::uint8_t* row = mask + std::size_t(y) * std::size_t(maskStride);
+            for (int x = 0; x < maskWidth; ++x) {
+                const double f = up * across[std::size_t(x)];
+                if (f < 1) row[x] = std::uint8_t(std::lround(row[x] * f));
+            }
+        }
     }
 
     void paintPath(const Path& path, bool stroke) {
@@ -404,13 +413,20 @@ void Canvas::setShadow(Point offset, double blur, Color color) {
         s.shadow = false;
         return;
     }
+    // A shadow moved further than any canvas is wide (plus its blur) lands on no canvas, so
+    // holding the offset to a million pixels changes nothing and keeps it convertible to int.
+    constexpr double kFarthest = 1e6;
     s.shadow = true;
-    s.shadowOffset = offset;
+    s.shadowOffset = {std::clamp(offset.x, -kFarthest, kFarthest), std::clamp(offset.y, -kFarthest, kFarthest)};
     s.shadowBlur = std::clamp(blur, 0.0, 1000.0);
     s.shadowColor = color;
 }
 
 void Canvas::clearShadow() { impl_->st.shadow = false; }
+
+void Canvas::setShadowEdgeFade(double pixels) {
+    impl_->st.shadowEdgeFade = finite(pixels) ? std::clamp(pixels, 0.0, 1000.0) : 0.0;
+}
 
 void Canvas::fill(const Path& path) { impl_->paintPath(path, false); }
 void Canvas::stroke(const Path& path) { impl_->paintPath(path, true); }
@@ -455,7 +471,8 @@ void Canvas::drawLinearGradient(const Gradient& g, Point start, Point end, Gradi
     if (!(len > 0) || !finite(len)) return;
     cairo_t* cr = impl_->cr;
     cairo_pattern_t* pattern = cairo_pattern_create_linear(start.x, start.y, end.x, end.y);
-    if (cairo_pattern_status(pattern) != CAIRO_STATUS_SUCCESS || !impl_->addStops(pattern, g)) {
+    if (cairo_pattern_status(pattern) != CAIRO_STATUS_SUCCESS || !impl_->addStops(pattern, g) ||
+        cairo_pattern_status(pattern) != CAIRO_STATUS_SUCCESS) {
         cairo_pattern_destroy(pattern);
         return;
     }
@@ -702,7 +719,8 @@ void Canvas::drawRadialGradient(const Gradient& g, Point c0, double r0, Point c1
     if (c0.x == c1.x && c0.y == c1.y && r1 > r0 && drawConcentricGradient(*impl_, g, c0, r0, r1, extend)) return;
     cairo_t* cr = impl_->cr;
     cairo_pattern_t* pattern = cairo_pattern_create_radial(c0.x, c0.y, r0, c1.x, c1.y, r1);
-    if (cairo_pattern_status(pattern) != CAIRO_STATUS_SUCCESS || !impl_->addStops(pattern, g)) {
+    if (cairo_pattern_status(pattern) != CAIRO_STATUS_SUCCESS || !impl_->addStops(pattern, g) ||
+        cairo_pattern_status(pattern) != CAIRO_STATUS_SUCCESS) {
         cairo_pattern_destroy(pattern);
         return;
     }
@@ -748,15 +766,23 @@ void Canvas::drawBitmap(const Bitmap& bitmap, Rect rect) {
         }
         data = copy.data();
     }
+    // Cairo refuses a source wider or taller than 32767 pixels, or a stretch whose matrix it
+    // cannot invert; a refused object set as the source would break the context for good, so
+    // such a bitmap draws nothing.
     cairo_surface_t* s =
         cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, bitmap.width(), bitmap.height(), stride);
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(s);
+    cairo_surface_destroy(s);  // the pattern holds its own reference
     cairo_matrix_t m;
     const double sx = bitmap.width() / rect.width, sy = bitmap.height() / rect.height;
     cairo_matrix_init(&m, sx, 0, 0, -sy, -rect.x * sx, (rect.y + rect.height) * sy);
     cairo_pattern_set_matrix(pattern, &m);
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    if (cairo_pattern_status(pattern) != CAIRO_STATUS_SUCCESS) {
+        cairo_pattern_destroy(pattern);
+        return;
+    }
     cairo_t* cr = impl_->cr;
     cairo_save(cr);
     cairo_new_path(cr);
@@ -765,7 +791,6 @@ void Canvas::drawBitmap(const Bitmap& bitmap, Rect rect) {
     cairo_fill(cr);
     cairo_restore(cr);
     cairo_pattern_destroy(pattern);
-    cairo_surface_destroy(s);
 }
 
 namespace {

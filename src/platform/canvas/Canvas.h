@@ -21,8 +21,9 @@ enum class LineJoin { miter, round, bevel };
 // origin at the bottom-left and y upward; scale it to draw in points.
 //
 // Every operation is safe with any argument: a shape that is empty or degenerate, a
-// transform that collapses the plane, a colour or width that is not finite, or an
-// unmatched restore draws nothing (or is ignored) and leaves the canvas fully usable.
+// transform that collapses the plane, a colour or width that is not finite, a bitmap wider
+// or taller than 32767 pixels, or an unmatched restore draws nothing (or is ignored) and
+// leaves the canvas fully usable. A shadow offset is held to a million pixels either way.
 //
 // A shadow, once set, is painted under every later fill and stroke until the state that
 // set it is restored: the shape's coverage (times its paint's alpha) blurred by a Gaussian
@@ -67,6 +68,11 @@ public:
     void setLineJoin(LineJoin join);
     void setShadow(Point offset, double blur, Color color);
     void clearShadow();
+    // Shadows painted from now on fade out smoothly over the last `pixels` device pixels at
+    // the canvas's edges, to nothing on the outermost row and column: a glow wider than a
+    // small bitmap then ends softly instead of in a square. 0 (the default) paints shadows
+    // as they fall; part of the graphics state.
+    void setShadowEdgeFade(double pixels);
 
     void fill(const Path& path);    // non-zero winding
     void stroke(const Path& path);

@@ -245,6 +245,36 @@ TEST(Canvas, ShadowOffsetIsInDevicePixelsWithYUp) {
     EXPECT_EQ(alphaAt(b, 30, 5), 0);
 }
 
+// A glow wider than its canvas fades to nothing on the outermost pixels and is untouched
+// beyond the ramp; the shape itself is never faded, and restore ends the fade.
+TEST(Canvas, ShadowEdgeFadeRampsTheGlowOnlyNearTheEdges) {
+    auto glowing = [](double fade) {
+        Canvas c = makeCanvas(40, 30);
+        c.save();
+        c.setShadowEdgeFade(fade);
+        c.setShadow({0, 0}, 30, Color::white());
+        c.setFillColor(Color::white());
+        c.fillRect({5, 5, 30, 20});
+        c.restore();
+        c.setShadow({0, 0}, 30, Color::white());
+        c.fillRect({0, 0, 1, 1});  // after restore: no fade
+        return c.makeBitmap();
+    };
+    const Bitmap cut = glowing(0);
+    const Bitmap faded = glowing(6);
+    EXPECT_GT(alphaAt(cut, 0, 15), 30);
+    EXPECT_EQ(alphaAt(faded, 0, 15), 0);
+    EXPECT_EQ(alphaAt(faded, 20, 29), 0);
+    EXPECT_EQ(alphaAt(faded, 39, 15), 0);
+    EXPECT_LT(alphaAt(faded, 2, 15), alphaAt(faded, 4, 15));
+    EXPECT_LT(alphaAt(faded, 4, 15), alphaAt(cut, 4, 15));
+    EXPECT_EQ(alphaAt(faded, 6, 15), alphaAt(cut, 6, 15));
+    EXPECT_EQ(alphaAt(faded, 0, 0), 255);  // the later small fill, unfaded
+    for (int y = 6; y < 24; ++y) {
+        for (int x = 6; x < 34; ++x) ASSERT_EQ(faded.pixel(x, y), cut.pixel(x, y)) << x << "," << y;
+    }
+}
+
 TEST(Canvas, StrokeUsesWidthCapsAndColour) {
     Canvas c = makeCanvas(60, 20);
     c.setStrokeColor({0, 1, 0, 1});
@@ -288,6 +318,66 @@ TEST(Canvas, DegenerateInputDrawsNothingAndLeavesTheCanvasUsable) {
     EXPECT_EQ(alphaAt(b, 18, 2), 0);
 }
 
+// Calls that Cairo itself refuses (a source too wide for it, a pattern matrix it cannot
+// invert) must not leave the canvas broken: every later draw still paints.
+TEST(Canvas, CallsCairoRefusesLeaveTheCanvasDrawing) {
+    const int wide = Canvas::kMaxSide + 1;
+    const Bitmap tooWide(wide, 1, bitmapStrideForWidth(wide),
+                         std::vector<std::uint8_t>(std::size_t(bitmapStrideForWidth(wide)), 0xff));
+    ASSERT_FALSE(tooWide.empty());
+    Canvas src = makeCanvas(4, 4);
+    src.setFillColor(Color::white());
+    src.fillRect({0, 0, 4, 4});
+    const Bitmap small = src.makeBitmap();
+
+    struct Case {
+        const char* name;
+        const Bitmap* bitmap;
+        Rect rect;
+    };
+    const Case cases[] = {
+        {"wider than Cairo takes", &tooWide, {0, 0, 10, 10}},
+        {"squeezed to nothing", &small, {0, 0, 1e-300, 1e-300}},
+        {"stretched past any canvas", &small, {0, 0, 1e300, 1e300}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Canvas c = makeCanvas(20, 20);
+        c.drawBitmap(*k.bitmap, k.rect);
+        c.setFillColor({1, 0, 0, 1});
+        c.fillRect({10, 10, 5, 5});
+        const Bitmap b = c.makeBitmap();
+        EXPECT_EQ(alphaAt(b, 12, 12), 255);
+        EXPECT_EQ(b.pixel(12, 19 - 12), 0xffff0000u);
+    }
+}
+
+// A shadow moved further than any canvas is wide lands nowhere; the shape itself still draws.
+TEST(Canvas, HugeShadowOffsetsDrawOnlyTheShape) {
+    const Point offsets[] = {{1e300, 0}, {0, -1e300}, {3e9, 3e9}, {-2.5e9, 1e12}, {1e6, 0}};
+    for (const Point offset : offsets) {
+        SCOPED_TRACE(offset.x);
+        SCOPED_TRACE(offset.y);
+        Canvas c = makeCanvas(30, 30);
+        c.setShadow(offset, 6, Color::white());
+        c.setFillColor(Color::white());
+        c.fillRect({10, 10, 10, 10});
+        c.clearShadow();
+        c.fillRect({0, 0, 2, 2});
+        const Bitmap b = c.makeBitmap();
+        int outside = 0;
+        for (int y = 0; y < 30; ++y) {
+            for (int x = 0; x < 30; ++x) {
+                const bool shape = (x >= 10 && x < 20 && y >= 10 && y < 20) || (x < 2 && y < 2);
+                if (!shape) outside += alphaAt(b, x, y) > 0;
+            }
+        }
+        EXPECT_EQ(outside, 0);
+        EXPECT_EQ(alphaAt(b, 15, 15), 255);
+        EXPECT_EQ(alphaAt(b, 1, 1), 255);
+    }
+}
+
 TEST(Canvas, RejectsSizesItCannotHold) {
     EXPECT_FALSE(Canvas::create(0, 5).has_value());
     EXPECT_FALSE(Canvas::create(5, -1).has_value());
@@ -325,6 +415,22 @@ TEST(Canvas, DrawsBitmapsUprightAndText) {
     Canvas broken = makeCanvas(60, 30);
     broken.drawText(std::string_view("a\xff\xfe b", 5), {2, 8}, f, Color::white());
     EXPECT_GT(broken.measureText(std::string_view("\xc3", 1), f).width, 0);
+}
+
+// A font file that cannot be loaded is named, never passed over: text set without it would
+// quietly take another face.
+TEST(Fonts, EveryGameFaceLoadsAndRefusedFilesAreNamed) {
+    EXPECT_TRUE(registerFonts().empty()) << "missing: " << ::testing::PrintToString(registerFonts());
+
+    const std::string notAFont = ::testing::TempDir() + "qv-not-a-font.ttf";
+    std::FILE* f = std::fopen(notAFont.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("no glyphs here", f);
+    std::fclose(f);
+    const std::string absent = "/nonexistent/Lato-Missing.ttf";
+    const std::vector<std::string> refused = registerFontFiles({gameFontFiles().front(), absent, notAFont});
+    EXPECT_EQ(refused, (std::vector<std::string>{absent, notAFont}));
+    std::remove(notAFont.c_str());
 }
 
 TEST(Bitmap, PngRoundTripsStraightAlpha) {

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "platform/storage/XdgPaths.h"
+
+namespace qv {
+
+// Where the game keeps its files on a Linux desktop: settings with the user's configuration,
+// the run history and smoke-run reports with the user's data. None when the user has no
+// usable home, in which case the stores work in memory.
+namespace AppPaths {
+
+// $XDG_CONFIG_HOME/Quorvale/settings.json
+std::optional<std::filesystem::path> settingsFile(const EnvironmentReader& env = processEnvironment);
+// $XDG_DATA_HOME/Quorvale/history.json
+std::optional<std::filesystem::path> historyFile(const EnvironmentReader& env = processEnvironment);
+// $XDG_DATA_HOME/Quorvale/Smoke
+std::optional<std::filesystem::path> smokeFolder(const EnvironmentReader& env = processEnvironment);
+
+}  // namespace AppPaths
+}  // namespace qv

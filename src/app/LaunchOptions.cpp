@@ -1,0 +1,91 @@
+#include "app/LaunchOptions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include <locale.h>
+#include <stdlib.h>
+
+namespace qv {
+namespace {
+
+const LaunchOptions* installed = nullptr;
+const LaunchOptions kNoSwitches{};
+
+bool isCBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+}  // namespace
+
+bool LaunchOptions::hasFlag(std::string_view flag, const std::vector<std::string>& args) {
+    return std::find(args.begin(), args.end(), flag) != args.end();
+}
+
+std::optional<std::string> LaunchOptions::valueAfter(std::string_view flag, const std::vector<std::string>& args) {
+    auto it = std::find(args.begin(), args.end(), flag);
+    if (it == args.end() || std::next(it) == args.end()) return std::nullopt;
+    return *std::next(it);
+}
+
+bool LaunchOptions::isRunningTests() { return std::getenv(kTestHarnessVariable) != nullptr; }
+
+std::optional<double> LaunchOptions::readNumber(const std::string& text) {
+    // strtod itself would skip leading blanks; the whole text must be the number.
+    if (text.empty() || isCBlank(text.front())) return std::nullopt;
+    // The C locale's own handle: the decimal point is "." whatever the user's locale says.
+    static const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", locale_t(0));
+    if (!cLocale) return std::nullopt;
+    char* end = nullptr;
+    double value = ::strtod_l(text.c_str(), &end, cLocale);
+    if (end != text.c_str() + text.size()) return std::nullopt;
+    return value;
+}
+
+LaunchOptions LaunchOptions::parse(const std::vector<std::string>& args) {
+    LaunchOptions o;
+    o.uiTesting = hasFlag("-uiTesting", args);
+    bool autopilot = hasFlag("-autopilot", args);
+    bool autopilotPassive = hasFlag("-autopilotPassive", args);
+    bool assist = hasFlag("-assist", args);
+    o.fragile = hasFlag("-fragile", args);
+    o.resetState = hasFlag("-resetState", args);
+
+    if (auto text = valueAfter("-timeScale", args)) {
+        // Not-a-number would slip through the clamp; the scene needs a finite speed.
+        if (auto value = readNumber(*text); value && !std::isnan(*value)) {
+            o.timeScale = std::min(std::max(*value, kMinTimeScale), kMaxTimeScale);
+        }
+    }
+
+    o.smokeRun = hasFlag("-smokeRun", args);
+    o.muted = o.smokeRun || o.uiTesting || hasFlag("-mute", args) || isRunningTests();
+    o.disableGameCenter = hasFlag("-noGameCenter", args) || o.smokeRun || o.uiTesting || isRunningTests();
+
+    if (auto name = valueAfter("-autoStart", args)) o.autoStartClass = playerClassFromRawValue(*name);
+
+    if (autopilotPassive) {
+        o.autopilot = Autopilot::Style::passive;
+    } else if (autopilot) {
+        o.autopilot = Autopilot::Style::normal;
+    }
+    if (o.smokeRun && !o.autopilot) o.autopilot = Autopilot::Style::normal;
+
+    o.assist = assist || o.smokeRun;
+    return o;
+}
+
+LaunchOptions LaunchOptions::parse(int argc, const char* const* argv) {
+    std::vector<std::string> args;
+    for (int i = 0; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
+    return parse(args);
+}
+
+const LaunchOptions& LaunchOptions::current() { return installed ? *installed : kNoSwitches; }
+
+LaunchOptions::Installation::Installation(const LaunchOptions& options) : previous_(installed) {
+    installed = &options;
+}
+
+LaunchOptions::Installation::~Installation() { installed = previous_; }
+
+}  // namespace qv

@@ -1,0 +1,147 @@
+#include "app/RunHistoryStore.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/AppPaths.h"
+#include "world/DailyInfo.h"
+
+namespace qv {
+namespace {
+
+std::int64_t total(const RunResult& run) { return run.score.total(); }
+
+bool isDailyOf(const RunResult& run, std::string_view dayKey) {
+    return run.mode.isDaily() && run.mode.dayKey == dayKey;
+}
+
+// The first of `runs` (newest first) that `better` prefers over every earlier pick; a later
+// run replaces the pick only when strictly better.
+template <class Keep, class Better>
+std::optional<RunResult> firstBest(const std::vector<RunResult>& runs, Keep keep, Better better) {
+    const RunResult* best = nullptr;
+    for (const auto& run : runs) {
+        if (!keep(run)) continue;
+        if (!best || better(run, *best)) best = &run;
+    }
+    if (!best) return std::nullopt;
+    return *best;
+}
+
+bool higherTotal(const RunResult& a, const RunResult& b) { return total(a) > total(b); }
+
+}  // namespace
+
+std::optional<std::filesystem::path> RunHistoryStore::defaultFilePath(const EnvironmentReader& env) {
+    auto path = AppPaths::historyFile(env);
+    if (path) ensureFolder(path->parent_path());
+    return path;
+}
+
+RunHistoryStore::RunHistoryStore(std::optional<std::filesystem::path> file, StoreFile::WallClock now) {
+    if (file) file_.emplace(std::move(*file), std::move(now));
+    load();
+}
+
+std::optional<std::filesystem::path> RunHistoryStore::filePath() const {
+    if (!file_) return std::nullopt;
+    return file_->path();
+}
+
+void RunHistoryStore::load() {
+    if (!file_) return;
+    auto read = file_->read();
+    if (read.status != StoreFile::ReadStatus::ok) return;
+    auto list = nlohmann::json::parse(read.bytes, nullptr, false);
+    if (list.is_discarded() || !list.is_array()) {
+        file_->markDamaged();
+        return;
+    }
+    std::vector<RunResult> runs;
+    runs.reserve(list.size());
+    for (const auto& record : list) {
+        auto run = runResultFromJson(record);
+        if (!run) {
+            // One bad record spoils the file as a whole; it is kept aside, never overwritten.
+            file_->markDamaged();
+            return;
+        }
+        runs.push_back(std::move(*run));
+    }
+    runs_ = std::move(runs);
+}
+
+void RunHistoryStore::add(RunResult result) {
+    runs_.insert(runs_.begin(), std::move(result));
+    if (runs_.size() > kMaxRuns) runs_.resize(kMaxRuns);
+    changes_.announce();
+    save();
+}
+
+void RunHistoryStore::save() {
+    if (!file_) return;
+    std::string text;
+    try {
+        auto list = nlohmann::json::array();
+        for (const auto& run : runs_) list.push_back(toJson(run));
+        text = list.dump();
+    } catch (const nlohmann::json::exception&) {
+        return;  // cannot be encoded: the runs stay in memory, the next addition tries again
+    }
+    file_->write(text);
+}
+
+std::optional<RunResult> RunHistoryStore::bestRun() const {
+    return firstBest(runs_, [](const RunResult&) { return true; }, higherTotal);
+}
+
+std::int64_t RunHistoryStore::bestScore() const {
+    auto best = bestRun();
+    return best ? total(*best) : 0;
+}
+
+std::optional<RunResult> RunHistoryStore::bestDailyRun(std::string_view dayKey) const {
+    return firstBest(runs_, [&](const RunResult& run) { return isDailyOf(run, dayKey); }, higherTotal);
+}
+
+std::vector<RunResult> RunHistoryStore::dailyRuns(std::string_view dayKey) const {
+    std::vector<RunResult> day;
+    std::copy_if(runs_.begin(), runs_.end(), std::back_inserter(day),
+                 [&](const RunResult& run) { return isDailyOf(run, dayKey); });
+    std::stable_sort(day.begin(), day.end(), higherTotal);
+    return day;
+}
+
+int RunHistoryStore::winCount() const {
+    return static_cast<int>(
+        std::count_if(runs_.begin(), runs_.end(), [](const RunResult& run) { return run.outcome == RunOutcome::victory; }));
+}
+
+std::optional<RunResult> RunHistoryStore::fastestWin() const {
+    return firstBest(
+        runs_, [](const RunResult& run) { return run.outcome == RunOutcome::victory; },
+        [](const RunResult& a, const RunResult& b) { return a.seconds < b.seconds; });
+}
+
+int RunHistoryStore::dailyStreak(std::string_view todayKey) const {
+    std::set<std::string, std::less<>> played;
+    for (const auto& run : runs_) {
+        if (run.mode.isDaily()) played.insert(run.mode.dayKey);
+    }
+    auto today = DailyInfo::dateFromKey(todayKey);
+    if (!today) return 0;
+    constexpr auto kDay = std::chrono::seconds(86'400);
+    Date day = played.contains(todayKey) ? *today : *today - kDay;
+    int streak = 0;
+    // Each step back needs a played key, so this ends after at most one step per key.
+    while (played.contains(DailyInfo::dayKeyFor(day))) {
+        ++streak;
+        day -= kDay;
+    }
+    return streak;
+}
+
+}  // namespace qv

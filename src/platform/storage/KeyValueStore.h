@@ -1,0 +1,52 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace qv {
+
+// A small store of named values (numbers, Booleans, texts) that outlives the process:
+// the player's settings live in one.
+class KeyValueStore {
+public:
+    using Entries = std::vector<std::pair<std::string, nlohmann::json>>;
+
+    virtual ~KeyValueStore() = default;
+
+    // The value stored under `key`, of whatever kind it was stored as; none when absent.
+    virtual std::optional<nlohmann::json> value(std::string_view key) const = 0;
+    // Stores every entry as one change, keeping all other keys. False when it could not be
+    // made to last (the values are still held for this process).
+    virtual bool set(const Entries& entries) = 0;
+};
+
+// A throw-away store: starts empty and forgets everything with the process. Smoke runs and
+// test harnesses use it so that they never touch the player's own settings.
+class MemoryKeyValueStore : public KeyValueStore {
+public:
+    std::optional<nlohmann::json> value(std::string_view key) const override {
+        auto it = values_.find(key);
+        if (it == values_.end()) return std::nullopt;
+        return it->second;
+    }
+    bool set(const Entries& entries) override {
+        for (const auto& [key, value] : entries) values_[key] = value;
+        ++writes_;
+        return true;
+    }
+
+    // How many times set() ran: lets tests see that loading writes nothing.
+    int writeCount() const { return writes_; }
+
+private:
+    std::map<std::string, nlohmann::json, std::less<>> values_;
+    int writes_ = 0;
+};
+
+}  // namespace qv

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/AppStores.h"
+#include "app/HarnessVariable.h"
+#include "platform/storage/TempFolder.h"
+
+namespace qv {
+namespace {
+
+using testing::readText;
+using testing::TempFolder;
+using testing::writeText;
+
+RunResult aRun() {
+    RunResult r;
+    r.score.kills = 100;
+    return r;
+}
+
+class AppStoresTest : public ::testing::Test {
+protected:
+    AppStoresTest() : queue(clock.clock()) {}
+
+    AppStores open(const LaunchOptions& options) { return AppStores::open(options, {}, queue, dir.environment()); }
+
+    std::filesystem::path settingsPath() const { return dir / "config" / "Quorvale" / "settings.json"; }
+    std::filesystem::path historyPath() const { return dir / "data" / "Quorvale" / "history.json"; }
+
+    ManualClock clock;
+    MainQueue queue;
+    TempFolder dir;
+};
+
+TEST_F(AppStoresTest, AnOrdinaryLaunchUsesThePlayersFiles) {
+    HarnessVariable none(nullptr);
+    {
+        auto stores = open({});
+        stores.settings->setSelectedClass(PlayerClass::alchemist);
+        stores.history->add(aRun());
+    }
+    EXPECT_TRUE(std::filesystem::exists(settingsPath()));
+    EXPECT_TRUE(std::filesystem::exists(historyPath()));
+    auto again = open({});
+    EXPECT_EQ(again.settings->selectedClass(), PlayerClass::alchemist);
+    EXPECT_EQ(again.history->runs().size(), 1u);
+    EXPECT_EQ(again.history->filePath(), historyPath());
+}
+
+TEST_F(AppStoresTest, SmokeRunsAndTestHarnessesNeverTouchThePlayersFiles) {
+    writeText(settingsPath(), R"({"selectedClass": "archer"})");
+    writeText(historyPath(), "[]");
+    LaunchOptions smoke;
+    smoke.smokeRun = true;
+    smoke.resetState = true;  // ignored with throw-away stores
+    {
+        HarnessVariable none(nullptr);
+        auto stores = open(smoke);
+        EXPECT_EQ(stores.settings->selectedClass(), PlayerClass::knight) << "a fresh, empty store";
+        stores.settings->setHaptics(false);
+        stores.history->add(aRun());
+        EXPECT_EQ(stores.history->filePath(), std::nullopt);
+    }
+    {
+        HarnessVariable harness("");
+        LaunchOptions reset;
+        reset.resetState = true;
+        auto stores = open(reset);
+        EXPECT_EQ(stores.settings->selectedClass(), PlayerClass::knight);
+        EXPECT_EQ(stores.history->filePath(), std::nullopt);
+    }
+    EXPECT_EQ(readText(settingsPath()), R"({"selectedClass": "archer"})");
+    EXPECT_EQ(readText(historyPath()), "[]");
+}
+
+TEST_F(AppStoresTest, ResetWipesSettingsAndHistoryBeforeTheyLoad) {
+    HarnessVariable none(nullptr);
+    writeText(settingsPath(), R"({"selectedClass": "archer"})");
+    writeText(historyPath(), nlohmann::json::array({toJson(aRun())}).dump());
+    LaunchOptions reset;
+    reset.resetState = true;
+    auto stores = open(reset);
+    EXPECT_EQ(stores.settings->selectedClass(), PlayerClass::knight);
+    EXPECT_TRUE(stores.history->runs().empty());
+    EXPECT_FALSE(std::filesystem::exists(settingsPath()));
+    EXPECT_FALSE(std::filesystem::exists(historyPath()));
+}
+
+TEST_F(AppStoresTest, WithoutAHomeEverythingStaysInMemory) {
+    HarnessVariable none(nullptr);
+    auto noHome = [](const char*) -> std::optional<std::string> { return std::nullopt; };
+    auto stores = AppStores::open({}, {}, queue, noHome);
+    stores.settings->setScreenShake(false);
+    stores.history->add(aRun());
+    EXPECT_FALSE(stores.settings->screenShake());
+    EXPECT_EQ(stores.history->runs().size(), 1u);
+    EXPECT_EQ(stores.history->filePath(), std::nullopt);
+}
+
+TEST_F(AppStoresTest, TheLeaderboardServiceIsDisabledHereWhateverTheSwitches) {
+    HarnessVariable none(nullptr);
+    for (bool off : {false, true}) {
+        LaunchOptions options;
+        options.disableGameCenter = off;
+        auto stores = open(options);
+        EXPECT_FALSE(stores.gameCenter->isEnabled());
+        EXPECT_EQ(stores.gameCenter->status(),
+                  "Online leaderboards are not available in this version. Your runs and bests are saved on this "
+                  "computer.");
+    }
+}
+
+}  // namespace
+}  // namespace qv

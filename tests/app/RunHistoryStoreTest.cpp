@@ -1,0 +1,329 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/AppPaths.h"
+#include "app/RunHistoryStore.h"
+#include "platform/storage/ChildProcess.h"
+#include "platform/storage/TempFolder.h"
+#include "world/DailyInfo.h"
+
+namespace qv {
+namespace {
+
+using nlohmann::json;
+using testing::readText;
+using testing::TempFolder;
+using testing::writeText;
+
+// A run told apart by `tag`, with the given total score.
+RunResult makeRun(int tag, std::int64_t total, std::optional<std::string> dayKey = std::nullopt,
+                  RunOutcome outcome = RunOutcome::death, double seconds = 300) {
+    RunResult r;
+    r.id.bytes[14] = static_cast<std::uint8_t>(tag >> 8);
+    r.id.bytes[15] = static_cast<std::uint8_t>(tag);
+    r.date = *parseTimestamp("2026-12-16T12:00:00Z") + std::chrono::seconds(tag);
+    r.mode = dayKey ? RunMode::daily(DailyInfo::dayNumberFor(*DailyInfo::dateFromKey(*dayKey)), *dayKey)
+                    : RunMode::practice();
+    r.seed = 1000 + static_cast<std::uint64_t>(tag);
+    r.outcome = outcome;
+    r.seconds = seconds;
+    r.score.kills = total;
+    return r;
+}
+
+int tagOf(const RunResult& r) { return r.id.bytes[14] << 8 | r.id.bytes[15]; }
+
+std::vector<int> tagsOf(const std::vector<RunResult>& runs) {
+    std::vector<int> tags;
+    for (const auto& r : runs) tags.push_back(tagOf(r));
+    return tags;
+}
+
+std::optional<int> tagOf(const std::optional<RunResult>& r) {
+    if (!r) return std::nullopt;
+    return tagOf(*r);
+}
+
+// Adds runs oldest first, so the last one given is the newest.
+void addAll(RunHistoryStore& store, const std::vector<RunResult>& runs) {
+    for (const auto& r : runs) store.add(r);
+}
+
+std::string historyText(const std::vector<RunResult>& runs) {
+    auto list = json::array();
+    for (const auto& r : runs) list.push_back(toJson(r));
+    return list.dump();
+}
+
+// A history file of runs 1 … count (scores alike), newest first; returns what it holds.
+std::vector<RunResult> writeHistory(const std::filesystem::path& path, int count) {
+    std::vector<RunResult> runs;
+    for (int i = count; i >= 1; --i) runs.push_back(makeRun(i, i));
+    writeText(path, historyText(runs));
+    return runs;
+}
+
+TEST(RunHistoryStore, TheFileLivesInTheXdgDataFolderWhichIsCreated) {
+    TempFolder dir;
+    auto path = RunHistoryStore::defaultFilePath(dir.environment());
+    ASSERT_TRUE(path);
+    EXPECT_EQ(*path, dir / "data" / "Quorvale" / "history.json");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "data" / "Quorvale"));
+    EXPECT_EQ(AppPaths::smokeFolder(dir.environment()), dir / "data" / "Quorvale" / "Smoke");
+
+    auto noHome = [](const char*) -> std::optional<std::string> { return std::nullopt; };
+    EXPECT_EQ(RunHistoryStore::defaultFilePath(noHome), std::nullopt);
+}
+
+TEST(RunHistoryStore, AddingPutsTheNewestFirstAndSavesAsCompactJson) {
+    TempFolder dir;
+    auto path = dir / "history.json";
+    RunHistoryStore store(path);
+    EXPECT_TRUE(store.runs().empty());
+    int heard = 0;
+    auto sub = store.changes().observe([&] { ++heard; });
+    addAll(store, {makeRun(1, 10), makeRun(2, 20, "2026-12-16")});
+    EXPECT_EQ(tagsOf(store.runs()), (std::vector<int>{2, 1}));
+    EXPECT_EQ(heard, 2);
+    std::string text = readText(path);
+    EXPECT_EQ(text, historyText(store.runs()));
+    EXPECT_EQ(text.find('\n'), std::string::npos);
+
+    RunHistoryStore again(path);
+    EXPECT_EQ(again.runs(), store.runs());
+}
+
+TEST(RunHistoryStore, FractionsOfASecondAreDroppedOnSaving) {
+    TempFolder dir;
+    auto path = dir / "history.json";
+    RunHistoryStore store(path);
+    auto run = makeRun(1, 10);
+    run.date += std::chrono::microseconds(750'000);
+    store.add(run);
+    EXPECT_NE(readText(path).find("\"2026-12-16T12:00:01Z\""), std::string::npos);
+    EXPECT_EQ(RunHistoryStore(path).runs().front().date, *parseTimestamp("2026-12-16T12:00:01Z"));
+}
+
+TEST(RunHistoryStore, The201stAdditionDropsTheOldestRun) {
+    TempFolder dir;
+    auto path = dir / "history.json";
+    writeHistory(path, 200);
+    RunHistoryStore store(path);
+    EXPECT_EQ(store.runs().size(), 200u);
+    store.add(makeRun(201, 5));
+    ASSERT_EQ(store.runs().size(), 200u);
+    EXPECT_EQ(tagOf(store.runs().front()), 201);
+    EXPECT_EQ(tagOf(store.runs().back()), 2);
+    EXPECT_EQ(json::parse(readText(path)).size(), 200u);
+}
+
+TEST(RunHistoryStore, AFileOf250RunsLoadsWholeAndTheNextAdditionLeaves200) {
+    TempFolder dir;
+    auto path = dir / "history.json";
+    auto runs = writeHistory(path, 250);
+
+    RunHistoryStore store(path);
+    EXPECT_EQ(store.runs().size(), 250u);
+    EXPECT_EQ(store.runs(), runs) << "neither sorted nor trimmed on loading";
+    store.add(makeRun(251, 1));
+    EXPECT_EQ(store.runs().size(), 200u);
+    EXPECT_EQ(tagOf(store.runs().back()), 52);
+    EXPECT_EQ(json::parse(readText(path)).size(), 200u);
+}
+
+TEST(RunHistoryStore, BestRunAndScore) {
+    RunHistoryStore store(std::nullopt);
+    EXPECT_EQ(store.bestRun(), std::nullopt);
+    EXPECT_EQ(store.bestScore(), 0);
+    addAll(store, {makeRun(1, 500), makeRun(2, 900, "2026-12-15"), makeRun(3, 900), makeRun(4, 100)});
+    EXPECT_EQ(tagOf(store.bestRun()), 3) << "a tie goes to the newer run";
+    EXPECT_EQ(store.bestScore(), 900);
+}
+
+TEST(RunHistoryStore, BestDailyRunLooksOnlyAtThatDaysDailies) {
+    RunHistoryStore store(std::nullopt);
+    addAll(store, {makeRun(1, 300, "2026-12-16"), makeRun(2, 9000), makeRun(3, 8000, "2026-12-15"),
+                   makeRun(4, 300, "2026-12-16"), makeRun(5, 200, "2026-12-16")});
+    EXPECT_EQ(tagOf(store.bestDailyRun("2026-12-16")), 4);
+    EXPECT_EQ(tagOf(store.bestDailyRun("2026-12-15")), 3);
+    EXPECT_EQ(store.bestDailyRun("2026-12-14"), std::nullopt);
+
+    // The day number plays no part.
+    auto odd = makeRun(6, 700, "2026-12-16");
+    odd.mode.dayNumber = 99;
+    store.add(odd);
+    EXPECT_EQ(tagOf(store.bestDailyRun("2026-12-16")), 6);
+}
+
+TEST(RunHistoryStore, DailyRunsAreRankedWithEqualTotalsNewestFirst) {
+    RunHistoryStore store(std::nullopt);
+    addAll(store, {makeRun(1, 300, "2026-12-16"), makeRun(2, 500, "2026-12-16"), makeRun(3, 9000),
+                   makeRun(4, 300, "2026-12-16"), makeRun(5, 100, "2026-12-15"), makeRun(6, 500, "2026-12-16")});
+    EXPECT_EQ(tagsOf(store.dailyRuns("2026-12-16")), (std::vector<int>{6, 2, 4, 1}));
+    EXPECT_EQ(tagsOf(store.dailyRuns("2026-12-15")), (std::vector<int>{5}));
+    EXPECT_TRUE(store.dailyRuns("2026-12-01").empty());
+}
+
+TEST(RunHistoryStore, WinsAndTheFastestWin) {
+    RunHistoryStore deaths(std::nullopt);
+    addAll(deaths, {makeRun(1, 100), makeRun(2, 200, "2026-12-16")});
+    EXPECT_EQ(deaths.winCount(), 0);
+    EXPECT_EQ(deaths.fastestWin(), std::nullopt);
+
+    RunHistoryStore store(std::nullopt);
+    const auto win = RunOutcome::victory;
+    addAll(store, {makeRun(1, 100, std::nullopt, win, 250), makeRun(2, 100, std::nullopt, RunOutcome::death, 10),
+                   makeRun(3, 100, "2026-12-16", win, 200), makeRun(4, 100, std::nullopt, win, 200),
+                   makeRun(5, 100, std::nullopt, win, 300)});
+    EXPECT_EQ(store.winCount(), 4);
+    EXPECT_EQ(tagOf(store.fastestWin()), 4) << "equal times go to the newer run; deaths never count";
+}
+
+TEST(RunHistoryStore, DailyStreak) {
+    const std::string today = "2026-12-20";
+    const struct {
+        const char* what;
+        std::vector<std::string> days;  // one daily run for each, oldest first
+        int streak;
+    } cases[] = {
+        {"three days before today, none today", {"2026-12-17", "2026-12-18", "2026-12-19"}, 3},
+        {"and one today", {"2026-12-17", "2026-12-18", "2026-12-19", "2026-12-20"}, 4},
+        {"gap two days ago", {"2026-12-16", "2026-12-17", "2026-12-19", "2026-12-20"}, 2},
+        {"only older runs", {"2026-12-10", "2026-12-11", "2026-12-12", "2026-12-18"}, 0},
+        {"today only", {"2026-12-20"}, 1},
+        {"yesterday only", {"2026-12-19"}, 1},
+        {"none", {}, 0},
+        {"several runs a day", {"2026-12-19", "2026-12-19", "2026-12-20", "2026-12-20"}, 2},
+        {"across a month's end", {"2026-11-29", "2026-11-30", "2026-12-01"}, 0},
+    };
+    for (const auto& c : cases) {
+        RunHistoryStore store(std::nullopt);
+        int tag = 1;
+        for (const auto& day : c.days) store.add(makeRun(tag++, 10, day));
+        EXPECT_EQ(store.dailyStreak(today), c.streak) << c.what;
+    }
+
+    RunHistoryStore monthEnd(std::nullopt);
+    addAll(monthEnd, {makeRun(1, 1, "2026-11-29"), makeRun(2, 1, "2026-11-30"), makeRun(3, 1, "2026-12-01")});
+    EXPECT_EQ(monthEnd.dailyStreak("2026-12-01"), 3);
+    EXPECT_EQ(monthEnd.dailyStreak("2026-12-02"), 3);
+
+    // Deaths and victories alike count; practice runs never do.
+    RunHistoryStore mixed(std::nullopt);
+    addAll(mixed, {makeRun(1, 1, "2026-12-19", RunOutcome::victory), makeRun(2, 1)});
+    EXPECT_EQ(mixed.dailyStreak(today), 1);
+    EXPECT_EQ(mixed.dailyStreak("not a day"), 0);
+}
+
+TEST(RunHistoryStore, WithoutAFileItKeepsRunsInMemoryOnly) {
+    TempFolder dir;
+    RunHistoryStore store(std::nullopt);
+    store.add(makeRun(1, 10));
+    EXPECT_EQ(store.runs().size(), 1u);
+    EXPECT_EQ(store.filePath(), std::nullopt);
+}
+
+// A damaged history is never lost: the store starts empty, and the first addition moves the
+// old file aside, says so once, and writes a file holding only the new run.
+TEST(RunHistoryStore, ADamagedFileIsKeptAsideNotOverwritten) {
+    auto good = historyText({makeRun(2, 20), makeRun(1, 10)});
+    auto oneBadRecord = json::parse(good);
+    oneBadRecord[1]["score"]["kills"] = "ten";
+    const std::string damaged[] = {
+        oneBadRecord.dump(),
+        good.substr(0, good.size() / 2),
+        "{}",
+        "",
+        "\x89PNG\r\n",
+    };
+    for (const auto& text : damaged) {
+        TempFolder dir;
+        auto path = dir / "history.json";
+        writeText(path, text);
+        RunHistoryStore store(path);
+        EXPECT_TRUE(store.runs().empty());
+        EXPECT_EQ(readText(path), text) << "loading changes nothing";
+
+        ::testing::internal::CaptureStderr();
+        store.add(makeRun(3, 30));
+        std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find("history.json.damaged-"), std::string::npos) << said;
+
+        EXPECT_EQ(readText(path), historyText({makeRun(3, 30)}));
+        std::vector<std::string> aside;
+        for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+            auto name = e.path().filename().string();
+            if (name != "history.json") aside.push_back(name);
+        }
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(aside[0].starts_with("history.json.damaged-")) << aside[0];
+        EXPECT_EQ(readText(dir / aside[0]), text);
+
+        // Later additions write normally.
+        ::testing::internal::CaptureStderr();
+        store.add(makeRun(4, 40));
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(RunHistoryStore(path).runs().size(), 2u);
+    }
+}
+
+TEST(RunHistoryStore, AnUnreadableFileIsKeptAsideToo) {
+    TempFolder dir;
+    auto path = dir / "history.json";
+    std::filesystem::create_directories(path / "not a file");
+    RunHistoryStore store(path);
+    EXPECT_TRUE(store.runs().empty());
+    ::testing::internal::CaptureStderr();
+    store.add(makeRun(1, 10));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(RunHistoryStore(path).runs().size(), 1u);
+}
+
+// The process dies while the history is being written: the file on disk is the old one,
+// whole, and loads with every run.
+TEST(RunHistoryStore, AProcessKilledInMidWriteLeavesTheOldHistoryWhole) {
+    TempFolder dir;
+    auto path = dir / "history.json";
+    writeHistory(path, 150);
+    std::string before = readText(path);
+    ASSERT_GT(before.size(), 64'000u);
+
+    int status = testing::runInChild([&] {
+        RunHistoryStore store(path);
+        testing::limitFileSize(before.size() / 2, /*killed=*/true);
+        store.add(makeRun(151, 151));
+        return 0;
+    });
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child was meant to die in mid-write";
+    EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+    EXPECT_EQ(readText(path), before);
+    RunHistoryStore after(path);
+    EXPECT_EQ(after.runs().size(), 150u);
+    EXPECT_EQ(tagOf(after.runs().front()), 150);
+}
+
+// A full disk: the write fails, the old file stays whole, and the run stays in memory so
+// the next addition saves it.
+TEST(RunHistoryStore, AFailedWriteKeepsTheOldFileAndTheRunInMemory) {
+    TempFolder dir;
+    auto path = dir / "history.json";
+    writeHistory(path, 100);
+    std::string before = readText(path);
+    int status = testing::runInChild([&] {
+        RunHistoryStore store(path);
+        testing::limitFileSize(before.size() / 2, /*killed=*/false);
+        store.add(makeRun(101, 101));
+        bool kept = store.runs().size() == 101 && readText(path) == before;
+        testing::limitFileSize(RLIM_INFINITY, false);
+        store.add(makeRun(102, 102));
+        bool savedLater = RunHistoryStore(path).runs().size() == 102;
+        return kept && savedLater ? 0 : 1;
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
+}  // namespace qv
