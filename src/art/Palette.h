@@ -1,7 +1,6 @@
 #pragma once
 
-// The game's named colours. Header-only constants so that the simulation's colour tables
-// (trail and rarity colours) can name them without linking the art library.
+// The game's named colours, as header-only constants.
 
 #include <cstdint>
 

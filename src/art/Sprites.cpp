@@ -2,19 +2,18 @@
 
 #include <cmath>
 
+#include "art/ArtContext.h"
 #include "art/Drawing.h"
 #include "art/ScenePictures.h"
 
 namespace qv {
 
 std::map<std::string, TextureRef>& Sprites::textureCache() {
-    static std::map<std::string, TextureRef> cache;
-    return cache;
+    return LiveInstance<SpriteCaches>::get("Sprites::textureCache()").textures;
 }
 
 std::map<std::string, Bitmap>& Sprites::portraitCache() {
-    static std::map<std::string, Bitmap> cache;
-    return cache;
+    return LiveInstance<SpriteCaches>::get("Sprites::portraitCache()").portraits;
 }
 
 std::optional<std::int64_t> Sprites::pixelsFor(double points) {

@@ -1,8 +1,9 @@
 #pragma once
 
 // The sprite factory. Every texture of the game is asked for by a text key, drawn on the
-// first request into a bitmap of twice its point size and kept for the life of the process;
-// later requests with the same key get the same texture object, whatever size they ask.
+// first request into a bitmap of twice its point size and kept for the life of the context
+// (ArtContext); later requests with the same key get the same texture object, whatever size
+// they ask.
 // Main thread only: the caches have no lock.
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "art/Palette.h"
 #include "art/RoomArt.h"
 #include "art/Texture.h"
+#include "art/WorldColours.h"
 #include "platform/canvas/Canvas.h"
 #include "world/Dungeon.h"
 #include "world/Entities.h"
@@ -47,6 +49,7 @@ public:
 
     // ---- The caches and the generic makers ----
 
+    // The caches of the live context (ArtContext); a fatal error when none is.
     // Key -> texture. Only grows; a texture whose bitmap could not be made is stored empty.
     static std::map<std::string, TextureRef>& textureCache();
     // Key -> class portrait image. A portrait that could not be made is not stored.

@@ -2,27 +2,13 @@
 
 #include <algorithm>
 
-#include "platform/dispatch/BackgroundWorker.h"
 
 namespace qv {
 
-AudioManager& AudioManager::shared() {
-    static AudioManager manager([] {
-        Services s;
-        s.output = makeSdlAudioOutput();
-        s.mainQueue = &MainQueue::main();
-        s.inBackground = [](std::function<void()> job) { BackgroundWorker::shared().submit(std::move(job)); };
-        s.renderBank = [] { return SoundBank::render(0); };
-        s.pickVariant = [engine = std::minstd_rand(std::random_device{}())](std::size_t n) mutable {
-            return std::uniform_int_distribution<std::size_t>(0, n - 1)(engine);
-        };
-        return s;
-    }());
-    return manager;
-}
+AudioManager& AudioManager::shared() { return LiveInstance<AudioManager>::get("AudioManager::shared()"); }
 
-AudioManager::AudioManager(Services services)
-    : services_(std::move(services)), self_(std::make_shared<AudioManager*>(this)) {
+AudioManager::AudioManager(AudioGraph& graph, Services services)
+    : services_(std::move(services)), graph_(graph), self_(std::make_shared<AudioManager*>(this)) {
     // The mixers exist from the start so a volume set before start() is already in place.
     musicMixer_ = graph_.addMixer();
     sfxMixer_ = graph_.addMixer();
@@ -81,8 +67,9 @@ void AudioManager::start() {
 }
 
 void AudioManager::buildGraph() {
-    for (int i = 0; i < 2; ++i) musicPlayers_.push_back(graph_.addPlayer(musicMixer_));
-    for (int i = 0; i < kVoices; ++i) voices_.push_back(graph_.addPlayer(sfxMixer_));
+    // Both mixers are the manager's own, made in the constructor: every player is made.
+    for (int i = 0; i < 2; ++i) musicPlayers_.push_back(*graph_.addPlayer(musicMixer_));
+    for (int i = 0; i < kVoices; ++i) voices_.push_back(*graph_.addPlayer(sfxMixer_));
     applyVolumes();
 }
 

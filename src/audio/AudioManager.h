@@ -12,6 +12,7 @@
 #include "audio/SoundBank.h"
 #include "platform/audio/AudioGraph.h"
 #include "platform/audio/AudioOutput.h"
+#include "platform/dispatch/LiveInstance.h"
 #include "platform/dispatch/MainQueue.h"
 #include "world/Loot.h"
 
@@ -31,9 +32,11 @@ public:
     // How often the output is checked for a lost or returned device.
     static constexpr double kDeviceCheckInterval = 1.0;
 
-    // What the manager runs on; the shared instance uses the real ones, tests their fakes.
+    // What the manager runs on; the context hands in the real ones, tests their fakes. Each
+    // must outlive the manager.
     struct Services {
-        std::unique_ptr<AudioOutput> output;
+        // The device pulling from the manager's graph (none: always silent).
+        AudioOutput* output = nullptr;
         MainQueue* mainQueue = nullptr;
         // Runs a job off the main thread.
         std::function<void(std::function<void()>)> inBackground;
@@ -43,10 +46,11 @@ public:
         std::function<std::size_t(std::size_t)> pickVariant;
     };
 
-    // The instance, over SDL's sound output, the main queue and the shared worker.
+    // The manager of the live context (see AudioContext); a fatal error when none is.
     static AudioManager& shared();
 
-    explicit AudioManager(Services services);
+    // Plays through `graph`, adding its own mixers and players to it.
+    AudioManager(AudioGraph& graph, Services services);
     ~AudioManager();
     AudioManager(const AudioManager&) = delete;
     AudioManager& operator=(const AudioManager&) = delete;
@@ -104,7 +108,7 @@ private:
     float musicVolume_ = 0.7f;
     float sfxVolume_ = 0.9f;
 
-    AudioGraph graph_;
+    AudioGraph& graph_;
     AudioGraph::MixerId musicMixer_ = 0;
     AudioGraph::MixerId sfxMixer_ = 0;
     std::vector<AudioGraph::PlayerId> musicPlayers_;

@@ -11,8 +11,6 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "art/Palette.h"
-
 namespace qv {
 
 // Written and compared by its number: common < rare < epic < legendary.
@@ -25,17 +23,6 @@ constexpr std::optional<Rarity> rarityFromRawValue(std::int64_t raw) {
     if (raw < 0 || raw > 3) return std::nullopt;
     return static_cast<Rarity>(raw);
 }
-// The colour everything loot-related of this rarity is drawn in.
-constexpr RGB rgb(Rarity rarity) {
-    switch (rarity) {
-        case Rarity::common: return RGB::fromBytes(217, 226, 255);
-        case Rarity::rare: return Palette::blue;
-        case Rarity::epic: return RGB::fromBytes(198, 75, 255);
-        case Rarity::legendary: return RGB::fromBytes(255, 176, 32);
-    }
-    return RGB::fromBytes(217, 226, 255);
-}
-
 // Stat changes added to the player's bonuses when an item is taken.
 struct LootEffect {
     double damage = 0;          // fraction added to the damage bonus

@@ -14,10 +14,6 @@ constexpr std::array<std::string_view, 4> kTrailRaw{"none", "ember", "aurora", "
 constexpr std::array<std::string_view, 4> kTrailDisplay{"No Trail", "Ember", "Aurora", "Prism"};
 constexpr std::array<std::string_view, 2> kOutcomeRaw{"victory", "death"};
 
-constexpr std::array<RGB, 3> kEmber{Palette::orange, Palette::gold, Palette::red};
-constexpr std::array<RGB, 3> kAurora{Palette::lime, Palette::cyan, Palette::blue};
-constexpr std::array<RGB, 4> kPrism{Palette::magenta, Palette::cyan, Palette::gold, Palette::lime};
-
 template <class E, std::size_t N>
 std::optional<E> lookup(const std::array<std::string_view, N>& names, std::string_view text) {
     for (std::size_t i = 0; i < N; ++i) {
@@ -51,15 +47,6 @@ std::optional<PlayerClass> playerClassFromRawValue(std::string_view raw) {
 
 std::string_view rawValue(TrailStyle value) { return nameOf(kTrailRaw, value); }
 std::string_view displayName(TrailStyle value) { return nameOf(kTrailDisplay, value); }
-std::span<const RGB> colors(TrailStyle value) {
-    switch (value) {
-        case TrailStyle::none: return {};
-        case TrailStyle::ember: return kEmber;
-        case TrailStyle::aurora: return kAurora;
-        case TrailStyle::prism: return kPrism;
-    }
-    return {};
-}
 std::optional<TrailStyle> trailStyleFromRawValue(std::string_view raw) {
     return lookup<TrailStyle>(kTrailRaw, raw);
 }

@@ -6,14 +6,11 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include <nlohmann/json_fwd.hpp>
-
-#include "art/Palette.h"
 
 namespace qv {
 
@@ -33,8 +30,6 @@ inline constexpr std::array<TrailStyle, 4> kAllTrailStyles = {TrailStyle::none, 
                                                               TrailStyle::aurora, TrailStyle::prism};
 std::string_view rawValue(TrailStyle value);
 std::string_view displayName(TrailStyle value);
-// The particle and swatch colours, in order; empty for no trail.
-std::span<const RGB> colors(TrailStyle value);
 std::optional<TrailStyle> trailStyleFromRawValue(std::string_view raw);
 
 enum class RunOutcome { victory, death };

@@ -45,17 +45,24 @@ protected:
         return gc;
     }
 
+    // A reply may take several hops through the main queue, one per drain (one per frame in
+    // the game): drain until nothing is left.
+    void settle() {
+        while (queue.drain() > 0) {
+        }
+    }
+
     std::optional<GC::Board> load(bool daily) {
         std::optional<GC::Board> board;
         manager->loadBoard(daily, [&](GC::Board b) { board = std::move(b); });
-        queue.drain();
+        settle();
         return board;
     }
 
     std::optional<bool> submit(const RunResult& result, const std::string& today) {
         std::optional<bool> accepted;
         manager->submit(result, today, [&](bool a) { accepted = a; });
-        queue.drain();
+        settle();
         return accepted;
     }
 

@@ -8,6 +8,7 @@
 #include "audio/AudioManager.h"
 #include "platform/storage/JsonFileKeyValueStore.h"
 #include "platform/storage/TempFolder.h"
+#include "support/ManualAudioOutput.h"
 
 namespace qv {
 namespace {
@@ -187,16 +188,18 @@ class SettingsOutletsTest : public ::testing::Test {
 protected:
     SettingsOutletsTest() : queue(clock.clock()) {
         AudioManager::Services services;
-        services.output = std::make_unique<ManualAudioOutput>();
+        services.output = &output;
         services.mainQueue = &queue;
         services.inBackground = [](std::function<void()>) {};
         services.renderBank = [] { return SoundBank{}; };
         services.pickVariant = [](std::size_t) { return std::size_t{0}; };
-        audio = std::make_unique<AudioManager>(std::move(services));
+        audio = std::make_unique<AudioManager>(graph, std::move(services));
     }
 
     ManualClock clock;
     MainQueue queue;
+    AudioGraph graph;
+    ManualAudioOutput output;
     std::unique_ptr<AudioManager> audio;
     std::vector<bool> hapticsSwitch;
 };

@@ -3,8 +3,10 @@
 #include <climits>
 #include <cstdlib>
 
+#include "audio/AudioContext.h"
 #include "audio/AudioManager.h"
-#include "platform/dispatch/BackgroundWorker.h"
+#include "support/ManualAudioOutput.h"
+#include "support/ThreadedAudioOutput.h"
 
 namespace qv {
 namespace {
@@ -30,11 +32,9 @@ protected:
     AudioManagerTest() : queue(clock.clock()) {}
 
     AudioManager& make(bool deviceAvailable = true) {
-        auto out = std::make_unique<ManualAudioOutput>();
-        out->available = deviceAvailable;
-        output = out.get();
+        output->available = deviceAvailable;
         AudioManager::Services s;
-        s.output = std::move(out);
+        s.output = output;
         s.mainQueue = &queue;
         s.inBackground = [this](std::function<void()> job) { pending.push_back(std::move(job)); };
         s.renderBank = [this] {
@@ -42,7 +42,7 @@ protected:
             return tinyBank();
         };
         s.pickVariant = [](std::size_t) { return std::size_t{0}; };
-        manager = std::make_unique<AudioManager>(std::move(s));
+        manager = std::make_unique<AudioManager>(graph, std::move(s));
         return *manager;
     }
 
@@ -69,7 +69,9 @@ protected:
 
     ManualClock clock;
     MainQueue queue;
-    ManualAudioOutput* output = nullptr;
+    AudioGraph graph;
+    ManualAudioOutput device;
+    ManualAudioOutput* output = &device;
     std::vector<std::function<void()>> pending;
     int renders = 0;
     std::unique_ptr<AudioManager> manager;
@@ -268,24 +270,60 @@ TEST_F(AudioManagerTest, WithoutADeviceNothingIsRenderedUntilOneAppears) {
     EXPECT_EQ(m.currentTrack(), MusicTrack::menu);
 }
 
-TEST(AudioManagerSdl, PlaysThroughTheDummyDriver) {
+// The audio layer of the context over SDL's dummy driver, whose thread pulls from the graph
+// as a sound card's would, built and torn down with the music playing.
+TEST(AudioContext, PlaysThroughTheDummyDriverAndStopsItBeforeTheGraphGoes) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    MainQueue queue;
-    BackgroundWorker worker(1);
-    AudioManager::Services s;
-    s.output = makeSdlAudioOutput();
-    s.mainQueue = &queue;
-    s.inBackground = [&](std::function<void()> job) { worker.submit(std::move(job)); };
-    s.renderBank = tinyBank;
-    AudioManager m(std::move(s));
-    m.start();
-    m.playMusic(MusicTrack::menu);
-    worker.waitIdle();
-    queue.drain();
-    ASSERT_TRUE(m.isReady());
-    EXPECT_EQ(m.currentTrack(), MusicTrack::menu);
-    m.play(SFX::uiTap, 1);
-    EXPECT_EQ(m.nextVoice(), 1);
+    for (int round = 0; round < 3; ++round) {
+        DispatchContext dispatch({.workerThreads = 1});
+        AudioOptions options;
+        options.renderBank = tinyBank;
+        AudioContext audio(dispatch, std::move(options));
+        AudioManager& m = AudioManager::shared();
+        EXPECT_EQ(&m, &audio.manager());
+        m.start();
+        m.playMusic(MusicTrack::menu);
+        dispatch.worker().waitIdle();
+        dispatch.mainQueue().drain();
+        ASSERT_TRUE(m.isReady());
+        ASSERT_TRUE(audio.output().isRunning());
+        EXPECT_EQ(m.currentTrack(), MusicTrack::menu);
+        m.play(SFX::uiTap, 1);
+        EXPECT_EQ(m.nextVoice(), 1);
+    }
+}
+
+// An output whose thread never pauses: anything still rendering after the graph is gone
+// shows under the sanitizers.
+TEST(AudioContext, TearsDownWhileTheOutputThreadRenders) {
+    for (int round = 0; round < 20; ++round) {
+        auto device = std::make_unique<ThreadedAudioOutput>();
+        ThreadedAudioOutput* threaded = device.get();
+        DispatchContext dispatch({.workerThreads = 1});
+        AudioOptions options;
+        options.output = std::move(device);
+        options.renderBank = tinyBank;
+        AudioContext audio(dispatch, std::move(options));
+        audio.manager().start();
+        audio.manager().playMusic(MusicTrack::boss);
+        dispatch.worker().waitIdle();
+        dispatch.mainQueue().drain();
+        ASSERT_TRUE(audio.manager().isReady());
+        audio.manager().play(SFX::hit, 1);
+        threaded->waitForPulls(3);
+        EXPECT_TRUE(threaded->isRunning());
+    }
+}
+
+TEST(AudioContext, SharedIsTheLiveContextsManager) {
+    {
+        DispatchContext dispatch({.workerThreads = 1});
+        AudioOptions options;
+        options.output = std::make_unique<ManualAudioOutput>();
+        AudioContext audio(dispatch, std::move(options));
+        EXPECT_EQ(&AudioManager::shared(), &audio.manager());
+    }
+    EXPECT_DEATH(AudioManager::shared(), "AudioManager::shared\\(\\): no live context");
 }
 
 }  // namespace

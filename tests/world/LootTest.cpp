@@ -49,13 +49,9 @@ TEST(Loot, PickWrapsIndicesBothWays) {
     for (const auto& c : cases) EXPECT_EQ(LootItem::pick(c.rarity, c.index).id, c.id) << c.index;
 }
 
-TEST(Loot, RarityOrderAndColours) {
+TEST(Loot, RarityOrder) {
     EXPECT_GT(Rarity::legendary, Rarity::epic);
     EXPECT_LT(Rarity::common, Rarity::rare);
-    EXPECT_EQ(rgb(Rarity::rare), Palette::blue);
-    EXPECT_EQ(rgb(Rarity::common), RGB::fromBytes(0xD9, 0xE2, 0xFF));
-    EXPECT_EQ(rgb(Rarity::epic), RGB::fromBytes(0xC6, 0x4B, 0xFF));
-    EXPECT_EQ(rgb(Rarity::legendary), RGB::fromBytes(0xFF, 0xB0, 0x20));
 }
 
 TEST(Loot, RarityJson) {

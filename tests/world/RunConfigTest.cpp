@@ -5,7 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "art/Palette.h"
 #include "world/RunConfig.h"
 
 namespace qv {
@@ -31,15 +30,6 @@ TEST(RunEnumerations, LookupIsExact) {
     EXPECT_EQ(playerClassFromRawValue("Knight"), std::nullopt);
     EXPECT_EQ(runOutcomeFromRawValue("death"), RunOutcome::death);
     EXPECT_EQ(runOutcomeFromRawValue("win"), std::nullopt);
-}
-
-TEST(RunEnumerations, TrailColours) {
-    EXPECT_TRUE(colors(TrailStyle::none).empty());
-    auto list = [](TrailStyle t) { return std::vector<RGB>(colors(t).begin(), colors(t).end()); };
-    EXPECT_EQ(list(TrailStyle::ember), (std::vector<RGB>{Palette::orange, Palette::gold, Palette::red}));
-    EXPECT_EQ(list(TrailStyle::aurora), (std::vector<RGB>{Palette::lime, Palette::cyan, Palette::blue}));
-    EXPECT_EQ(list(TrailStyle::prism),
-              (std::vector<RGB>{Palette::magenta, Palette::cyan, Palette::gold, Palette::lime}));
 }
 
 TEST(RunMode, TitlesAndEquality) {

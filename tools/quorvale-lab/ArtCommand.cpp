@@ -7,6 +7,7 @@
 
 #include "Args.h"
 #include "Commands.h"
+#include "art/ArtContext.h"
 #include "art/ContactSheet.h"
 #include "art/Sprites.h"
 #include "platform/canvas/Bitmap.h"
@@ -32,6 +33,7 @@ int artCommand(const std::vector<std::string>& args) {
     const int zoom = static_cast<int>(a.integer("--zoom", 1, qv::ContactSheet::kMaxZoom).value_or(1));
     const std::string match = a.text("--match").value_or("");
     a.finish();
+    qv::ArtContext art;  // the texture cache the makers fill
     if (!out) throw UsageError("needs --out DIR");
 
     const auto& catalogue = qv::Sprites::catalogue();

@@ -8,6 +8,7 @@
 
 #include "Args.h"
 #include "Commands.h"
+#include "art/ArtContext.h"
 #include "art/Drawing.h"
 #include "art/RoomArt.h"
 #include "art/Sprites.h"
@@ -70,6 +71,7 @@ int roomsCommand(const std::vector<std::string>& args) {
     const std::optional<std::string> out = a.text("--out");
     const double scale = a.real("--scale", kMinScale, kMaxScale).value_or(2.0);
     a.finish();
+    qv::ArtContext art;  // the texture cache the makers fill
     if (!seed) throw UsageError("needs --seed N");
     if (!out) throw UsageError("needs --out DIR");
 

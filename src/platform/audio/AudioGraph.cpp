@@ -10,8 +10,10 @@ AudioGraph::MixerId AudioGraph::addMixer() {
     return mixers_.size() - 1;
 }
 
-AudioGraph::PlayerId AudioGraph::addPlayer(MixerId mixer) {
+std::optional<AudioGraph::PlayerId> AudioGraph::addPlayer(MixerId mixer) {
     std::lock_guard lock(mutex_);
+    // The audio thread reads the mixer of every player without a check.
+    if (mixer >= mixers_.size()) return std::nullopt;
     Player p;
     p.mixer = mixer;
     players_.push_back(std::move(p));

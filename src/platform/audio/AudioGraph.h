@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace qv {
@@ -23,7 +24,8 @@ public:
     using PlayerId = std::size_t;
 
     MixerId addMixer();
-    PlayerId addPlayer(MixerId mixer);
+    // A new player feeding `mixer`; none when there is no such mixer.
+    std::optional<PlayerId> addPlayer(MixerId mixer);
 
     void setMixerVolume(MixerId mixer, float volume);
     float mixerVolume(MixerId mixer) const;

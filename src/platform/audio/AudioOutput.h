@@ -14,6 +14,9 @@ public:
     // Opens the device (if needed) and starts pulling from the graph. False when there is no
     // device to be had; calling it again later retries.
     virtual bool start(AudioGraph& graph) = 0;
+    // Stops pulling and closes the device. Once it returns the graph is never touched again,
+    // so the graph may go. Harmless when not running.
+    virtual void stop() = 0;
     // True while the device is open and playing.
     virtual bool isRunning() const = 0;
     // True when the device that was playing has gone away (unplugged headphones, a sound
@@ -22,39 +25,8 @@ public:
 };
 
 // SDL's audio device: mono, 44,100 Hz, 32-bit float, converted by SDL to whatever the
-// hardware takes. A machine without any sound device gives an output that never runs.
+// hardware takes. A machine without any sound device gives an output that never runs; it
+// says so once on stderr and, until SDL lists a device, retries without touching the backend.
 std::unique_ptr<AudioOutput> makeSdlAudioOutput();
-
-// An output without a device, for tests and muted runs: it runs when told and renders only
-// when pulled by hand.
-class ManualAudioOutput : public AudioOutput {
-public:
-    bool start(AudioGraph& graph) override {
-        ++starts;
-        graph_ = &graph;
-        running = available;
-        lost = false;
-        return running;
-    }
-    bool isRunning() const override { return running; }
-    bool wasLost() const override { return lost; }
-
-    // Simulates the device going away.
-    void loseDevice() {
-        running = false;
-        lost = true;
-    }
-    void pull(float* out, std::size_t frames) {
-        if (graph_ && running) graph_->render(out, frames);
-    }
-
-    bool available = true;
-    bool running = false;
-    bool lost = false;
-    int starts = 0;
-
-private:
-    AudioGraph* graph_ = nullptr;
-};
 
 }  // namespace qv

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/dispatch/LiveInstance.h"
+
 namespace qv {
 
 BackgroundWorker::BackgroundWorker(unsigned threads) {
@@ -19,8 +21,7 @@ BackgroundWorker::~BackgroundWorker() {
 }
 
 BackgroundWorker& BackgroundWorker::shared() {
-    static BackgroundWorker worker(std::max(1u, std::thread::hardware_concurrency()));
-    return worker;
+    return LiveInstance<BackgroundWorker>::get("BackgroundWorker::shared()");
 }
 
 void BackgroundWorker::submit(std::function<void()> job) {

@@ -20,7 +20,7 @@ public:
     BackgroundWorker(const BackgroundWorker&) = delete;
     BackgroundWorker& operator=(const BackgroundWorker&) = delete;
 
-    // The process's shared pool, one thread per core.
+    // The pool of the live context (see DispatchContext); a fatal error when none is.
     static BackgroundWorker& shared();
 
     void submit(std::function<void()> job);

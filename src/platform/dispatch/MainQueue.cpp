@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/dispatch/LiveInstance.h"
+
 namespace qv {
 
 MainQueue::MainQueue(Clock clock) : clock_(std::move(clock)) {}
 
-MainQueue& MainQueue::main() {
-    static MainQueue queue;
-    return queue;
-}
+MainQueue& MainQueue::main() { return LiveInstance<MainQueue>::get("MainQueue::main()"); }
 
 void MainQueue::post(Task task) {
     std::lock_guard lock(mutex_);
@@ -31,26 +30,25 @@ bool MainQueue::isScheduled(TimerId id) const {
 }
 
 int MainQueue::drain() {
-    int ran = 0;
-    for (;;) {
-        std::vector<Task> batch;
-        {
-            std::lock_guard lock(mutex_);
-            batch.swap(posted_);
-        }
-        if (batch.empty()) break;
-        for (auto& task : batch) {
-            task();
-            ++ran;
-        }
-    }
-    // A timer's task may cancel timers or schedule new ones, so look each due one up by id
-    // rather than holding iterators across the call.
+    // Only what is queued and due now: a task that posts itself, or a timer scheduled while
+    // draining, waits for the next drain instead of holding up the frame.
     const double now = clock_();
     std::vector<TimerId> due;
     for (const auto& t : timers_) {
         if (t.due <= now) due.push_back(t.id);
     }
+    std::vector<Task> batch;
+    {
+        std::lock_guard lock(mutex_);
+        batch.swap(posted_);
+    }
+    int ran = 0;
+    for (auto& task : batch) {
+        task();
+        ++ran;
+    }
+    // A task may cancel timers or schedule new ones, so look each due one up by id rather
+    // than holding iterators across the call.
     for (TimerId id : due) {
         auto it = std::find_if(timers_.begin(), timers_.end(), [id](const Timer& t) { return t.id == id; });
         if (it == timers_.end()) continue;

@@ -19,7 +19,7 @@ public:
 
     explicit MainQueue(Clock clock = steadySeconds);
 
-    // The process's main queue.
+    // The main queue of the live context (see DispatchContext); a fatal error when none is.
     static MainQueue& main();
 
     // Safe from any thread.
@@ -31,8 +31,9 @@ public:
     void cancel(TimerId id);
     bool isScheduled(TimerId id) const;
 
-    // Runs the posted tasks (including ones posted while draining) and the due timers.
-    // Returns how many tasks and timer ticks ran.
+    // Runs the tasks posted before the call, then the timers due when it was made; whatever
+    // they post or schedule waits for the next drain. Returns how many tasks and timer
+    // ticks ran.
     int drain();
 
     double now() const { return clock_(); }

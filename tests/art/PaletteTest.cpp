@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "art/Palette.h"
+#include "art/WorldColours.h"
 
-// The palette is a header of constants that the world's colour tables name, so it is
-// checked with the world.
 namespace qv {
 namespace {
 
@@ -32,6 +32,22 @@ TEST(Palette, DisplayColoursComeFromTheirConstants) {
     EXPECT_EQ(std::lround(bg.r * 255), 0x07);
     EXPECT_EQ(std::lround(bg.g * 255), 0x02);
     EXPECT_EQ(std::lround(bg.b * 255), 0x1A);
+}
+
+TEST(WorldColours, RarityColours) {
+    EXPECT_EQ(rgb(Rarity::rare), Palette::blue);
+    EXPECT_EQ(rgb(Rarity::common), RGB::fromBytes(0xD9, 0xE2, 0xFF));
+    EXPECT_EQ(rgb(Rarity::epic), RGB::fromBytes(0xC6, 0x4B, 0xFF));
+    EXPECT_EQ(rgb(Rarity::legendary), RGB::fromBytes(0xFF, 0xB0, 0x20));
+}
+
+TEST(WorldColours, TrailColours) {
+    EXPECT_TRUE(colors(TrailStyle::none).empty());
+    auto list = [](TrailStyle t) { return std::vector<RGB>(colors(t).begin(), colors(t).end()); };
+    EXPECT_EQ(list(TrailStyle::ember), (std::vector<RGB>{Palette::orange, Palette::gold, Palette::red}));
+    EXPECT_EQ(list(TrailStyle::aurora), (std::vector<RGB>{Palette::lime, Palette::cyan, Palette::blue}));
+    EXPECT_EQ(list(TrailStyle::prism),
+              (std::vector<RGB>{Palette::magenta, Palette::cyan, Palette::gold, Palette::lime}));
 }
 
 }  // namespace

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "art/ArtContext.h"
+#include "audio/AudioContext.h"
+#include "platform/dispatch/DispatchContext.h"
+
+namespace qv {
+
+struct GameContextOptions {
+    DispatchOptions dispatch;
+    AudioOptions audio;
+};
+
+// The owner of every long-lived object of the game, one layer after another in the order
+// they depend on each other: the main queue and the worker, the sound, the pictures. Members
+// are torn down in reverse, each layer stopping its own threads and devices first, and all
+// of it before SDL quits. While it lives, the accessors callers know (MainQueue::main(),
+// BackgroundWorker::shared(), AudioManager::shared(), Sprites::textureCache()) reach its
+// members; only one lives at a time.
+//
+// A layer built later adds its own owner class as a member below those it uses.
+class GameContext {
+public:
+    explicit GameContext(GameContextOptions options = {});
+    GameContext(const GameContext&) = delete;
+    GameContext& operator=(const GameContext&) = delete;
+
+    DispatchContext& dispatch() { return dispatch_; }
+    AudioContext& audio() { return audio_; }
+    ArtContext& art() { return art_; }
+
+private:
+    DispatchContext dispatch_;
+    AudioContext audio_;
+    ArtContext art_;
+};
+
+}  // namespace qv
