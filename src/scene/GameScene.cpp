@@ -7,6 +7,9 @@
 #include "art/Drawing.h"
 #include "art/Palette.h"
 #include "art/Sprites.h"
+#include "scene/CharacterNodes.h"
+#include "scene/FXSystem.h"
+#include "scene/ItemNodes.h"
 #include "scene/RunStamp.h"
 
 namespace qv {
@@ -86,8 +89,11 @@ void GameScene::setUp() {
         worldNode->addChild(layer);
     }
 
-    // The effects pool, the player's node, the HUD and the on-screen controls join the tree
-    // here as they are built.
+    fx = std::make_shared<FXSystem>(fxLayer);
+    playerNode = std::make_shared<PlayerNode>(world.config.playerClass, world.config.trail, groundLayer);
+    entityLayer->addChild(playerNode);
+
+    // The HUD and the on-screen controls join the tree here as they are built.
 
     syncRoom();
     handleEvents();
@@ -162,6 +168,7 @@ void GameScene::tick(double dt) {
     handleEvents();
     syncRoom();
     syncNodes();
+    fx->update(dt);
     updateShake(dt);
 
     coinChainTimer = std::max(0.0, coinChainTimer - dt);
@@ -194,10 +201,6 @@ void GameScene::checkRunEnd() {
         onRunEnded(world.makeResult(stamp.date, stamp.id));
     }
 }
-
-void GameScene::syncRoom() {}
-
-void GameScene::syncNodes() {}
 
 void GameScene::handleEvents() {
     // Nothing presents the world's events yet; they are let go so the list does not grow.

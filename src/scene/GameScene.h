@@ -24,6 +24,8 @@
 
 #include "art/RoomArt.h"
 #include "audio/SFX.h"
+#include "platform/canvas/Bitmap.h"
+#include "platform/canvas/Canvas.h"
 #include "platform/canvas/Texture.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SpriteNode.h"
@@ -45,6 +47,8 @@ class EnemyNode;
 class ProjectileNode;
 class PickupNode;
 class HazardNode;
+class BackgroundWorker;
+class MainQueue;
 
 // A door sprite of the shown room and the look its texture shows.
 struct DoorNodeEntry {
@@ -137,12 +141,40 @@ public:
     void syncNodes();
     void handleEvents();
 
+    // ---- Room presentation ----
+    // The cached picture of a room, or one drawn at once and cached. None when the picture
+    // cannot be drawn: nothing is cached then, so the next request tries again.
+    TextureRef roomTexture(std::int64_t index);
+    // Stores a room picture, keeping at most `kRoomCacheSize` (never evicting the shown room).
+    void cacheRoomTexture(TextureRef texture, std::int64_t index);
+    // Starts drawing a room's picture in the background unless it is cached or pending; the
+    // result comes back through the main queue.
+    void prerenderRoom(std::int64_t index);
+    // The "scene-backdrop" picture, 240 x 160 points.
+    static void drawBackdrop(Canvas& ctx);
+    static constexpr std::size_t kRoomCacheSize = 5;
+
+    // Where background room pictures are drawn and handed back; the shared ones when unset.
+    BackgroundWorker* roomWorker = nullptr;
+    MainQueue* roomResults = nullptr;
+    // Draws one room picture (RoomArt::floorImage when unset); tests hand in failures.
+    std::function<std::optional<Bitmap>(const Room&, double)> roomPainter;
+
     // The most world steps one frame may run at the options' time scale.
     int maxStepsPerFrame() const;
 
 protected:
     void didMoveToView() override;
     void didChangeSize(Size oldSize) override;
+
+private:
+    void syncDoors();
+    std::optional<Bitmap> paintRoomPicture(const Room& room, double scale) const;
+    // Background results hold this weakly: a result that comes back after the scene is gone
+    // is dropped.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    // Ids seen this frame, emptied between kinds.
+    std::set<std::int64_t> seen_;
 };
 
 }  // namespace qv

@@ -1,5 +1,6 @@
 #include "scene/RunScene.h"
 
+#include "platform/dispatch/MainQueue.h"
 #include "world/Autopilot.h"
 #include "world/Dungeon.h"
 
@@ -14,11 +15,23 @@ std::int64_t runFramesUntilStep(GameScene& scene, std::int64_t steps, std::int64
     scene.setUp();
     std::int64_t frames = 0;
     while (scene.stepsSimulated < steps && frames < maxFrames) {
-        scene.tick(GameScene::kStep);
-        scene.advanceParticles(GameScene::kStep);
+        runOneFrame(scene);
         ++frames;
     }
     return frames;
+}
+
+std::int64_t runFrames(GameScene& scene, std::int64_t frames) {
+    scene.setUp();
+    for (std::int64_t i = 0; i < frames; ++i) runOneFrame(scene);
+    return frames;
+}
+
+void runOneFrame(GameScene& scene) {
+    MainQueue& queue = scene.roomResults ? *scene.roomResults : MainQueue::main();
+    queue.drain();
+    scene.tick(GameScene::kStep);
+    scene.advanceParticles(GameScene::kStep);
 }
 
 }  // namespace qv

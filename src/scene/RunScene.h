@@ -16,5 +16,10 @@ std::shared_ptr<GameScene> makeAutopilotScene(const RunConfig& config, SceneOpti
 // included) until the world has run `steps` steps or `maxFrames` frames have passed. The
 // scene is set up first; returns the frames run.
 std::int64_t runFramesUntilStep(GameScene& scene, std::int64_t steps, std::int64_t maxFrames);
+// Runs that many such frames; returns them.
+std::int64_t runFrames(GameScene& scene, std::int64_t frames);
+// One frame of 1/60 s as a view runs it: the main queue's tasks (room pictures drawn in the
+// background), the scene's tick, then its particles.
+void runOneFrame(GameScene& scene);
 
 }  // namespace qv

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -30,10 +31,15 @@ qv::Size parseSize(const std::string& text) {
 // run session builds them, the autopilot playing, ticked with 1/60 s frames until --step world
 // steps have run, drawn offscreen into a PNG. The same arguments give the same bytes.
 int frameCommand(const std::vector<std::string>& args) {
-    Args a(args, {"seed", "daily", "class", "step", "size", "scale", "out"}, {});
+    Args a(args, {"seed", "daily", "class", "step", "size", "scale", "out", "frames", "every"}, {});
     const qv::RunConfig config = sceneRunConfig(a);
     const std::optional<std::string> out = a.value("out");
-    if (!out) throw UsageError("--out FILE.png is required");
+    const std::uint64_t count = a.uint64("frames").value_or(1);
+    const std::uint64_t every = a.uint64("every").value_or(1);
+    const bool sequence = a.value("frames").has_value() || a.value("every").has_value();
+    if (!out) throw UsageError(sequence ? "--out DIR is required" : "--out FILE.png is required");
+    if (count < 1 || count > 10000) throw UsageError("--frames must be from 1 to 10000");
+    if (every < 1 || every > 100000) throw UsageError("--every must be from 1 to 100000");
     const std::int64_t steps = static_cast<std::int64_t>(a.uint64("step").value_or(0));
     if (steps > 1'000'000) throw UsageError("--step must be at most 1000000");
     const qv::Size size = a.value("size") ? parseSize(*a.value("size")) : qv::Size{1280, 720};
@@ -45,13 +51,32 @@ int frameCommand(const std::vector<std::string>& args) {
     if (!target) throw std::runtime_error("cannot make an offscreen target of that size");
     auto scene = qv::makeAutopilotScene(config, normalRunOptions(config.playerClass));
     scene->presentIn(size);
-    const std::int64_t frames = qv::runFramesUntilStep(*scene, steps, steps * 4 + 600);
-    const qv::Bitmap frame = target->render(*scene, scale);
-    if (!qv::writePng(frame, *out)) throw std::runtime_error("cannot write " + *out);
+    std::int64_t frames = qv::runFramesUntilStep(*scene, steps, steps * 4 + 600);
+    qv::Bitmap frame = target->render(*scene, scale);
+    nlohmann::ordered_json written = nlohmann::ordered_json::array();
+    if (!sequence) {
+        if (!qv::writePng(frame, *out)) throw std::runtime_error("cannot write " + *out);
+    } else {
+        // A numbered sequence: the first frame at --step, then one every N scene frames.
+        std::error_code ignored;
+        std::filesystem::create_directories(*out, ignored);
+        for (std::uint64_t k = 0; k < count; ++k) {
+            if (k > 0) {
+                frames += qv::runFrames(*scene, static_cast<std::int64_t>(every));
+                frame = target->render(*scene, scale);
+            }
+            char name[32];
+            std::snprintf(name, sizeof name, "frame-%04llu.png", static_cast<unsigned long long>(k + 1));
+            const std::string path = (std::filesystem::path(*out) / name).string();
+            if (!qv::writePng(frame, path)) throw std::runtime_error("cannot write " + path);
+            written.push_back(path);
+        }
+    }
 
     const qv::RenderStats stats = target->lastStats();
     nlohmann::ordered_json report;
     report["out"] = *out;
+    if (sequence) report["files"] = written;
     report["width"] = frame.width();
     report["height"] = frame.height();
     report["steps"] = scene->stepsSimulated;

@@ -172,6 +172,8 @@ struct SceneRenderer::Impl {
         indices.clear();
     }
 
+    static constexpr float kMaxQuadSide = 256;
+
     void quad(const std::array<SDL_FPoint, 4>& at, SDL_Texture* texture, SDL_BlendMode mode, double r, double g,
               double b, double a, float uMax = 1, float vMax = 1) {
         if (!(a > 0)) return;
@@ -182,10 +184,30 @@ struct SceneRenderer::Impl {
         }
         const double k = premultiplied ? a : 1;
         const SDL_Color c{byte(r * k), byte(g * k), byte(b * k), byte(a)};
-        const int base = static_cast<int>(vertices.size());
-        const SDL_FPoint uv[4] = {{0, vMax}, {uMax, vMax}, {uMax, 0}, {0, 0}};
-        for (int i = 0; i < 4; ++i) vertices.push_back(SDL_Vertex{at[i], c, uv[i]});
-        for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
+        // The software renderer's triangle fill overflows its fixed-point sums on large
+        // triangles of large textures (a room picture over the whole view samples one half
+        // wrongly), so a large quad is drawn as a grid of small ones.
+        const auto side = [](SDL_FPoint p, SDL_FPoint q) { return std::hypot(q.x - p.x, q.y - p.y); };
+        const int across = std::clamp(static_cast<int>(std::ceil(side(at[0], at[1]) / kMaxQuadSide)), 1, 64);
+        const int down = std::clamp(static_cast<int>(std::ceil(side(at[0], at[3]) / kMaxQuadSide)), 1, 64);
+        const auto point = [&](float u, float v) {
+            // at: bottom-left, bottom-right, top-right, top-left; u across, v from bottom up.
+            const float x = at[0].x + (at[1].x - at[0].x) * u + (at[3].x - at[0].x) * v;
+            const float y = at[0].y + (at[1].y - at[0].y) * u + (at[3].y - at[0].y) * v;
+            return SDL_FPoint{x, y};
+        };
+        for (int j = 0; j < down; ++j) {
+            for (int i = 0; i < across; ++i) {
+                const float u0 = float(i) / float(across), u1 = float(i + 1) / float(across);
+                const float v0 = float(j) / float(down), v1 = float(j + 1) / float(down);
+                const int base = static_cast<int>(vertices.size());
+                vertices.push_back(SDL_Vertex{point(u0, v0), c, {u0 * uMax, (1 - v0) * vMax}});
+                vertices.push_back(SDL_Vertex{point(u1, v0), c, {u1 * uMax, (1 - v0) * vMax}});
+                vertices.push_back(SDL_Vertex{point(u1, v1), c, {u1 * uMax, (1 - v1) * vMax}});
+                vertices.push_back(SDL_Vertex{point(u0, v1), c, {u0 * uMax, (1 - v1) * vMax}});
+                for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(base + k);
+            }
+        }
         ++stats.quads;
     }
 
