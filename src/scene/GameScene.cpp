@@ -8,6 +8,8 @@
 #include "art/Palette.h"
 #include "art/Sprites.h"
 #include "scene/RunStamp.h"
+#include "scene/hud/HUDNode.h"
+#include "scene/hud/TouchControlsNode.h"
 
 namespace qv {
 
@@ -86,8 +88,15 @@ void GameScene::setUp() {
         worldNode->addChild(layer);
     }
 
-    // The effects pool, the player's node, the HUD and the on-screen controls join the tree
-    // here as they are built.
+    // The effects pool and the player's node join the tree here as they are built.
+
+    hud = std::make_shared<HUDNode>(world.config.playerClass, world.config.mode.title(), options.showsTouchControls,
+                                    options.hint);
+    addChild(hud);
+    if (options.showsTouchControls) {
+        touchControls = std::make_shared<TouchControlsNode>(world.config.playerClass);
+        addChild(touchControls);
+    }
 
     syncRoom();
     handleEvents();
@@ -105,6 +114,8 @@ void GameScene::layout() {
     worldNode->position = worldOrigin;
     backdrop->size = {std::max(64.0, w), std::max(64.0, h)};
     backdrop->position = {w / 2, h / 2};
+    hud->layout({w, h}, safeInsets);
+    if (touchControls) touchControls->layout({w, h}, safeInsets, hud->ui);
 }
 
 void GameScene::update(double currentTime) {
@@ -141,6 +152,7 @@ void GameScene::tick(double dt) {
             const InputIntent record = input ? input(world, *this) : InputIntent{};
             if (record.pausePressed && !world.outcome) {
                 accumulator = 0;
+                if (touchControls) touchControls->reset();
                 if (onPauseRequested) onPauseRequested();
                 break;
             }
@@ -163,6 +175,8 @@ void GameScene::tick(double dt) {
     syncRoom();
     syncNodes();
     updateShake(dt);
+    hud->update(world, dt, renderTime);
+    if (touchControls) touchControls->update(world.player);
 
     coinChainTimer = std::max(0.0, coinChainTimer - dt);
     if (coinChainTimer == 0) coinChain = 0;
@@ -189,6 +203,7 @@ void GameScene::checkRunEnd() {
     const double delay = *world.outcome == RunOutcome::victory ? kVictoryEndDelay : kDeathEndDelay;
     if (world.outcomeTime < delay) return;
     hasEnded = true;
+    if (touchControls) touchControls->reset();
     if (onRunEnded) {
         const RunStamp stamp = RunStamp::now();
         onRunEnded(world.makeResult(stamp.date, stamp.id));

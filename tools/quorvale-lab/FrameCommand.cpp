@@ -9,7 +9,9 @@
 #include "Commands.h"
 #include "SceneRun.h"
 #include "platform/scene/OffscreenTarget.h"
+#include "art/Palette.h"
 #include "scene/RunScene.h"
+#include "scene/hud/HUDNode.h"
 
 namespace lab {
 
@@ -30,7 +32,7 @@ qv::Size parseSize(const std::string& text) {
 // run session builds them, the autopilot playing, ticked with 1/60 s frames until --step world
 // steps have run, drawn offscreen into a PNG. The same arguments give the same bytes.
 int frameCommand(const std::vector<std::string>& args) {
-    Args a(args, {"seed", "daily", "class", "step", "size", "scale", "out"}, {});
+    Args a(args, {"seed", "daily", "class", "step", "size", "scale", "out", "banner"}, {"touch"});
     const qv::RunConfig config = sceneRunConfig(a);
     const std::optional<std::string> out = a.value("out");
     if (!out) throw UsageError("--out FILE.png is required");
@@ -43,9 +45,19 @@ int frameCommand(const std::vector<std::string>& args) {
     auto target = qv::OffscreenTarget::create(static_cast<int>(std::ceil(size.width * scale)),
                                               static_cast<int>(std::ceil(size.height * scale)));
     if (!target) throw std::runtime_error("cannot make an offscreen target of that size");
-    auto scene = qv::makeAutopilotScene(config, normalRunOptions(config.playerClass));
+    qv::SceneOptions options = normalRunOptions(config.playerClass);
+    options.showsTouchControls = a.flag("touch");
+    auto scene = qv::makeAutopilotScene(config, options);
     scene->presentIn(size);
-    const std::int64_t frames = qv::runFramesUntilStep(*scene, steps, steps * 4 + 600);
+    // A banner asked for is started this long before the frame, so it stands in its hold.
+    constexpr std::int64_t kBannerLead = 30;
+    const std::optional<std::string> banner = a.value("banner");
+    std::int64_t frames = qv::runFramesUntilStep(*scene, banner ? std::max<std::int64_t>(0, steps - kBannerLead) : steps,
+                                                 steps * 4 + 600);
+    if (banner) {
+        scene->hud->showBanner(*banner, std::string("SHOWN BY THE LAB"), qv::Palette::gold, 1.4);
+        frames += qv::runFramesUntilStep(*scene, steps, steps * 4 + 600);
+    }
     const qv::Bitmap frame = target->render(*scene, scale);
     if (!qv::writePng(frame, *out)) throw std::runtime_error("cannot write " + *out);
 
