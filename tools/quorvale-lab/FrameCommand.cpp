@@ -69,6 +69,14 @@ int frameCommand(const std::vector<std::string>& args) {
     report["steps"] = scene->stepsSimulated;
     report["frames"] = frames;
     report["room"] = scene->world.roomIndex;
+    report["hp"] = scene->world.player.hp;
+    report["potions"] = scene->world.player.potions;
+    report["hasKey"] = scene->world.hasKey;
+    if (scene->world.boss) {
+        report["bossPhase"] = scene->world.boss->phase;
+        report["bossHP"] = scene->world.boss->hp;
+    }
+    if (scene->world.outcome) report["outcome"] = std::string(qv::rawValue(*scene->world.outcome));
     report["drawCalls"] = stats.drawCalls;
     report["quads"] = stats.quads;
     std::puts(report.dump().c_str());
