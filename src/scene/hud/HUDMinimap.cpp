@@ -4,23 +4,13 @@
 #include <cmath>
 
 #include "art/Drawing.h"
+#include "art/RoomArt.h"
 #include "art/Sprites.h"
 #include "scene/hud/HUDNode.h"
 
 namespace qv {
 
 namespace {
-
-RGB kindColour(RoomKind kind) {
-    switch (kind) {
-        case RoomKind::start: return Palette::cyan;
-        case RoomKind::combat: return Palette::magenta;
-        case RoomKind::treasure: return Palette::gold;
-        case RoomKind::key: return Palette::lime;
-        case RoomKind::boss: return Palette::red;
-    }
-    return Palette::magenta;
-}
 
 const char* flag(bool b) { return b ? "true" : "false"; }
 
@@ -99,7 +89,7 @@ void HUDNode::drawMinimap(Canvas& c, const Dungeon& dungeon, const GameWorld& wo
     for (const Room& room : dungeon.rooms) {
         if (!isKnown(room.id)) continue;
         const RoomState* state = stateOf(room.id);
-        const RGB colour = kindColour(room.kind);
+        const RGB colour = RoomArt::accent(room.kind);
         const Rect box{room.gridX * cell + 0.2 * cell, room.gridY * cell + 0.2 * cell, 0.6 * cell, 0.6 * cell};
         const Path boxPath = roundedRectPath(box, 0.12 * cell);
         if (state && state->visited) {
