@@ -11,6 +11,8 @@
 #include "scene/FXSystem.h"
 #include "scene/ItemNodes.h"
 #include "scene/RunStamp.h"
+#include "scene/hud/HUDNode.h"
+#include "scene/hud/TouchControlsNode.h"
 
 namespace qv {
 
@@ -93,7 +95,13 @@ void GameScene::setUp() {
     playerNode = std::make_shared<PlayerNode>(world.config.playerClass, world.config.trail, groundLayer);
     entityLayer->addChild(playerNode);
 
-    // The HUD and the on-screen controls join the tree here as they are built.
+    hud = std::make_shared<HUDNode>(world.config.playerClass, world.config.mode.title(), options.showsTouchControls,
+                                    options.hint);
+    addChild(hud);
+    if (options.showsTouchControls) {
+        touchControls = std::make_shared<TouchControlsNode>(world.config.playerClass);
+        addChild(touchControls);
+    }
 
     syncRoom();
     handleEvents();
@@ -111,6 +119,8 @@ void GameScene::layout() {
     worldNode->position = worldOrigin;
     backdrop->size = {std::max(64.0, w), std::max(64.0, h)};
     backdrop->position = {w / 2, h / 2};
+    hud->layout({w, h}, safeInsets);
+    if (touchControls) touchControls->layout({w, h}, safeInsets, hud->ui);
 }
 
 void GameScene::update(double currentTime) {
@@ -147,6 +157,7 @@ void GameScene::tick(double dt) {
             const InputIntent record = input ? input(world, *this) : InputIntent{};
             if (record.pausePressed && !world.outcome) {
                 accumulator = 0;
+                if (touchControls) touchControls->reset();
                 if (onPauseRequested) onPauseRequested();
                 break;
             }
@@ -170,6 +181,8 @@ void GameScene::tick(double dt) {
     syncNodes();
     fx->update(dt);
     updateShake(dt);
+    hud->update(world, dt, renderTime);
+    if (touchControls) touchControls->update(world.player);
 
     coinChainTimer = std::max(0.0, coinChainTimer - dt);
     if (coinChainTimer == 0) coinChain = 0;
@@ -196,15 +209,11 @@ void GameScene::checkRunEnd() {
     const double delay = *world.outcome == RunOutcome::victory ? kVictoryEndDelay : kDeathEndDelay;
     if (world.outcomeTime < delay) return;
     hasEnded = true;
+    if (touchControls) touchControls->reset();
     if (onRunEnded) {
         const RunStamp stamp = RunStamp::now();
         onRunEnded(world.makeResult(stamp.date, stamp.id));
     }
-}
-
-void GameScene::handleEvents() {
-    // Nothing presents the world's events yet; they are let go so the list does not grow.
-    world.events.clear();
 }
 
 }  // namespace qv

@@ -33,6 +33,7 @@
 #include "scene/SceneOptions.h"
 #include "scene/StepInput.h"
 #include "world/Dungeon.h"
+#include "world/GameEvent.h"
 #include "world/GameWorld.h"
 #include "world/RunResult.h"
 
@@ -123,6 +124,8 @@ public:
     std::map<SFX, double> soundThrottle;
     std::int64_t coinChain = 0;
     double coinChainTimer = 0;
+    // Banners the events have shown (for the lab and tests).
+    std::int64_t bannersShown = 0;
 
     // ---- The frame loop ----
     // Builds the node tree once; later calls do nothing.
@@ -139,7 +142,18 @@ public:
     // ---- Presentation steps, filled in by the room, entity and event presentation ----
     void syncRoom();
     void syncNodes();
+    // Presents every event the world has queued, in order, and empties its list.
     void handleEvents();
+
+    // ---- Event presentation ----
+    // Plays an effect unless its throttle (seconds; 0 for none) is still running.
+    void playSound(SFX sfx, float volume, double throttle);
+    // One floating damage number at a world position (nothing with damage numbers off).
+    void showDamageNumber(std::int64_t amount, bool crit, Vec2 position, RGB colour);
+    // The banner of a room's first visit.
+    void showRoomBanner(RoomKind kind);
+    // A coin picked up within this long of the last one climbs the chime's scale.
+    static constexpr double kCoinChainWindow = 0.6;
 
     // ---- Room presentation ----
     // The cached picture of a room, or one drawn at once and cached. None when the picture
@@ -168,6 +182,11 @@ protected:
     void didChangeSize(Size oldSize) override;
 
 private:
+    void present(const GameEvent& event);
+    void showBanner(const std::string& title, const std::optional<std::string>& subtitle, RGB colour, double hold);
+    void addTrauma(double amount);
+    void startHitStop(double seconds);
+    void haptic() const;
     void syncDoors();
     std::optional<Bitmap> paintRoomPicture(const Room& room, double scale) const;
     // Background results hold this weakly: a result that comes back after the scene is gone
@@ -175,6 +194,8 @@ private:
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     // Ids seen this frame, emptied between kinds.
     std::set<std::int64_t> seen_;
+    // The events being presented; swapped with the world's list so neither allocates anew.
+    std::vector<GameEvent> presenting_;
 };
 
 }  // namespace qv

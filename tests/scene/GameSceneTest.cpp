@@ -7,6 +7,8 @@
 
 #include "scene/GameScene.h"
 #include "scene/RunScene.h"
+#include "scene/hud/HUDNode.h"
+#include "scene/hud/TouchControlsNode.h"
 #include "world/Dungeon.h"
 #include "world/HeadlessRun.h"
 
@@ -243,9 +245,10 @@ TEST(Layout, FitsTheWorldLetterboxedAndNeverBelowATenth) {
 TEST(SetUp, BuildsTheTreeOnce) {
     ScriptedScene s;
     GameScene& g = *s.scene;
-    ASSERT_EQ(g.children().size(), 2u);
+    ASSERT_EQ(g.children().size(), 3u);
     EXPECT_EQ(g.children()[0], g.backdrop);
     EXPECT_EQ(g.children()[1], g.worldNode);
+    EXPECT_EQ(g.children()[2], g.hud);
     EXPECT_EQ(g.backdrop->zPosition, -20);
     EXPECT_EQ(g.backdrop->alpha, 0.9);
     EXPECT_TRUE(g.backdrop->texture);
@@ -257,7 +260,7 @@ TEST(SetUp, BuildsTheTreeOnce) {
     EXPECT_EQ(g.roomSprite->anchorPoint.x, 0);
     EXPECT_EQ(g.roomSprite->size.width, 960);
     g.setUp();
-    EXPECT_EQ(g.children().size(), 2u);
+    EXPECT_EQ(g.children().size(), 3u);
 }
 
 TEST(Shake, MovesTheWorldOnlyWhenShakeIsOn) {
@@ -308,6 +311,62 @@ TEST(WholeRun, PlayedThroughTheSceneEndsAsTheHeadlessRun) {
     EXPECT_EQ(scene->world.outcome, headless.world->outcome);
     EXPECT_EQ(scene->world.stepCount, headless.world->stepCount);
     EXPECT_EQ(scene->world.elapsed, headless.world->elapsed);
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+TEST(Hud, SetUpBuildsTheHudAndOnlyWithTheOptionTheTouchControls) {
+    ScriptedScene plain;
+    ASSERT_TRUE(plain.scene->hud);
+    EXPECT_EQ(plain.scene->hud->parent(), plain.scene.get());
+    EXPECT_FALSE(plain.scene->touchControls);
+
+    SceneOptions touch;
+    touch.showsTouchControls = true;
+    ScriptedScene s(touch);
+    ASSERT_TRUE(s.scene->touchControls);
+    EXPECT_EQ(s.scene->touchControls->parent(), s.scene.get());
+    EXPECT_TRUE(s.scene->hud->showsTouchControls);
+}
+
+TEST(Hud, LayoutFollowsTheSceneSizeAndTheTickUpdatesIt) {
+    SceneOptions touch;
+    touch.showsTouchControls = true;
+    ScriptedScene s(touch);
+    s.scene->setSize({1280, 720});
+    EXPECT_DOUBLE_EQ(s.scene->hud->ui, 1280.0 / 900);
+    EXPECT_DOUBLE_EQ(s.scene->touchControls->ui, 1280.0 / 900);
+    EXPECT_EQ(s.scene->hud->lastHP, -1);
+    s.scene->tick(kStep);
+    EXPECT_EQ(s.scene->hud->lastHP, s.scene->world.player.hp);
+    EXPECT_EQ(s.scene->touchControls->buttons[3].label->text, std::to_string(s.scene->world.player.potions));
+}
+
+TEST(Hud, TouchControlsLetGoWhenThePauseIsAskedForAndWhenTheRunEnds) {
+    SceneOptions touch;
+    touch.showsTouchControls = true;
+    ScriptedScene s(touch);
+    auto& controls = *s.scene->touchControls;
+    controls.touchBegan(1, controls.buttons[0].center);
+    s.script = [](GameScene&) {
+        InputIntent i;
+        i.pausePressed = true;
+        return i;
+    };
+    s.scene->tick(kStep);
+    EXPECT_FALSE(controls.held[0]);
+
+    controls.touchBegan(2, controls.buttons[0].center);
+    s.script = nullptr;
+    s.scene->world.forceDeath();
+    for (int i = 0; i < 200 && !s.scene->hasEnded; ++i) s.scene->tick(kStep);
+    ASSERT_TRUE(s.scene->hasEnded);
+    EXPECT_FALSE(controls.held[0]);
+    EXPECT_TRUE(controls.buttonTouches.empty());
 }
 
 }  // namespace

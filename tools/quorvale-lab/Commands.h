@@ -36,5 +36,6 @@ int soundsCommand(const std::vector<std::string>& args);
 int roomsCommand(const std::vector<std::string>& args);
 int frameCommand(const std::vector<std::string>& args);
 int watchCommand(const std::vector<std::string>& args);
+int sceneRunCommand(const std::vector<std::string>& args);
 
 }  // namespace lab

@@ -10,28 +10,17 @@
 #include "Commands.h"
 #include "SceneRun.h"
 #include "platform/scene/OffscreenTarget.h"
+#include "art/Palette.h"
 #include "scene/RunScene.h"
+#include "scene/hud/HUDNode.h"
 
 namespace lab {
-
-namespace {
-
-qv::Size parseSize(const std::string& text) {
-    const auto x = text.find('x');
-    if (x == std::string::npos) throw UsageError("--size must be WxH, not '" + text + "'");
-    const double w = parseNumber(text.substr(0, x), "--size width");
-    const double h = parseNumber(text.substr(x + 1), "--size height");
-    if (!(w >= 1 && h >= 1 && w <= 8192 && h <= 8192)) throw UsageError("--size sides must be from 1 to 8192");
-    return {w, h};
-}
-
-}  // namespace
 
 // A frame of a run as the scene draws it, with no window: the run's world and scene built as a
 // run session builds them, the autopilot playing, ticked with 1/60 s frames until --step world
 // steps have run, drawn offscreen into a PNG. The same arguments give the same bytes.
 int frameCommand(const std::vector<std::string>& args) {
-    Args a(args, {"seed", "daily", "class", "step", "size", "scale", "out", "frames", "every"}, {});
+    Args a(args, {"seed", "daily", "class", "step", "size", "scale", "out", "frames", "every", "banner"}, {"touch"});
     const qv::RunConfig config = sceneRunConfig(a);
     const std::optional<std::string> out = a.value("out");
     const std::uint64_t count = a.uint64("frames").value_or(1);
@@ -49,9 +38,19 @@ int frameCommand(const std::vector<std::string>& args) {
     auto target = qv::OffscreenTarget::create(static_cast<int>(std::ceil(size.width * scale)),
                                               static_cast<int>(std::ceil(size.height * scale)));
     if (!target) throw std::runtime_error("cannot make an offscreen target of that size");
-    auto scene = qv::makeAutopilotScene(config, normalRunOptions(config.playerClass));
+    qv::SceneOptions options = normalRunOptions(config.playerClass);
+    options.showsTouchControls = a.flag("touch");
+    auto scene = qv::makeAutopilotScene(config, options);
     scene->presentIn(size);
-    std::int64_t frames = qv::runFramesUntilStep(*scene, steps, steps * 4 + 600);
+    // A banner asked for is started this long before the frame, so it stands in its hold.
+    constexpr std::int64_t kBannerLead = 30;
+    const std::optional<std::string> banner = a.value("banner");
+    std::int64_t frames = qv::runFramesUntilStep(*scene, banner ? std::max<std::int64_t>(0, steps - kBannerLead) : steps,
+                                                 steps * 4 + 600);
+    if (banner) {
+        scene->hud->showBanner(*banner, std::string("SHOWN BY THE LAB"), qv::Palette::gold, 1.4);
+        frames += qv::runFramesUntilStep(*scene, steps, steps * 4 + 600);
+    }
     qv::Bitmap frame = target->render(*scene, scale);
     nlohmann::ordered_json written = nlohmann::ordered_json::array();
     if (!sequence) {
@@ -82,6 +81,14 @@ int frameCommand(const std::vector<std::string>& args) {
     report["steps"] = scene->stepsSimulated;
     report["frames"] = frames;
     report["room"] = scene->world.roomIndex;
+    report["hp"] = scene->world.player.hp;
+    report["potions"] = scene->world.player.potions;
+    report["hasKey"] = scene->world.hasKey;
+    if (scene->world.boss) {
+        report["bossPhase"] = scene->world.boss->phase;
+        report["bossHP"] = scene->world.boss->hp;
+    }
+    if (scene->world.outcome) report["outcome"] = std::string(qv::rawValue(*scene->world.outcome));
     report["drawCalls"] = stats.drawCalls;
     report["quads"] = stats.quads;
     std::puts(report.dump().c_str());

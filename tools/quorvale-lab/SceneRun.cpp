@@ -32,4 +32,13 @@ qv::SceneOptions normalRunOptions(qv::PlayerClass playerClass) {
     return options;
 }
 
+qv::Size parseSize(const std::string& text) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) throw UsageError("--size must be WxH, not '" + text + "'");
+    const double w = parseNumber(text.substr(0, x), "--size width");
+    const double h = parseNumber(text.substr(x + 1), "--size height");
+    if (!(w >= 1 && h >= 1 && w <= 8192 && h <= 8192)) throw UsageError("--size sides must be from 1 to 8192");
+    return {w, h};
+}
+
 }  // namespace lab

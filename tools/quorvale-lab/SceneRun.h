@@ -1,6 +1,9 @@
 #pragma once
 
+#include <string>
+
 #include "Args.h"
+#include "platform/scene/SceneGeometry.h"
 #include "scene/SceneOptions.h"
 #include "world/RunConfig.h"
 
@@ -10,5 +13,7 @@ namespace lab {
 qv::RunConfig sceneRunConfig(const Args& a);
 // The scene options a run session gives a normal run with the default settings.
 qv::SceneOptions normalRunOptions(qv::PlayerClass playerClass);
+// A --size argument "WxH", each side from 1 to 8192 points.
+qv::Size parseSize(const std::string& text);
 
 }  // namespace lab

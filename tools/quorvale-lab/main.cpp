@@ -16,7 +16,8 @@ const lab::CommandEntry kCommands[] = {
     {"sweep", "plays many autopilot runs on all cores: win rate and median length per class", lab::sweepCommand},
     {"dungeon", "the dungeon of --seed N or of the --daily YYYY-MM-DD as compact JSON; --fingerprint prints its digest", lab::dungeonCommand},
     {"sounds", "render every effect, coin chime and music loop; --out DIR writes them as WAV files", lab::soundsCommand},
-    {"frame", "a run's frame drawn offscreen: --seed N | --daily D, --class C, [--step K] [--size WxH] [--scale S] --out FILE.png, or [--frames K] [--every N] --out DIR for a numbered sequence", lab::frameCommand},
+    {"frame", "a run's frame drawn offscreen: --seed N | --daily D, --class C, [--step K] [--size WxH] [--scale S] [--touch] [--banner TEXT] --out FILE.png, or [--frames K] [--every N] --out DIR for a numbered sequence", lab::frameCommand},
+    {"scene-run", "a whole autopilot run through the game scene, every frame drawn offscreen: --seed N | --daily D, --class C, [--time-scale X] [--size WxH] [--frames-out DIR --every K]; prints the result, sounds, banners, effects and frame times", lab::sceneRunCommand},
     {"watch", "the autopilot plays a run in a window: --seed N | --daily D, --class C, [--time-scale X] [--frames N] [--software]", lab::watchCommand},
     {"rooms", "the nine room pictures of --seed's dungeon (--scale, default 2) and every door look, into --out", lab::roomsCommand},
 };
