@@ -7,6 +7,7 @@
 #include "art/Drawing.h"
 #include "art/Palette.h"
 #include "art/Sprites.h"
+#include "platform/dispatch/BackgroundWorker.h"
 #include "scene/CharacterNodes.h"
 #include "scene/FXSystem.h"
 #include "scene/ItemNodes.h"

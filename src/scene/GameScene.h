@@ -171,6 +171,10 @@ public:
     // Where background room pictures are drawn and handed back; the shared ones when unset.
     BackgroundWorker* roomWorker = nullptr;
     MainQueue* roomResults = nullptr;
+    // Helps draw a room picture the main thread needs at once, in bands; the scene's own
+    // small pool when unset.
+    BackgroundWorker* bandWorker = nullptr;
+    static constexpr int kRoomPictureBands = 12;
     // Draws one room picture (RoomArt::floorImage when unset); tests hand in failures.
     std::function<std::optional<Bitmap>(const Room&, double)> roomPainter;
 
@@ -188,7 +192,8 @@ private:
     void startHitStop(double seconds);
     void haptic() const;
     void syncDoors();
-    std::optional<Bitmap> paintRoomPicture(const Room& room, double scale) const;
+    std::optional<Bitmap> paintRoomPictureNow(const Room& room, double scale);
+    std::unique_ptr<BackgroundWorker> ownBandWorker_;
     // Background results hold this weakly: a result that comes back after the scene is gone
     // is dropped.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -2,6 +2,7 @@
 // and its door sprites.
 
 #include <algorithm>
+#include <thread>
 #include <utility>
 
 #include "art/ScenePictures.h"
@@ -34,8 +35,15 @@ TextureRef roomPictureTexture(Bitmap bitmap) {
 
 void GameScene::drawBackdrop(Canvas& ctx) { ScenePictures::drawBackdrop(ctx); }
 
-std::optional<Bitmap> GameScene::paintRoomPicture(const Room& room, double scale) const {
-    return roomPainter ? roomPainter(room, scale) : RoomArt::floorImage(room, scale);
+std::optional<Bitmap> GameScene::paintRoomPictureNow(const Room& room, double scale) {
+    if (roomPainter) return roomPainter(room, scale);
+    // The main thread waits for this picture: it is drawn in bands at once.
+    if (!bandWorker && !ownBandWorker_) {
+        // A few helpers beside the main thread; more would only wait for the cores.
+        const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+        ownBandWorker_ = std::make_unique<BackgroundWorker>(std::min(cores - 1, 5u));
+    }
+    return RoomArt::floorImageInBands(room, scale, bandWorker ? *bandWorker : *ownBandWorker_, kRoomPictureBands);
 }
 
 void GameScene::syncRoom() {
@@ -72,7 +80,7 @@ void GameScene::syncRoom() {
 TextureRef GameScene::roomTexture(std::int64_t index) {
     if (auto hit = roomTextures.find(index); hit != roomTextures.end()) return hit->second;
     std::optional<Bitmap> image =
-        paintRoomPicture(world.dungeon.rooms[static_cast<std::size_t>(index)], options.roomRenderScale);
+        paintRoomPictureNow(world.dungeon.rooms[static_cast<std::size_t>(index)], options.roomRenderScale);
     if (!image) return nullptr;
     TextureRef texture = roomPictureTexture(std::move(*image));
     cacheRoomTexture(texture, index);
