@@ -1,5 +1,8 @@
 #include "SceneRun.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace lab {
 
 qv::RunConfig sceneRunConfig(const Args& a) {
@@ -30,6 +33,18 @@ qv::SceneOptions normalRunOptions(qv::PlayerClass playerClass) {
     options.hint = std::string("WASD move \u00B7 Mouse aim \u00B7 Click attack \u00B7 Right-click ") + special +
                    " \u00B7 Space dodge \u00B7 Q potion \u00B7 Esc pause";
     return options;
+}
+
+nlohmann::ordered_json millisecondFigures(std::vector<double> seconds) {
+    nlohmann::ordered_json out;
+    if (seconds.empty()) return out;
+    std::sort(seconds.begin(), seconds.end());
+    auto ms = [](double s) { return std::round(s * 1e5) / 100; };
+    out["median"] = ms(seconds[seconds.size() / 2]);
+    out["p95"] = ms(seconds[seconds.size() * 95 / 100]);
+    out["p99"] = ms(seconds[seconds.size() * 99 / 100]);
+    out["worst"] = ms(seconds.back());
+    return out;
 }
 
 qv::Size parseSize(const std::string& text) {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "Args.h"
 #include "platform/scene/SceneGeometry.h"
@@ -13,6 +16,8 @@ namespace lab {
 qv::RunConfig sceneRunConfig(const Args& a);
 // The scene options a run session gives a normal run with the default settings.
 qv::SceneOptions normalRunOptions(qv::PlayerClass playerClass);
+// Median, p95, p99 and worst of frame times in seconds, as milliseconds to two places.
+nlohmann::ordered_json millisecondFigures(std::vector<double> seconds);
 // A --size argument "WxH", each side from 1 to 8192 points.
 qv::Size parseSize(const std::string& text);
 

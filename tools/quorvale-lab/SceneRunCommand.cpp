@@ -20,22 +20,6 @@ namespace lab {
 
 namespace {
 
-// Median, 99th percentile and worst of a list of seconds, in milliseconds.
-nlohmann::ordered_json timeFigures(std::vector<double> seconds) {
-    nlohmann::ordered_json out;
-    if (seconds.empty()) return out;
-    std::sort(seconds.begin(), seconds.end());
-    const auto at = [&](double q) {
-        const auto i = static_cast<std::size_t>(q * double(seconds.size() - 1) + 0.5);
-        return seconds[std::min(i, seconds.size() - 1)] * 1000;
-    };
-    out["count"] = seconds.size();
-    out["medianMs"] = at(0.5);
-    out["p99Ms"] = at(0.99);
-    out["worstMs"] = seconds.back() * 1000;
-    return out;
-}
-
 // Counts what the scene asked the audio manager for, by effect and music request.
 struct SoundCounts {
     std::map<std::string, std::int64_t> effects;
@@ -125,8 +109,8 @@ int sceneRunCommand(const std::vector<std::string>& args) {
     report["mostEffects"] = tally.mostEffects;
     report["hitStopFrames"] = tally.hitStopFrames;
     report["slowMotionFrames"] = tally.slowMotionFrames;
-    report["sceneWork"] = timeFigures(tally.frameSeconds);
-    report["rasterisation"] = timeFigures(rasterSeconds);
+    report["sceneWorkMs"] = millisecondFigures(tally.frameSeconds);
+    report["rasterisationMs"] = millisecondFigures(rasterSeconds);
     std::puts(report.dump().c_str());
     return tally.result ? 0 : 1;
 }

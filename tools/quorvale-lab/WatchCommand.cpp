@@ -16,21 +16,6 @@
 
 namespace lab {
 
-namespace {
-
-nlohmann::ordered_json millisecondFigures(std::vector<double> seconds) {
-    nlohmann::ordered_json out;
-    if (seconds.empty()) return out;
-    std::sort(seconds.begin(), seconds.end());
-    auto ms = [](double s) { return std::round(s * 1e5) / 100; };
-    out["median"] = ms(seconds[seconds.size() / 2]);
-    out["p95"] = ms(seconds[seconds.size() * 95 / 100]);
-    out["worst"] = ms(seconds.back());
-    return out;
-}
-
-}  // namespace
-
 // The autopilot plays a run in a window until the window is closed (or --frames frames have
 // been shown); then the frame times are printed.
 int watchCommand(const std::vector<std::string>& args) {
