@@ -15,6 +15,10 @@
 #include "platform/canvas/Canvas.h"
 #include "world/Dungeon.h"
 
+namespace qv {
+class BackgroundWorker;
+}
+
 namespace qv::RoomArt {
 
 enum class DoorLook { open, closed, locked };
@@ -30,6 +34,9 @@ RGB accent(RoomKind kind);
 // but its arguments and keeps no state, so it may run on any thread, also several at once.
 std::optional<Bitmap> floorImage(const Room& room, double scale);
 
+// The same picture (within one level a channel) drawn as `bands` horizontal bands at once by
+// the calling thread and the pool's free threads. For a room the main thread needs now.
+std::optional<Bitmap> floorImageInBands(const Room& room, double scale, BackgroundWorker& pool, int bands);
 // Paints the room into a canvas whose user space is in points. Cells outside the 15 x 9
 // grid, and cells a short tile list leaves out, count as wall.
 void paintRoom(Canvas& ctx, const Room& room, int rows, int columns, double width, double height, double tile);

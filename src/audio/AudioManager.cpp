@@ -130,6 +130,11 @@ void AudioManager::checkDevice() {
 }
 
 void AudioManager::play(SFX sfx, float volume) {
+    if (observer) observer(AudioRequest::effect(sfx, volume));
+    playEffect(sfx, volume);
+}
+
+void AudioManager::playEffect(SFX sfx, float volume) {
     if (!isEnabled_ || !isReady_ || !engineRunning()) return;
     const auto& variants = effects_[index(sfx)];
     if (variants.empty()) return;
@@ -138,6 +143,7 @@ void AudioManager::play(SFX sfx, float volume) {
 }
 
 void AudioManager::playCoin(int chain) {
+    if (observer) observer(AudioRequest::coin(chain));
     if (!isEnabled_ || !isReady_ || !engineRunning() || coins_.empty()) return;
     // Clamp first: chain - 1 of the smallest int would overflow.
     const int last = static_cast<int>(coins_.size());
@@ -146,7 +152,8 @@ void AudioManager::playCoin(int chain) {
 }
 
 void AudioManager::playLoot(Rarity rarity) {
-    play(static_cast<SFX>(index(SFX::lootCommon) + static_cast<std::size_t>(rarity)), 1.0f);
+    if (observer) observer(AudioRequest::loot(rarity));
+    playEffect(static_cast<SFX>(index(SFX::lootCommon) + static_cast<std::size_t>(rarity)), 1.0f);
 }
 
 void AudioManager::playOnNextVoice(const SampleBuffer& buffer, float volume) {
@@ -158,6 +165,7 @@ void AudioManager::playOnNextVoice(const SampleBuffer& buffer, float volume) {
 }
 
 void AudioManager::playMusic(MusicTrack track) {
+    if (observer) observer(AudioRequest::music(track));
     wantedTrack_ = track;
     if (!isEnabled_ || !isReady_ || !engineRunning()) return;
     if (currentTrack_ == track) return;
@@ -174,6 +182,7 @@ void AudioManager::playMusic(MusicTrack track) {
 }
 
 void AudioManager::stopMusic() {
+    if (observer) observer(AudioRequest::stop());
     currentTrack_.reset();
     wantedTrack_.reset();
     if (!isEnabled_ || !started_ || musicPlayers_.empty()) return;

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "audio/AudioRequest.h"
 #include "audio/SFX.h"
 #include "audio/SoundBank.h"
 #include "platform/audio/AudioGraph.h"
@@ -72,6 +73,11 @@ public:
     void playMusic(MusicTrack track);
     void stopMusic();
 
+    // Told of every play, coin, loot, music and stop request as it is made, before the sound
+    // switch or the bank decide whether it is heard: tests and the lab count what the game
+    // asked for without a sound device. None by default.
+    std::function<void(const AudioRequest&)> observer;
+
     // For tests and meters.
     std::optional<MusicTrack> currentTrack() const { return currentTrack_; }
     std::optional<MusicTrack> wantedTrack() const { return wantedTrack_; }
@@ -97,6 +103,7 @@ private:
     void renderInBackground();
     void installBank(SoundBank bank);
     void checkDevice();
+    void playEffect(SFX sfx, float volume);
     void playOnNextVoice(const SampleBuffer& buffer, float volume);
     void crossfade(std::vector<AudioGraph::PlayerId> outgoing, std::optional<AudioGraph::PlayerId> incoming,
                    double duration);

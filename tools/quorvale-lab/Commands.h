@@ -39,6 +39,9 @@ int sweepCommand(const std::vector<std::string>& args);
 int dungeonCommand(const std::vector<std::string>& args);
 int soundsCommand(const std::vector<std::string>& args);
 int roomsCommand(const std::vector<std::string>& args);
+int frameCommand(const std::vector<std::string>& args);
+int watchCommand(const std::vector<std::string>& args);
+int sceneRunCommand(const std::vector<std::string>& args);
 
 class Args;
 

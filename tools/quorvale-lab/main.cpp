@@ -67,6 +67,15 @@ const lab::CommandEntry kCommands[] = {
      "  --out DIR      writes DIR/room-<index>.png and DIR/doors.png\n"
      "  --scale S      pixels per point: 0.25 to 8 (default 2)\n",
      lab::roomsCommand},
+    {"frame", "a run's frame drawn offscreen: --seed N | --daily D, --class C, [--step K] [--size WxH] [--scale S] [--touch] [--banner TEXT] --out FILE.png, or [--frames K] [--every N] --out DIR for a numbered sequence",
+     "a run's frame drawn offscreen: --seed N | --daily D, --class C, [--step K] [--size WxH] [--scale S] [--touch] [--banner TEXT] --out FILE.png, or [--frames K] [--every N] --out DIR for a numbered sequence\n",
+     lab::frameCommand},
+    {"scene-run", "a whole autopilot run through the game scene, every frame drawn offscreen: --seed N | --daily D, --class C, [--time-scale X] [--size WxH] [--frames-out DIR --every K]; prints the result, sounds, banners, effects and frame times",
+     "a whole autopilot run through the game scene, every frame drawn offscreen: --seed N | --daily D, --class C, [--time-scale X] [--size WxH] [--frames-out DIR --every K]; prints the result, sounds, banners, effects and frame times\n",
+     lab::sceneRunCommand},
+    {"watch", "the autopilot plays a run in a window: --seed N | --daily D, --class C, [--time-scale X] [--frames N] [--software]",
+     "the autopilot plays a run in a window: --seed N | --daily D, --class C, [--time-scale X] [--frames N] [--software]\n",
+     lab::watchCommand},
 };
 
 void commandList() {
