@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "art/Palette.h"
 #include "platform/scene/EmitterNode.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/SpriteNode.h"

@@ -12,6 +12,7 @@
 #include "platform/scene/OffscreenTarget.h"
 #include "art/Palette.h"
 #include "scene/RunScene.h"
+#include "app/GameContext.h"
 #include "scene/hud/HUDNode.h"
 
 namespace lab {
@@ -20,31 +21,33 @@ namespace lab {
 // run session builds them, the autopilot playing, ticked with 1/60 s frames until --step world
 // steps have run, drawn offscreen into a PNG. The same arguments give the same bytes.
 int frameCommand(const std::vector<std::string>& args) {
-    Args a(args, {"seed", "daily", "class", "step", "size", "scale", "out", "frames", "every", "banner"}, {"touch"});
+    Args a(args);
     const qv::RunConfig config = sceneRunConfig(a);
-    const std::optional<std::string> out = a.value("out");
-    const std::uint64_t count = a.uint64("frames").value_or(1);
-    const std::uint64_t every = a.uint64("every").value_or(1);
-    const bool sequence = a.value("frames").has_value() || a.value("every").has_value();
+    const std::optional<std::string> out = a.text("--out");
+    const std::optional<std::int64_t> frameCount = a.integer("--frames", 1, 10000);
+    const std::optional<std::int64_t> everyOption = a.integer("--every", 1, 100000);
+    const bool sequence = frameCount.has_value() || everyOption.has_value();
+    const std::int64_t count = frameCount.value_or(1);
+    const std::int64_t every = everyOption.value_or(1);
+    const std::int64_t steps = a.integer("--step", 0, 1'000'000).value_or(0);
+    const std::optional<std::string> sizeText = a.text("--size");
+    const double scale = a.real("--scale", 0.25, 4).value_or(1);
+    const bool touch = a.flag("--touch");
+    const std::optional<std::string> banner = a.text("--banner");
+    a.finish();
     if (!out) throw UsageError(sequence ? "--out DIR is required" : "--out FILE.png is required");
-    if (count < 1 || count > 10000) throw UsageError("--frames must be from 1 to 10000");
-    if (every < 1 || every > 100000) throw UsageError("--every must be from 1 to 100000");
-    const std::int64_t steps = static_cast<std::int64_t>(a.uint64("step").value_or(0));
-    if (steps > 1'000'000) throw UsageError("--step must be at most 1000000");
-    const qv::Size size = a.value("size") ? parseSize(*a.value("size")) : qv::Size{1280, 720};
-    const double scale = a.number("scale").value_or(1);
-    if (!(scale > 0 && scale <= 4)) throw UsageError("--scale must be above 0 and at most 4");
+    const qv::Size size = sizeText ? parseSize(*sizeText) : qv::Size{1280, 720};
 
+    qv::GameContext context;
     auto target = qv::OffscreenTarget::create(static_cast<int>(std::ceil(size.width * scale)),
                                               static_cast<int>(std::ceil(size.height * scale)));
     if (!target) throw std::runtime_error("cannot make an offscreen target of that size");
     qv::SceneOptions options = normalRunOptions(config.playerClass);
-    options.showsTouchControls = a.flag("touch");
+    options.showsTouchControls = touch;
     auto scene = qv::makeAutopilotScene(config, options);
     scene->presentIn(size);
     // A banner asked for is started this long before the frame, so it stands in its hold.
     constexpr std::int64_t kBannerLead = 30;
-    const std::optional<std::string> banner = a.value("banner");
     std::int64_t frames = qv::runFramesUntilStep(*scene, banner ? std::max<std::int64_t>(0, steps - kBannerLead) : steps,
                                                  steps * 4 + 600);
     if (banner) {
@@ -54,20 +57,19 @@ int frameCommand(const std::vector<std::string>& args) {
     qv::Bitmap frame = target->render(*scene, scale);
     nlohmann::ordered_json written = nlohmann::ordered_json::array();
     if (!sequence) {
-        if (!qv::writePng(frame, *out)) throw std::runtime_error("cannot write " + *out);
+        writeFile(*out, pngBytes(frame, *out));
     } else {
         // A numbered sequence: the first frame at --step, then one every N scene frames.
-        std::error_code ignored;
-        std::filesystem::create_directories(*out, ignored);
-        for (std::uint64_t k = 0; k < count; ++k) {
+        createFolder(*out);
+        for (std::int64_t k = 0; k < count; ++k) {
             if (k > 0) {
-                frames += qv::runFrames(*scene, static_cast<std::int64_t>(every));
+                frames += qv::runFrames(*scene, every);
                 frame = target->render(*scene, scale);
             }
             char name[32];
             std::snprintf(name, sizeof name, "frame-%04llu.png", static_cast<unsigned long long>(k + 1));
             const std::string path = (std::filesystem::path(*out) / name).string();
-            if (!qv::writePng(frame, path)) throw std::runtime_error("cannot write " + path);
+            writeFile(path, pngBytes(frame, path));
             written.push_back(path);
         }
     }

@@ -1,13 +1,15 @@
 #include "SceneRun.h"
 
+#include "Commands.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace lab {
 
-qv::RunConfig sceneRunConfig(const Args& a) {
-    const auto seed = a.uint64("seed");
-    const auto daily = a.value("daily");
+qv::RunConfig sceneRunConfig(Args& a) {
+    const auto seed = a.natural("--seed");
+    const auto daily = a.text("--daily");
     if (seed && daily) throw UsageError("give --seed or --daily, not both");
     if (!seed && !daily) throw UsageError("needs --seed N or --daily YYYY-MM-DD");
     qv::RunConfig config;
@@ -19,9 +21,7 @@ qv::RunConfig sceneRunConfig(const Args& a) {
         config.seed = *seed;
         config.mode = qv::RunMode::practice();
     }
-    const auto cls = qv::playerClassFromRawValue(a.value("class").value_or("knight"));
-    if (!cls) throw UsageError("--class must be knight, archer or alchemist");
-    config.playerClass = *cls;
+    config.playerClass = playerClassOption(a).value_or(qv::PlayerClass::knight);
     return config;
 }
 
@@ -50,10 +50,11 @@ nlohmann::ordered_json millisecondFigures(std::vector<double> seconds) {
 qv::Size parseSize(const std::string& text) {
     const auto x = text.find('x');
     if (x == std::string::npos) throw UsageError("--size must be WxH, not '" + text + "'");
-    const double w = parseNumber(text.substr(0, x), "--size width");
-    const double h = parseNumber(text.substr(x + 1), "--size height");
-    if (!(w >= 1 && h >= 1 && w <= 8192 && h <= 8192)) throw UsageError("--size sides must be from 1 to 8192");
-    return {w, h};
+    // Each side read by the same strict reader as every other number.
+    Args sides({"--size width", text.substr(0, x), "--size height", text.substr(x + 1)});
+    const auto w = sides.integer("--size width", 1, 8192);
+    const auto h = sides.integer("--size height", 1, 8192);
+    return {static_cast<double>(*w), static_cast<double>(*h)};
 }
 
 }  // namespace lab

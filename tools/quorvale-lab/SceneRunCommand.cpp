@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Args.h"
+#include "app/GameContext.h"
 #include "Commands.h"
 #include "SceneRun.h"
 #include "audio/AudioManager.h"
@@ -46,24 +47,22 @@ struct SoundCounts {
 // offscreen (or every K-th written to a folder), as the smoke run plays it. The result must be
 // the one `run` prints for the same run: the scene never changes what a step computes.
 int sceneRunCommand(const std::vector<std::string>& args) {
-    Args a(args, {"seed", "daily", "class", "time-scale", "size", "frames-out", "every"}, {});
+    Args a(args);
     const qv::RunConfig config = sceneRunConfig(a);
     qv::SceneOptions options = normalRunOptions(config.playerClass);
-    options.timeScale = a.number("time-scale").value_or(1);
-    if (!(options.timeScale > 0 && options.timeScale <= 64)) throw UsageError("--time-scale must be above 0 and at most 64");
-    const qv::Size size = a.value("size") ? parseSize(*a.value("size")) : qv::Size{1280, 720};
-    const std::optional<std::string> framesOut = a.value("frames-out");
-    const std::uint64_t every = a.uint64("every").value_or(1);
-    if (every < 1 || every > 1'000'000) throw UsageError("--every must be from 1 to 1000000");
-    if (a.value("every") && !framesOut) throw UsageError("--every needs --frames-out DIR");
+    options.timeScale = a.real("--time-scale", 0.01, 64).value_or(1);
+    const std::optional<std::string> sizeText = a.text("--size");
+    const std::optional<std::string> framesOut = a.text("--frames-out");
+    const std::optional<std::int64_t> everyOption = a.integer("--every", 1, 1'000'000);
+    a.finish();
+    if (everyOption && !framesOut) throw UsageError("--every needs --frames-out DIR");
+    const std::int64_t every = everyOption.value_or(1);
+    const qv::Size size = sizeText ? parseSize(*sizeText) : qv::Size{1280, 720};
 
     auto target = qv::OffscreenTarget::create(static_cast<int>(size.width), static_cast<int>(size.height));
     if (!target) throw std::runtime_error("cannot make an offscreen target of that size");
-    if (framesOut) {
-        std::error_code error;
-        std::filesystem::create_directories(*framesOut, error);
-        if (error) throw std::runtime_error("cannot make " + *framesOut);
-    }
+    if (framesOut) createFolder(*framesOut);
+    qv::GameContext context;
 
     SoundCounts sounds;
     qv::AudioManager& audio = qv::AudioManager::shared();
@@ -76,7 +75,7 @@ int sceneRunCommand(const std::vector<std::string>& args) {
     std::int64_t frame = 0;
     const auto afterFrame = [&](qv::GameScene& s) {
         ++frame;
-        if (framesOut && frame % static_cast<std::int64_t>(every) != 0) return;
+        if (framesOut && frame % every != 0) return;
         const auto start = std::chrono::steady_clock::now();
         const qv::Bitmap picture = target->render(s, 1);
         rasterSeconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
@@ -84,7 +83,7 @@ int sceneRunCommand(const std::vector<std::string>& args) {
         char name[32];
         std::snprintf(name, sizeof name, "frame-%06lld.png", static_cast<long long>(frame));
         const std::string path = (std::filesystem::path(*framesOut) / name).string();
-        if (!qv::writePng(picture, path)) throw std::runtime_error("cannot write " + path);
+        writeFile(path, pngBytes(picture, path));
         ++written;
     };
     // Far more frames than any finished run needs, even at the slowest time scale.

@@ -12,6 +12,7 @@
 #include "SceneRun.h"
 #include "platform/dispatch/MainQueue.h"
 #include "platform/window/WindowHost.h"
+#include "app/GameContext.h"
 #include "scene/RunScene.h"
 
 namespace lab {
@@ -19,15 +20,16 @@ namespace lab {
 // The autopilot plays a run in a window until the window is closed (or --frames frames have
 // been shown); then the frame times are printed.
 int watchCommand(const std::vector<std::string>& args) {
-    Args a(args, {"seed", "daily", "class", "time-scale", "frames"}, {"software"});
+    Args a(args);
     const qv::RunConfig config = sceneRunConfig(a);
     qv::SceneOptions options = normalRunOptions(config.playerClass);
-    options.timeScale = a.number("time-scale").value_or(1);
-    if (!(options.timeScale > 0 && options.timeScale <= 64)) throw UsageError("--time-scale must be above 0 and at most 64");
-    const std::optional<std::uint64_t> frameLimit = a.uint64("frames");
-
+    options.timeScale = a.real("--time-scale", 0.01, 64).value_or(1);
+    const std::optional<std::int64_t> frameLimit = a.integer("--frames", 1, 100'000'000);
     qv::WindowOptions windowOptions;
-    windowOptions.preferOpenGL = !a.flag("software");
+    windowOptions.preferOpenGL = !a.flag("--software");
+    a.finish();
+
+    qv::GameContext context;
     std::string error;
     auto host = qv::WindowHost::create(windowOptions, &error);
     if (!host) {
@@ -36,7 +38,7 @@ int watchCommand(const std::vector<std::string>& args) {
     }
     auto scene = qv::makeAutopilotScene(config, options);
     host->present(*scene);
-    std::uint64_t frames = 0;
+    std::int64_t frames = 0;
     host->run(*scene, &qv::MainQueue::main(), [&] { return !frameLimit || frames++ < *frameLimit; });
 
     std::vector<double> periods, work;
