@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "platform/input/GameControllers.h"
 
@@ -27,7 +28,7 @@ TEST(GamepadReading, SticksAreScaledAndTheirYAxesTurnedUp) {
 
 TEST(GamepadReading, TheDpadIsOneAxisPairWithOppositesCancelling) {
     struct Case {
-        std::initializer_list<SDL_GameControllerButton> held;
+        std::vector<SDL_GameControllerButton> held;
         double x, y;
     };
     for (const Case& c : {Case{{}, 0, 0}, Case{{SDL_CONTROLLER_BUTTON_DPAD_UP}, 0, 1},

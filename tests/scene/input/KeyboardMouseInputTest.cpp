@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -33,7 +32,7 @@ struct KeyboardMouse : ::testing::Test {
 };
 
 struct MoveCase {
-    std::initializer_list<std::uint16_t> held;
+    std::vector<std::uint16_t> held;
     Vec2 expect;
 };
 
