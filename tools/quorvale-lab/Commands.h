@@ -34,5 +34,6 @@ nlohmann::json runResultJson(const qv::GameWorld& world, const std::optional<std
 int dungeonCommand(const std::vector<std::string>& args);
 int soundsCommand(const std::vector<std::string>& args);
 int roomsCommand(const std::vector<std::string>& args);
+int frameCommand(const std::vector<std::string>& args);
 
 }  // namespace lab

@@ -16,6 +16,7 @@ const lab::CommandEntry kCommands[] = {
     {"sweep", "plays many autopilot runs on all cores: win rate and median length per class", lab::sweepCommand},
     {"dungeon", "the dungeon of --seed N or of the --daily YYYY-MM-DD as compact JSON; --fingerprint prints its digest", lab::dungeonCommand},
     {"sounds", "render every effect, coin chime and music loop; --out DIR writes them as WAV files", lab::soundsCommand},
+    {"frame", "a run's frame drawn offscreen: --seed N | --daily D, --class C, [--step K] [--size WxH] [--scale S] --out FILE.png", lab::frameCommand},
     {"rooms", "the nine room pictures of --seed's dungeon (--scale, default 2) and every door look, into --out", lab::roomsCommand},
 };
 
