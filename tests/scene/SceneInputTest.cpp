@@ -9,9 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/input/GameControllers.h"
-#include "platform/input/InputMonitors.h"
-#include "platform/input/SdlInput.h"
+#include "platform/input/InputHub.h"
 #include "scene/GameScene.h"
 #include "scene/RouterInput.h"
 #include "scene/input/InputRouter.h"
@@ -45,8 +43,8 @@ protected:
         scene = std::make_shared<GameScene>(GameWorld(Dungeon::generate(config.seed), config), SceneOptions{},
                                             routerInput(router));
         scene->presentIn({1280, 720});
-        pads = std::make_unique<GameControllers>();
-        router->gamepad.controller = [this] { return pads->current(); };
+        hub = std::make_unique<InputHub>();
+        router->gamepad.controller = [this] { return hub->controllers.current(); };
         router->keyboardMouse.isActive = [this] { return !scene->isGamePaused && !scene->hasEnded; };
         router->keyboardMouse.view = [this] {
             InputViewInfo info;
@@ -55,13 +53,13 @@ protected:
             info.hasScene = true;
             return std::optional<InputViewInfo>(info);
         };
-        router->keyboardMouse.attach(monitors);
+        router->keyboardMouse.attach(hub->monitors);
         scene->onPauseRequested = [this] { ++pauseRequests; };
     }
     void TearDown() override {
         router->keyboardMouse.detach();
         scene.reset();
-        pads.reset();
+        hub.reset();
         if (window != nullptr) SDL_DestroyWindow(window);
         SDL_Quit();
     }
@@ -91,10 +89,7 @@ protected:
     void frame(const std::vector<SDL_Event>& events = {}) {
         for (SDL_Event e : events) ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (pads->handleEvent(e)) continue;
-            if (const auto input = inputEventFrom(e)) passedOn += monitors.dispatch(*input) ? 1 : 0;
-        }
+        while (SDL_PollEvent(&e)) passedOn += hub->handle(e) ? 1 : 0;
         const std::int64_t before = scene->stepsSimulated;
         scene->tick(kFrame);
         steps += scene->stepsSimulated - before;
@@ -106,10 +101,9 @@ protected:
 
     SDL_Window* window = nullptr;
     Uint32 windowId = 0;
-    InputMonitors monitors;
+    std::unique_ptr<InputHub> hub;
     std::shared_ptr<InputRouter> router;
     std::shared_ptr<GameScene> scene;
-    std::unique_ptr<GameControllers> pads;
     int passedOn = 0;
     int pauseRequests = 0;
     std::int64_t steps = 0;
@@ -184,20 +178,20 @@ TEST_F(SceneInput, AVirtualControllerMovesThePlayer) {
     ASSERT_GE(device, 0) << SDL_GetError();
     scene->setUp();
     frame();
-    ASSERT_EQ(pads->count(), 1u);
+    ASSERT_EQ(hub->controllers.count(), 1u);
     SDL_Joystick* joy = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
     ASSERT_NE(joy, nullptr);
     const Vec2 start = player();
     SDL_JoystickSetVirtualAxis(joy, SDL_CONTROLLER_AXIS_LEFTY, 32767);  // pushed down
     SDL_JoystickUpdate();
     frames(20);
-    ASSERT_TRUE(pads->current().has_value());
-    EXPECT_EQ(pads->current()->leftStick.y, -1);
+    ASSERT_TRUE(hub->controllers.current().has_value());
+    EXPECT_EQ(hub->controllers.current()->leftStick.y, -1);
     EXPECT_LT(player().y, start.y - 20);
     EXPECT_DOUBLE_EQ(player().x, start.x);
     SDL_JoystickDetachVirtual(device);
     frame();
-    EXPECT_EQ(pads->count(), 0u);
+    EXPECT_EQ(hub->controllers.count(), 0u);
 }
 
 }  // namespace
