@@ -17,7 +17,7 @@ const lab::CommandEntry kCommands[] = {
     {"dungeon", "the dungeon of --seed N or of the --daily YYYY-MM-DD as compact JSON; --fingerprint prints its digest", lab::dungeonCommand},
     {"sounds", "render every effect, coin chime and music loop; --out DIR writes them as WAV files", lab::soundsCommand},
     {"frame", "a run's frame drawn offscreen: --seed N | --daily D, --class C, [--step K] [--size WxH] [--scale S] --out FILE.png", lab::frameCommand},
-    {"watch", "the autopilot plays a run in a window: --seed N | --daily D, --class C, [--time-scale X] [--frames N] [--software]", lab::watchCommand},
+    {"watch", "the autopilot plays a run in a window: --seed N | --daily D, --class C, [--time-scale X] [--frames N] [--software] [--manual: you play with keyboard, mouse or controller]", lab::watchCommand},
     {"rooms", "the nine room pictures of --seed's dungeon (--scale, default 2) and every door look, into --out", lab::roomsCommand},
 };
 
