@@ -67,14 +67,36 @@ const lab::CommandEntry kCommands[] = {
      "  --out DIR      writes DIR/room-<index>.png and DIR/doors.png\n"
      "  --scale S      pixels per point: 0.25 to 8 (default 2)\n",
      lab::roomsCommand},
-    {"frame", "a run's frame drawn offscreen: --seed N | --daily D, --class C, [--step K] [--size WxH] [--scale S] [--touch] [--banner TEXT] --out FILE.png, or [--frames K] [--every N] --out DIR for a numbered sequence",
-     "a run's frame drawn offscreen: --seed N | --daily D, --class C, [--step K] [--size WxH] [--scale S] [--touch] [--banner TEXT] --out FILE.png, or [--frames K] [--every N] --out DIR for a numbered sequence\n",
+    {"frame", "a run's frame as the game scene draws it, offscreen; or a numbered sequence of frames",
+     "frame --seed N | --daily YYYY-MM-DD [--class C] [--step K] [--size WxH] [--scale S] [--touch]\n"
+     "      [--banner TEXT] --out FILE.png\n"
+     "frame ... --frames K [--every N] --out DIR\n"
+     "  --class C      knight, archer or alchemist (default knight)\n"
+     "  --step K       world steps played by the autopilot first: 0 to 1000000 (default 0)\n"
+     "  --size WxH     the scene's size in points, each side 1 to 8192 (default 1280x720)\n"
+     "  --scale S      pixels per point: 0.25 to 4 (default 1)\n"
+     "  --touch        shows the on-screen controls\n"
+     "  --banner TEXT  a banner started half a second before the frame\n"
+     "  --frames K     writes K frames (1 to 10000) into DIR as frame-0001.png ...\n"
+     "  --every N      scene frames between two written frames: 1 to 100000 (default 1)\n",
      lab::frameCommand},
-    {"scene-run", "a whole autopilot run through the game scene, every frame drawn offscreen: --seed N | --daily D, --class C, [--time-scale X] [--size WxH] [--frames-out DIR --every K]; prints the result, sounds, banners, effects and frame times",
-     "a whole autopilot run through the game scene, every frame drawn offscreen: --seed N | --daily D, --class C, [--time-scale X] [--size WxH] [--frames-out DIR --every K]; prints the result, sounds, banners, effects and frame times\n",
+    {"scene-run", "a whole autopilot run through the game scene, drawn offscreen: result, sounds, banners, frame times",
+     "scene-run --seed N | --daily YYYY-MM-DD [--class C] [--time-scale X] [--size WxH]\n"
+     "          [--frames-out DIR [--every K]]\n"
+     "  --class C        knight, archer or alchemist (default knight)\n"
+     "  --time-scale X   simulated seconds per real second: 0.01 to 64 (default 1)\n"
+     "  --size WxH       the scene's size in points, each side 1 to 8192 (default 1280x720)\n"
+     "  --frames-out DIR writes every K-th frame into DIR\n"
+     "  --every K        1 to 1000000 (default 1)\n",
      lab::sceneRunCommand},
-    {"watch", "the autopilot plays a run in a window: --seed N | --daily D, --class C, [--time-scale X] [--frames N] [--software]",
-     "the autopilot plays a run in a window: --seed N | --daily D, --class C, [--time-scale X] [--frames N] [--software]\n",
+    {"watch", "a run played in a window, by the autopilot or (--manual) by you",
+     "watch --seed N | --daily YYYY-MM-DD [--class C] [--time-scale X] [--frames N] [--software]\n"
+     "      [--manual]\n"
+     "  --class C        knight, archer or alchemist (default knight)\n"
+     "  --time-scale X   simulated seconds per real second: 0.01 to 64 (default 1)\n"
+     "  --frames N       stops after N frames: 1 to 100000000 (default: when the window closes)\n"
+     "  --software       SDL's software renderer instead of OpenGL\n"
+     "  --manual         keyboard, mouse or game controller play instead of the autopilot\n",
      lab::watchCommand},
 };
 

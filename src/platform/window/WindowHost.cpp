@@ -98,6 +98,8 @@ WindowHost& WindowHost::operator=(WindowHost&&) noexcept = default;
 WindowHost::~WindowHost() = default;
 
 std::string WindowHost::rendererName() const { return impl_->rendererName; }
+
+std::uint32_t WindowHost::windowId() const { return SDL_GetWindowID(impl_->window); }
 bool WindowHost::hasVsync() const { return impl_->vsync; }
 Size WindowHost::viewSize() const { return impl_->viewSize(); }
 double WindowHost::pixelScale() const { return impl_->pixelScale(); }

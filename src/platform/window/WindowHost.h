@@ -11,6 +11,7 @@
 // The host owns the window, the renderer and every GPU texture; destroying it frees them and
 // closes SDL's video before SDL quits. Main thread only.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -65,6 +66,9 @@ public:
     bool runFrame(Scene& scene, MainQueue* queue);
     // Frames until the window is closed or `keepGoing` says no (checked before each frame).
     void run(Scene& scene, MainQueue* queue, const std::function<bool()>& keepGoing = {});
+
+    // SDL's id of the window: the one its keyboard, mouse and focus events carry.
+    std::uint32_t windowId() const;
 
     // Sees every event before the host handles it (the input readers hook in here).
     void setEventHandler(std::function<void(const SDL_Event&)> handler);

@@ -1,0 +1,14 @@
+#include "platform/input/InputHub.h"
+
+#include "platform/input/SdlInput.h"
+
+namespace qv {
+
+std::optional<InputEvent> InputHub::handle(const SDL_Event& event) {
+    if (controllers.handleEvent(event)) return std::nullopt;
+    const std::optional<InputEvent> input = inputEventFrom(event);
+    if (!input) return std::nullopt;
+    return monitors.dispatch(*input);
+}
+
+}  // namespace qv

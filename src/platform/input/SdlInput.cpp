@@ -1,0 +1,80 @@
+#include "platform/input/SdlInput.h"
+
+#include <SDL.h>
+
+#include "platform/input/Scancode.h"
+
+namespace qv {
+namespace {
+
+static_assert(scancode::a == SDL_SCANCODE_A && scancode::d == SDL_SCANCODE_D && scancode::e == SDL_SCANCODE_E &&
+              scancode::f == SDL_SCANCODE_F && scancode::j == SDL_SCANCODE_J && scancode::k == SDL_SCANCODE_K &&
+              scancode::l == SDL_SCANCODE_L && scancode::p == SDL_SCANCODE_P && scancode::q == SDL_SCANCODE_Q &&
+              scancode::s == SDL_SCANCODE_S && scancode::w == SDL_SCANCODE_W);
+static_assert(scancode::escape == SDL_SCANCODE_ESCAPE && scancode::space == SDL_SCANCODE_SPACE &&
+              scancode::right == SDL_SCANCODE_RIGHT && scancode::left == SDL_SCANCODE_LEFT &&
+              scancode::down == SDL_SCANCODE_DOWN && scancode::up == SDL_SCANCODE_UP &&
+              scancode::leftShift == SDL_SCANCODE_LSHIFT && scancode::rightShift == SDL_SCANCODE_RSHIFT);
+
+Modifiers modifiersFrom(Uint16 mod) {
+    Modifiers m;
+    m.shift = (mod & KMOD_SHIFT) != 0;
+    m.control = (mod & KMOD_CTRL) != 0;
+    m.alt = (mod & KMOD_ALT) != 0;
+    m.gui = (mod & KMOD_GUI) != 0;
+    return m;
+}
+
+std::optional<InputEvent> fromWindowEvent(const SDL_WindowEvent& w) {
+    switch (w.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        return InputEvent::focus(InputEvent::Type::focusLost, w.windowID);
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        return InputEvent::focus(InputEvent::Type::focusGained, w.windowID);
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<InputEvent> fromMouseButton(const SDL_MouseButtonEvent& b) {
+    if (b.which == SDL_TOUCH_MOUSEID) return std::nullopt;
+    const bool down = b.type == SDL_MOUSEBUTTONDOWN;
+    InputEvent::Type type;
+    if (b.button == SDL_BUTTON_LEFT) {
+        type = down ? InputEvent::Type::leftMouseDown : InputEvent::Type::leftMouseUp;
+    } else if (b.button == SDL_BUTTON_RIGHT) {
+        type = down ? InputEvent::Type::rightMouseDown : InputEvent::Type::rightMouseUp;
+    } else {
+        return std::nullopt;
+    }
+    return InputEvent::mouse(type, {double(b.x), double(b.y)}, b.windowID);
+}
+
+}  // namespace
+
+std::optional<InputEvent> inputEventFrom(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        const SDL_KeyboardEvent& k = event.key;
+        const auto type = event.type == SDL_KEYDOWN ? InputEvent::Type::keyDown : InputEvent::Type::keyUp;
+        return InputEvent::key(type, static_cast<std::uint16_t>(k.keysym.scancode), modifiersFrom(k.keysym.mod),
+                               k.repeat != 0, k.windowID);
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        return fromMouseButton(event.button);
+    case SDL_MOUSEMOTION:
+        if (event.motion.which == SDL_TOUCH_MOUSEID) return std::nullopt;
+        return InputEvent::mouse(InputEvent::Type::mouseMoved, {double(event.motion.x), double(event.motion.y)},
+                                 event.motion.windowID);
+    case SDL_WINDOWEVENT:
+        return fromWindowEvent(event.window);
+    default:
+        return std::nullopt;
+    }
+}
+
+}  // namespace qv
