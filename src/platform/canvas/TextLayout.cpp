@@ -4,6 +4,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <string>
 
@@ -96,10 +97,15 @@ PangoLayout* makeLayout(const std::string& text, const TextStyle& style, double 
     return layout;
 }
 
-double logicalWidth(PangoLayout* layout) {
+// Pango puts letter spacing only between characters; a line also keeps it after its last.
+double trailingSpace(const TextStyle& style, double scale) {
+    return finite(style.kerning) ? style.kerning * scale : 0.0;
+}
+
+double lineWidth(PangoLayout* layout, const TextStyle& style, double scale) {
     PangoRectangle logical;
     pango_layout_get_extents(layout, nullptr, &logical);
-    return double(logical.width) / PANGO_SCALE;
+    return double(logical.width) / PANGO_SCALE + trailingSpace(style, scale);
 }
 
 void applyFit(PangoLayout* layout, const TextFit& fit, bool wrap) {
@@ -131,12 +137,22 @@ void appendOutline(Path& out, cairo_t* cr, PangoLayout* layout, double dx) {
     cairo_new_path(cr);
     cairo_restore(cr);
     if (path->status == CAIRO_STATUS_SUCCESS) {
+        // A move is kept only when a figure follows it (the starting point is a lone move).
+        std::optional<Point> pendingMove;
+        auto startFigure = [&] {
+            if (pendingMove) out.moveTo(*pendingMove);
+            pendingMove.reset();
+        };
         for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
             const cairo_path_data_t* d = &path->data[i];
             switch (d->header.type) {
-                case CAIRO_PATH_MOVE_TO: out.moveTo({d[1].point.x, d[1].point.y}); break;
-                case CAIRO_PATH_LINE_TO: out.lineTo({d[1].point.x, d[1].point.y}); break;
+                case CAIRO_PATH_MOVE_TO: pendingMove = Point{d[1].point.x, d[1].point.y}; break;
+                case CAIRO_PATH_LINE_TO:
+                    startFigure();
+                    out.lineTo({d[1].point.x, d[1].point.y});
+                    break;
                 case CAIRO_PATH_CURVE_TO:
+                    startFigure();
                     out.cubicCurveTo({d[3].point.x, d[3].point.y}, {d[1].point.x, d[1].point.y},
                                      {d[2].point.x, d[2].point.y});
                     break;
@@ -168,20 +184,22 @@ TextBlock layoutText(std::string_view rawText, const TextStyle& style, const Tex
     if (!wrap && bounded) {
         const double minimum = finite(fit.minimumScale) ? std::clamp(fit.minimumScale, 0.01, 1.0) : 1.0;
         LayoutRef natural(makeLayout(text, style, 1));
-        const double width = logicalWidth(natural.layout);
+        const double width = lineWidth(natural.layout, style, 1);
         if (width > fit.maxWidth && minimum < 1) {
             // Widths grow almost in proportion to the size; a few steps settle the rest.
             scale = std::max(minimum, fit.maxWidth / width);
             for (int i = 0; i < 8 && scale > minimum; ++i) {
                 LayoutRef trial(makeLayout(text, style, scale));
-                if (logicalWidth(trial.layout) <= fit.maxWidth) break;
+                if (lineWidth(trial.layout, style, scale) <= fit.maxWidth) break;
                 scale = std::max(minimum, scale * 0.99);
             }
         }
     }
 
     LayoutRef l(makeLayout(text, style, scale));
-    applyFit(l.layout, fit, wrap);
+    TextFit placed = fit;
+    if (!wrap && bounded) placed.maxWidth = std::max(0.0, fit.maxWidth - trailingSpace(style, scale));
+    applyFit(l.layout, placed, wrap);
 
     TextBlock block;
     block.scale = scale;
@@ -189,7 +207,7 @@ TextBlock layoutText(std::string_view rawText, const TextStyle& style, const Tex
     block.truncated = pango_layout_is_ellipsized(l.layout);
     PangoRectangle logical;
     pango_layout_get_extents(l.layout, nullptr, &logical);
-    block.width = double(logical.width) / PANGO_SCALE;
+    block.width = double(logical.width) / PANGO_SCALE + (text.empty() ? 0.0 : trailingSpace(style, scale));
     block.height = double(logical.height) / PANGO_SCALE;
     block.baseline = double(pango_layout_get_baseline(l.layout)) / PANGO_SCALE;
     // Lines aligned within maxWidth start at logical.x; move them so the block starts at 0.
