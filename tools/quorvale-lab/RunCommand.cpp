@@ -11,7 +11,6 @@
 #include "world/InputRecord.h"
 
 namespace lab {
-namespace {
 
 // The run's configuration from --seed/--daily, --class, --assist and --fragile. A replay file
 // starts with this same object, so a replay needs no options of its own.
@@ -52,6 +51,8 @@ qv::RunConfig runConfig(const nlohmann::json& c) {
     config.fragile = c.at("fragile").get<bool>();
     return config;
 }
+
+namespace {
 
 std::int64_t maxSteps(const Args& a) {
     const auto k = a.uint64("max-steps");

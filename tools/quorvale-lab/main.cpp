@@ -16,6 +16,8 @@ const lab::CommandEntry kCommands[] = {
     {"sweep", "plays many autopilot runs on all cores: win rate and median length per class", lab::sweepCommand},
     {"dungeon", "the dungeon of --seed N or of the --daily YYYY-MM-DD as compact JSON; --fingerprint prints its digest", lab::dungeonCommand},
     {"sounds", "render every effect, coin chime and music loop; --out DIR writes them as WAV files", lab::soundsCommand},
+    {"card", "renders a run's 1080x1350 share card: an autopilot run (--seed N | --daily YYYY-MM-DD, --class, --style, --best) or --result FILE.json, into --out FILE.png", lab::cardCommand},
+    {"kit", "one picture of every piece of the neon interface kit, --size WxH (default 1280x1600), into --out FILE.png", lab::kitCommand},
     {"rooms", "the nine room pictures of --seed's dungeon (--scale, default 2) and every door look, into --out", lab::roomsCommand},
 };
 

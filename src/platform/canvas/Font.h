@@ -17,6 +17,9 @@ struct Font {
     static FontFace faceNamed(const std::string& name);
 };
 
+// Makes the game's font files known to the text system; cheap after the first call.
+void registerGameFonts();
+
 enum class TextAlign { left, center, right };
 
 struct TextMetrics {
