@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace qv::ui {
+namespace qv::view {
 
 namespace {
 
@@ -123,4 +123,4 @@ bool AnimatedValue::done(double now) const {
     }
 }
 
-}  // namespace qv::ui
+}  // namespace qv::view

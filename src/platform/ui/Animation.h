@@ -1,6 +1,6 @@
 #pragma once
 
-namespace qv::ui {
+namespace qv::view {
 
 // Timing curves of interface animations.
 double easeInOut(double progress);  // cubic Bézier (0.42, 0, 0.58, 1)
@@ -51,4 +51,4 @@ private:
     void springState(double t, double& x, double& v) const;
 };
 
-}  // namespace qv::ui
+}  // namespace qv::view

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-namespace qv::ui {
+namespace qv::view {
 
 bool setClipboardText(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
 
@@ -15,4 +15,4 @@ std::optional<std::string> clipboardText() {
     return text;
 }
 
-}  // namespace qv::ui
+}  // namespace qv::view

@@ -6,7 +6,7 @@
 
 #include "platform/ui/LayoutViews.h"
 
-namespace qv::ui {
+namespace qv::view {
 
 namespace {
 
@@ -162,10 +162,7 @@ protected:
         painting::fillPath(ctx.canvas, Shape::capsule().path(filled), filled, Paint::solid(spec_.tint));
         const Rect knob{kx - kKnob / 2, cy - kKnob / 2, kKnob, kKnob};
         const Path knobPath = Shape::circle().path(knob);
-        painting::castShadow(ctx.canvas, {Color::black(0.45), 3, {0, 1}}, [&](Canvas& c) {
-            c.setFillColor(Color::black());
-            c.fill(knobPath);
-        });
+        painting::castShadow(ctx.canvas, {Color::black(0.45), 3, {0, 1}}, knobPath, 1);
         painting::fillPath(ctx.canvas, knobPath, knob, Paint::solid(Color::white()));
     }
 
@@ -191,7 +188,7 @@ protected:
     AnyView build(LayoutContext&) override {
         const bool on = spec_.isOn;
         const Color tint = spec_.tint;
-        AnyView sw = ui::paint(
+        AnyView sw = view::paint(
             [on, tint](Canvas& c, Rect r) {
                 painting::fillPath(c, Shape::capsule().path(r), r, Paint::solid(on ? tint : Color::white(0.18)));
                 const double d = r.height - 4;
@@ -227,6 +224,12 @@ protected:
     Size sizeThatFits(Proposal p, LayoutContext&) override {
         return {p.width && std::isfinite(*p.width) ? *p.width : 90.0 * double(spec_.segments.size()), 26};
     }
+    void place(Rect f, LayoutContext& ctx) override {
+        blocks_.clear();
+        const TextSpec spec{.style = {.font = spec_.font}, .lineLimit = 1, .minimumScale = 0.7};
+        const double w = f.width / double(std::max<std::size_t>(1, spec_.segments.size()));
+        for (const std::string& s : spec_.segments) blocks_.push_back(ctx.text.layout(s, spec, w - 8));
+    }
     void paint(DrawContext& ctx) override {
         Canvas& c = ctx.canvas;
         painting::fillPath(c, Shape::roundedRect(7).path(frame_), frame_, Paint::solid(Color::white(0.08)));
@@ -241,16 +244,15 @@ protected:
                 const Rect r = seg.insetBy(2, 2);
                 painting::fillPath(c, Shape::roundedRect(5).path(r), r, Paint::solid(spec_.tint.withAlpha(0.85)));
             }
-            TextStyle style{.font = spec_.font, .color = on ? Color::black(0.9) : Color::white(0.85)};
-            TextLayout l = TextLayout::make(ctx.text, spec_.segments[i], TextStyle{style}, w - 8);
-            const double x = seg.x + (seg.width - (l.lineWidths.empty() ? 0 : l.lineWidths[0])) / 2;
-            const double y = seg.midY() - l.size.height / 2 + l.metrics.ascent;
-            if (!l.lines.empty()) ctx.text.drawLine(c, l.lines[0], style, l.scale, {x, y}, seg, {});
+            const TextBlock& b = blocks_[i];
+            painting::drawTextBlock(c, b, {seg.midX() - b.width / 2, seg.midY() - b.height / 2},
+                                    Paint::solid(on ? Color::black(0.9) : Color::white(0.85)), {});
         }
     }
 
 private:
     PickerSpec spec_;
+    std::vector<TextBlock> blocks_;
 };
 
 class SpinnerView : public View {
@@ -335,7 +337,7 @@ AnyView confirmationDialog(DialogSpec spec) {
         const Color tint = b.kind == DialogButton::Kind::destructive ? Color{1, 0.32, 0.38, 1} : Color::white(0.92);
         const std::string title = b.title;
         AnyView v = button(b.action, [title, tint](const ButtonState& s) {
-            return text(title, TextStyle{.font = {FontFace::bold, 13}, .color = tint, .wraps = false})
+            return text(title, TextSpec{.style = {.font = {FontFace::bold, 13}}, .color = tint, .lineLimit = 1})
                 .padding(EdgeInsets::symmetric(14, 8))
                 .frame({.maxWidth = kInfinity})
                 .background(shape(Shape::roundedRect(8),
@@ -350,9 +352,9 @@ AnyView confirmationDialog(DialogSpec spec) {
         }
         buttons.push_back(v);
     }
-    AnyView card = vstack({text(spec.title, TextStyle{.font = {FontFace::bold, 16}, .color = Color::white(),
+    AnyView card = vstack({text(spec.title, TextSpec{.style = {.font = {FontFace::bold, 16}}, .color = Color::white(),
                                                       .alignment = TextAlign::center}),
-                           text(spec.message, TextStyle{.font = {FontFace::medium, 13}, .color = Color::white(0.75),
+                           text(spec.message, TextSpec{.style = {.font = {FontFace::medium, 13}}, .color = Color::white(0.75),
                                                         .alignment = TextAlign::center}),
                            hstack(std::move(buttons), 10).padding(EdgeInsets{6, 0, 0, 0})},
                           10)
@@ -364,4 +366,4 @@ AnyView confirmationDialog(DialogSpec spec) {
     return modal(card).id(spec.identifier).role(Role::dialog).label(spec.title);
 }
 
-}  // namespace qv::ui
+}  // namespace qv::view

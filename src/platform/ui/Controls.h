@@ -6,7 +6,7 @@
 
 #include "platform/ui/Views.h"
 
-namespace qv::ui {
+namespace qv::view {
 
 // The state a button style draws from.
 struct ButtonState {
@@ -79,4 +79,4 @@ struct DialogSpec {
 // that is not the cancel button.
 AnyView confirmationDialog(DialogSpec spec);
 
-}  // namespace qv::ui
+}  // namespace qv::view

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
-namespace qv::ui {
+namespace qv::view {
 
 namespace {
 
@@ -110,4 +110,4 @@ bool writeFileAtomically(const std::string& path, const std::string& contents) {
     return true;
 }
 
-}  // namespace qv::ui
+}  // namespace qv::view

@@ -8,7 +8,7 @@
 
 #include "platform/ui/View.h"
 
-namespace qv::ui {
+namespace qv::view {
 
 // One element of the tree, as scripts and tests see it. Rectangles are in window points.
 struct Element {
@@ -35,4 +35,4 @@ nlohmann::json elementTreeJson(const std::string& screen, Size windowPoints, dou
 // Replaces `path` with `contents` atomically (a temporary file renamed over it).
 bool writeFileAtomically(const std::string& path, const std::string& contents);
 
-}  // namespace qv::ui
+}  // namespace qv::view

@@ -6,7 +6,7 @@
 
 #include "platform/canvas/Geometry.h"
 
-namespace qv::ui {
+namespace qv::view {
 
 // The interface layer measures in window points with the origin at the window's top-left
 // corner and y growing downward (the canvas layer's Point and Rect, read that way).
@@ -93,4 +93,4 @@ inline Rect unionRect(Rect a, Rect b) {
     return {x0, y0, std::max(a.maxX(), b.maxX()) - x0, std::max(a.maxY(), b.maxY()) - y0};
 }
 
-}  // namespace qv::ui
+}  // namespace qv::view

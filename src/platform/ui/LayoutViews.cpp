@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numeric>
 
-namespace qv::ui::detail {
+namespace qv::view::detail {
 
 namespace {
 
@@ -345,4 +345,4 @@ void ScrollViewView::paint(DrawContext& ctx) {
     painting::fillPath(ctx.canvas, Shape::capsule().path(r), r, Paint::solid(Color::white(0.35)));
 }
 
-}  // namespace qv::ui::detail
+}  // namespace qv::view::detail

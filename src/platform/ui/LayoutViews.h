@@ -6,7 +6,7 @@
 #include "platform/ui/Views.h"
 
 // The container and modifier views behind the builders of Views.h.
-namespace qv::ui::detail {
+namespace qv::view::detail {
 
 class EmptyView : public View {
 protected:
@@ -235,4 +235,4 @@ private:
     double offset_ = 0;
 };
 
-}  // namespace qv::ui::detail
+}  // namespace qv::view::detail

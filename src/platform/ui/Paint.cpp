@@ -5,7 +5,7 @@
 #include <cstring>
 #include <numbers>
 
-namespace qv::ui {
+namespace qv::view {
 
 Color Paint::representative() const {
     if (kind == Kind::color || gradient.stops.empty()) return color;
@@ -195,20 +195,30 @@ void strokeRim(Canvas& canvas, const Shape& shape, Rect rect, const Paint& paint
     fillPath(canvas, ring, rect, paint);
 }
 
-void castShadow(Canvas& canvas, const Shadow& shadow, const std::function<void(Canvas&)>& drawSolid) {
-    if (!(shadow.color.a > 0) || !(shadow.radius >= 0)) return;
+void castShadow(Canvas& canvas, const Shadow& shadow, const Path& path, double alpha, double strokeWidth) {
+    if (!(shadow.color.a > 0) || !(shadow.radius >= 0) || !(alpha > 0)) return;
     const Transform t = canvas.currentTransform();
-    const double s = std::hypot(t.a, t.b);
-    // The drawing goes far off the canvas and its shadow is offset back onto it.
-    constexpr double kAway = 50000;
-    canvas.save();
-    const Point away = t.apply({kAway, 0});
     const Point home = t.apply({0, 0});
-    const Point shift = t.apply({shadow.offset.x, shadow.offset.y});
-    canvas.setShadow({home.x - away.x + (shift.x - home.x), home.y - away.y + (shift.y - home.y)}, shadow.radius * s,
-                     shadow.color);
-    canvas.translate(kAway, 0);
-    drawSolid(canvas);
+    const Point moved = t.apply({shadow.offset.x, shadow.offset.y});
+    canvas.save();
+    canvas.setShadow({moved.x - home.x, moved.y - home.y}, shadow.radius * std::hypot(t.a, t.b), shadow.color);
+    if (strokeWidth > 0) {
+        canvas.setLineWidth(strokeWidth);
+        canvas.strokeShadow(path, alpha);
+    } else {
+        canvas.fillShadow(path, alpha);
+    }
+    canvas.restore();
+}
+
+void drawTextBlock(Canvas& canvas, const TextBlock& block, Point at, const Paint& paint,
+                   const std::vector<Shadow>& shadows) {
+    if (block.empty()) return;
+    canvas.save();
+    canvas.translate(at.x, at.y);
+    const double alpha = paint.representative().a;
+    for (const Shadow& s : shadows) castShadow(canvas, s, block.outline, alpha);
+    fillPath(canvas, block.outline, {0, 0, block.width, block.height}, paint);
     canvas.restore();
 }
 
@@ -230,14 +240,6 @@ Bitmap withOpacity(const Bitmap& bitmap, double opacity) {
     return Bitmap(bitmap.width(), bitmap.height(), bitmap.stride(), std::move(pixels));
 }
 
-void drawTextLine(Canvas& canvas, std::string_view text, Point at, const Font& font, Color color) {
-    canvas.save();
-    canvas.translate(at.x, at.y);
-    canvas.scale(1, -1);
-    canvas.drawText(text, {0, 0}, font, color, TextAlign::left);
-    canvas.restore();
-}
-
 }  // namespace painting
 
-}  // namespace qv::ui
+}  // namespace qv::view

@@ -9,9 +9,10 @@
 #include "platform/canvas/Color.h"
 #include "platform/canvas/Gradient.h"
 #include "platform/canvas/Path.h"
+#include "platform/canvas/TextLayout.h"
 #include "platform/ui/Geometry.h"
 
-namespace qv::ui {
+namespace qv::view {
 
 // A point given as fractions of a rectangle: (0, 0) top-leading, (1, 1) bottom-trailing.
 struct UnitPoint {
@@ -96,18 +97,20 @@ void beginWindowSpace(Canvas& canvas, double scale, Point origin = {});
 void fillPath(Canvas& canvas, const Path& path, Rect bounds, const Paint& paint);
 // A rim: a stroke of `width` inside the shape's edge.
 void strokeRim(Canvas& canvas, const Shape& shape, Rect rect, const Paint& paint, double width);
-// Paints only the blurred shadow of what `drawSolid` draws (in colours whose alpha gives the
-// shadow's strength), leaving the drawing itself off the canvas.
-void castShadow(Canvas& canvas, const Shadow& shadow, const std::function<void(Canvas&)>& drawSolid);
+// Paints only the blurred shadow a fill (or, with strokeWidth > 0, a stroke) of the path with
+// paint of opacity `alpha` would cast.
+void castShadow(Canvas& canvas, const Shadow& shadow, const Path& path, double alpha, double strokeWidth = 0);
+// A laid-out text block with its top-left corner at `at`, filled with the paint (a gradient
+// spans the block), its shadows under it.
+void drawTextBlock(Canvas& canvas, const TextBlock& block, Point at, const Paint& paint,
+                   const std::vector<Shadow>& shadows);
 // Draws a picture stretched over `rect` (window points, upright).
 void drawBitmap(Canvas& canvas, const Bitmap& bitmap, Rect rect);
 // The same picture with every pixel's coverage multiplied by `opacity`.
 Bitmap withOpacity(const Bitmap& bitmap, double opacity);
-// One line of text upright with the left end of its baseline at `at`.
-void drawTextLine(Canvas& canvas, std::string_view text, Point at, const Font& font, Color color);
 // A polygon of the shape's outline (curves flattened), clockwise on screen.
 std::vector<Point> outline(const Shape& shape, Rect rect);
 
 }  // namespace painting
 
-}  // namespace qv::ui
+}  // namespace qv::view

@@ -3,7 +3,7 @@
 
 #include "platform/ui/Views.h"
 
-namespace qv::ui {
+namespace qv::view {
 
 namespace {
 
@@ -14,45 +14,40 @@ std::optional<double> finite(std::optional<double> v) {
 
 class TextView : public View {
 public:
-    TextView(std::string string, std::optional<TextStyle> style) : string_(std::move(string)), style_(std::move(style)) {}
+    TextView(std::string string, std::optional<TextSpec> spec) : string_(std::move(string)), spec_(std::move(spec)) {}
     Role role() const override { return Role::text; }
     std::string ownText() const override { return string_; }
 
 protected:
     Size sizeThatFits(Proposal p, LayoutContext& ctx) override {
-        return TextLayout::make(ctx.text, string_, resolved(), finite(p.width)).size;
+        const TextBlock& b = ctx.text.layout(string_, resolved(), finite(p.width).value_or(kInfinity));
+        return {b.width, b.height};
     }
     void place(Rect f, LayoutContext& ctx) override {
         // A hair of slack: the width handed back is the width measured.
-        layout_ = TextLayout::make(ctx.text, string_, resolved(), f.width + 1e-6);
+        block_ = ctx.text.layout(string_, resolved(), f.width + 1e-6);
     }
     void paint(DrawContext& ctx) override {
-        const TextStyle style = resolved();
-        const double lineHeight = layout_.metrics.lineHeight;
-        const double total = lineHeight * double(layout_.lines.size());
-        double y = frame_.y + (frame_.height - total) / 2 + layout_.metrics.ascent;
-        for (std::size_t i = 0; i < layout_.lines.size(); ++i) {
-            const double w = layout_.lineWidths[i];
-            const double x = style.alignment == TextAlign::left     ? frame_.x
-                             : style.alignment == TextAlign::center ? frame_.x + (frame_.width - w) / 2
-                                                                    : frame_.maxX() - w;
-            ctx.text.drawLine(ctx.canvas, layout_.lines[i], style, layout_.scale, {x, y}, frame_, ctx.shadows);
-            y += lineHeight;
-        }
+        const TextSpec spec = resolved();
+        const double x = spec.alignment == TextAlign::left     ? frame_.x
+                         : spec.alignment == TextAlign::center ? frame_.x + (frame_.width - block_.width) / 2
+                                                               : frame_.maxX() - block_.width;
+        const Point at{x, frame_.y + (frame_.height - block_.height) / 2};
+        painting::drawTextBlock(ctx.canvas, block_, at, spec.fill ? *spec.fill : Paint::solid(spec.color), ctx.shadows);
     }
 
 private:
-    TextStyle resolved() const {
-        if (style_) return *style_;
-        TextStyle s;
-        s.font = env_.font.value_or(Font{FontFace::medium, 13});
+    TextSpec resolved() const {
+        if (spec_) return *spec_;
+        TextSpec s;
+        s.style.font = env_.font.value_or(Font{FontFace::medium, 13});
+        s.style.kerning = env_.kerning.value_or(0);
         s.color = env_.foreground.value_or(Color::white());
-        s.kerning = env_.kerning.value_or(0);
         return s;
     }
     std::string string_;
-    std::optional<TextStyle> style_;
-    TextLayout layout_;
+    std::optional<TextSpec> spec_;
+    TextBlock block_;
 };
 
 class ShapeView : public View {
@@ -65,15 +60,13 @@ protected:
         const Path path = shape_.path(frame_);
         if (path.empty()) return;
         for (const Shadow& s : ctx.shadows) {
-            painting::castShadow(ctx.canvas, s, [&](Canvas& c) {
-                if (style_.fill) {
-                    c.setFillColor(Color::black(style_.fill->representative().a));
-                    c.fill(path);
-                } else if (style_.rim) {
-                    painting::strokeRim(c, shape_, frame_, Paint::solid(Color::black(style_.rim->representative().a)),
-                                        style_.rimWidth);
-                }
-            });
+            if (style_.fill) {
+                painting::castShadow(ctx.canvas, s, path, style_.fill->representative().a);
+            } else if (style_.rim) {
+                const double w = style_.rimWidth;
+                painting::castShadow(ctx.canvas, s, shape_.path(frame_.insetBy(w / 2, w / 2)),
+                                     style_.rim->representative().a, w);
+            }
         }
         if (style_.fill) painting::fillPath(ctx.canvas, path, frame_, *style_.fill);
         if (style_.rim) painting::strokeRim(ctx.canvas, shape_, frame_, *style_.rim, style_.rimWidth);
@@ -121,8 +114,8 @@ private:
 }  // namespace
 
 AnyView text(std::string string) { return AnyView(std::make_shared<TextView>(std::move(string), std::nullopt)); }
-AnyView text(std::string string, TextStyle style) {
-    return AnyView(std::make_shared<TextView>(std::move(string), std::move(style)));
+AnyView text(std::string string, TextSpec spec) {
+    return AnyView(std::make_shared<TextView>(std::move(string), std::move(spec)));
 }
 AnyView shape(Shape outline, ShapeStyle style) { return AnyView(std::make_shared<ShapeView>(outline, std::move(style))); }
 AnyView image(Bitmap bitmap) { return AnyView(std::make_shared<ImageView>(std::move(bitmap))); }
@@ -133,4 +126,4 @@ AnyView paint(Painter painter, Size idealSize) {
         [p = std::move(painter)](Canvas& c, Rect r, const Environment&) { p(c, r); }, idealSize));
 }
 
-}  // namespace qv::ui
+}  // namespace qv::view

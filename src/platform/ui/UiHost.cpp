@@ -4,9 +4,8 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "platform/ui/CanvasTextRenderer.h"
 
-namespace qv::ui {
+namespace qv::view {
 
 // A view tree with its lasting state and the layer it is drawn into.
 struct UiHost::Tree {
@@ -24,7 +23,6 @@ struct UiHost::Tree {
 
 UiHost::UiHost(Options options) : options_(std::move(options)) {
     if (!options_.clock) options_.clock = steadySeconds;
-    if (!options_.text) options_.text = std::make_unique<CanvasTextRenderer>();
 }
 
 UiHost::~UiHost() = default;
@@ -86,7 +84,7 @@ void UiHost::layoutTree(Tree& tree) {
         (*tree.root)->assignKeys("r");
         tree.needsBuild = false;
     }
-    LayoutContext ctx(*options_.text, tree.state, now());
+    LayoutContext ctx(text_, tree.state, now());
     ctx.pass = ++pass_;
     tree.state.beginPass();
     const Size window = options_.windowPoints;
@@ -107,7 +105,7 @@ void UiHost::drawTree(Tree& tree, Layer& layer) {
     std::optional<Canvas> canvas = Canvas::create(std::max<std::int64_t>(w, 1), std::max<std::int64_t>(h, 1));
     if (!canvas) return;
     painting::beginWindowSpace(*canvas, s);
-    DrawContext ctx(*canvas, *options_.text, s, {0, 0});
+    DrawContext ctx(*canvas, s);
     ctx.visible = {0, 0, options_.windowPoints.width, options_.windowPoints.height};
     if (tree.root) (*tree.root)->draw(ctx);
     layer.bitmap = std::move(*canvas).takeBitmap();
@@ -250,7 +248,7 @@ void UiHost::dispatchToCaptured(PointerPhase phase, Point at) {
     View* v = viewForKey(**tree->root, capturedKey_);
     if (phase == PointerPhase::up || phase == PointerPhase::cancel) capturedKey_.clear();
     if (!v) return;
-    LayoutContext ctx(*options_.text, tree->state, now());
+    LayoutContext ctx(text_, tree->state, now());
     v->pointer(phase, at, ctx);
     if (ctx.changed) tree->needsLayout = true;
 }
@@ -268,7 +266,7 @@ void UiHost::pointer(PointerPhase phase, Point at) {
     View* hit = hitTest(scope ? *scope : root, at);
     if (!hit) return;
     capturedKey_ = hit->key();
-    LayoutContext ctx(*options_.text, tree->state, now());
+    LayoutContext ctx(text_, tree->state, now());
     hit->pointer(PointerPhase::down, at, ctx);
     if (ctx.changed) tree->needsLayout = true;
 }
@@ -280,7 +278,7 @@ void UiHost::wheel(Point at, double dy) {
     View* scope = findModal(root);
     std::vector<View*> targets;
     scrollTargets(scope ? *scope : root, at, targets);
-    LayoutContext ctx(*options_.text, tree->state, now());
+    LayoutContext ctx(text_, tree->state, now());
     // The innermost scroll view that can still move takes the wheel.
     for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
         if ((*it)->scrollBy(dy, ctx)) break;
@@ -346,4 +344,4 @@ bool UiHost::drag(const std::string& identifier, Point by, int steps) {
     return true;
 }
 
-}  // namespace qv::ui
+}  // namespace qv::view

@@ -12,7 +12,7 @@
 #include "platform/ui/ElementTree.h"
 #include "platform/ui/Views.h"
 
-namespace qv::ui {
+namespace qv::view {
 
 enum class Key { returnKey, escape, other };
 
@@ -36,7 +36,6 @@ public:
         Size windowPoints{1280, 800};
         double scale = 1;  // window pixels per point
         Clock clock;       // seconds; steadySeconds when empty
-        std::unique_ptr<TextRenderer> text;  // CanvasTextRenderer when empty
         double crossFadeSeconds = 0.22;
         // With a path the tree is written there (as JSON, atomically) whenever it changes.
         std::optional<std::string> treeDumpPath;
@@ -88,7 +87,7 @@ public:
     bool drag(const std::string& identifier, Point by, int steps = 4);
     void clickAt(Point at);
 
-    TextRenderer& textRenderer() { return *options_.text; }
+    TextCache& textCache() { return text_; }
 
 private:
     struct Tree;
@@ -100,7 +99,7 @@ private:
     void writeTreeIfChanged();
 
     Options options_;
-    StateStore state_;
+    TextCache text_;
     std::unique_ptr<Tree> background_;
     std::unique_ptr<Tree> screen_;
     std::unique_ptr<Tree> leaving_;
@@ -115,4 +114,4 @@ private:
     unsigned pass_ = 0;
 };
 
-}  // namespace qv::ui
+}  // namespace qv::view

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace qv::ui {
+namespace qv::view {
 
 const char* roleName(Role role) {
     switch (role) {
@@ -149,26 +149,11 @@ void View::draw(DrawContext& ctx) {
         drawEffects(*this, ctx, body);
         return;
     }
-    // Group opacity: the subtree is drawn apart and laid down at once, so overlapping parts
-    // do not show through each other.
-    const Rect area = intersection(bounds, ctx.visible);
-    const double s = ctx.scale;
-    const double x0 = std::floor(area.x * s), y0 = std::floor(area.y * s);
-    const double x1 = std::ceil(area.maxX() * s), y1 = std::ceil(area.maxY() * s);
-    std::optional<Canvas> group = Canvas::create(std::int64_t(x1 - x0), std::int64_t(y1 - y0));
-    if (!group) return;
-    const Point origin{x0 / s, y0 / s};
-    painting::beginWindowSpace(*group, s, origin);
-    DrawContext sub(*group, ctx.text, s, origin);
-    sub.shadows = ctx.shadows;
-    sub.visible = area;
-    drawEffects(*this, sub, body);
-    const Bitmap picture = std::move(*group).takeBitmap();
-    ctx.canvas.save();
-    ctx.canvas.clearShadow();
-    painting::drawBitmap(ctx.canvas, painting::withOpacity(picture, opacity),
-                         {origin.x, origin.y, (x1 - x0) / s, (y1 - y0) / s});
-    ctx.canvas.restore();
+    // Group opacity: the subtree is composited as one picture, so overlapping parts do not
+    // show through each other.
+    ctx.canvas.beginLayer();
+    drawEffects(*this, ctx, body);
+    ctx.canvas.endLayer(opacity);
 }
 
-}  // namespace qv::ui
+}  // namespace qv::view

@@ -12,9 +12,9 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Paint.h"
-#include "platform/ui/TextStyle.h"
+#include "platform/ui/Text.h"
 
-namespace qv::ui {
+namespace qv::view {
 
 class View;
 class LayoutContext;
@@ -163,9 +163,9 @@ private:
 // The services and the running state of one layout pass.
 class LayoutContext {
 public:
-    LayoutContext(TextRenderer& text, StateStore& state, double now) : text(text), state(state), now(now) {}
+    LayoutContext(TextCache& text, StateStore& state, double now) : text(text), state(state), now(now) {}
 
-    TextRenderer& text;
+    TextCache& text;
     StateStore& state;
     double now;
     unsigned pass = 0;
@@ -182,16 +182,13 @@ public:
 // The canvas and the running state of one drawing pass.
 class DrawContext {
 public:
-    DrawContext(Canvas& canvas, TextRenderer& text, double scale, Point origin)
-        : canvas(canvas), text(text), scale(scale), origin(origin) {}
+    DrawContext(Canvas& canvas, double scale) : canvas(canvas), scale(scale) {}
 
     Canvas& canvas;
-    TextRenderer& text;
-    double scale;    // pixels per point
-    Point origin;    // window point at the canvas's top-left corner
+    double scale;  // pixels per point
     std::vector<Shadow> shadows;
     // The part of the window still visible through the clips above (window points).
     Rect visible{0, 0, kInfinity, kInfinity};
 };
 
-}  // namespace qv::ui
+}  // namespace qv::view

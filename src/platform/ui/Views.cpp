@@ -3,7 +3,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/LayoutViews.h"
 
-namespace qv::ui {
+namespace qv::view {
 
 using namespace detail;
 
@@ -134,4 +134,4 @@ AnyView scrollView(AnyView content, ScrollSpec spec) {
     return AnyView(std::make_shared<ScrollViewView>(std::move(content), spec));
 }
 
-}  // namespace qv::ui
+}  // namespace qv::view

@@ -9,7 +9,7 @@
 #include "platform/canvas/Bitmap.h"
 #include "platform/ui/View.h"
 
-namespace qv::ui {
+namespace qv::view {
 
 // A frame around a view. A fixed side (width, height) is offered to the child and taken
 // whatever the child answers; minimum and maximum sides clamp what is offered and taken (a
@@ -117,8 +117,9 @@ struct ScrollSpec {
 AnyView scrollView(AnyView content, ScrollSpec spec = {});
 
 // Elements.
-AnyView text(std::string string);  // font, colour and kerning from the environment
-AnyView text(std::string string, TextStyle style);
+// Text. Without a spec: font, colour and kerning from the environment, wrapped as needed.
+AnyView text(std::string string);
+AnyView text(std::string string, TextSpec spec);
 AnyView shape(Shape outline, ShapeStyle style);
 inline AnyView colorFill(Color color) { return shape(Shape::rect(), {.fill = Paint::solid(color)}); }
 // A picture stretched over whatever frame it gets (resizable).
@@ -131,4 +132,4 @@ AnyView paint(EnvironmentPainter painter);
 // A custom painter with an ideal size (taken when the proposal leaves a side unspecified).
 AnyView paint(Painter painter, Size idealSize);
 
-}  // namespace qv::ui
+}  // namespace qv::view
