@@ -89,9 +89,9 @@ void UiHost::layoutTree(Tree& tree) {
     tree.state.beginPass();
     const Size window = options_.windowPoints;
     View& root = **tree.root;
-    // The root fills the window whatever it asks for.
-    root.measure(Proposal::of(window), ctx);
-    root.layout({0, 0, window.width, window.height}, ctx);
+    // The root is offered the window and centred in it.
+    const Size size = root.measure(Proposal::of(window), ctx);
+    root.layout(alignIn({0, 0, window.width, window.height}, size, {}), ctx);
     tree.state.sweep();
     tree.nextFrame = ctx.nextFrame;
     tree.needsLayout = false;
