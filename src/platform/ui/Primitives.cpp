@@ -20,8 +20,10 @@ public:
 
 protected:
     Size sizeThatFits(Proposal p, LayoutContext& ctx) override {
-        const TextBlock& b = ctx.text.layout(string_, resolved(), finite(p.width).value_or(kInfinity));
-        return {b.width, b.height};
+        const double width = finite(p.width).value_or(kInfinity);
+        const TextBlock& b = ctx.text.layout(string_, resolved(), width);
+        // A cut line may come out a rounding error wider than the room it was cut for.
+        return {std::min(b.width, width), b.height};
     }
     void place(Rect f, LayoutContext& ctx) override {
         // A hair of slack: the width handed back is the width measured.
