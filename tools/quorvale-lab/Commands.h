@@ -42,6 +42,7 @@ qv::RunConfig runConfig(const nlohmann::json& c);
 
 int cardCommand(const std::vector<std::string>& args);
 int kitCommand(const std::vector<std::string>& args);
+int uiCommand(const std::vector<std::string>& args);
 int dungeonCommand(const std::vector<std::string>& args);
 int soundsCommand(const std::vector<std::string>& args);
 int roomsCommand(const std::vector<std::string>& args);

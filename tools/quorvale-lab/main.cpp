@@ -18,6 +18,7 @@ const lab::CommandEntry kCommands[] = {
     {"sounds", "render every effect, coin chime and music loop; --out DIR writes them as WAV files", lab::soundsCommand},
     {"card", "renders a run's 1080x1350 share card: an autopilot run (--seed N | --daily YYYY-MM-DD, --class, --style, --best) or --result FILE.json, into --out FILE.png", lab::cardCommand},
     {"kit", "one picture of every piece of the neon interface kit, --size WxH (default 1280x1600), into --out FILE.png", lab::kitCommand},
+    {"ui", "a menu screen of the interface layer over a backdrop, --width --height --scale [--pressed], into --out FILE.png (--tree FILE: its element tree)", lab::uiCommand},
     {"rooms", "the nine room pictures of --seed's dungeon (--scale, default 2) and every door look, into --out", lab::roomsCommand},
 };
 

@@ -21,13 +21,24 @@ public:
 protected:
     Size sizeThatFits(Proposal p, LayoutContext& ctx) override {
         const double width = finite(p.width).value_or(kInfinity);
-        const TextBlock& b = ctx.text.layout(string_, resolved(), width);
+        const TextBlock& b = blockFor(width, ctx);
         // A cut line may come out a rounding error wider than the room it was cut for.
-        return {std::min(b.width, width), b.height};
+        const Size size{std::min(b.width, width), b.height};
+        if (measuredPass_ != ctx.pass) measured_.clear();
+        measuredPass_ = ctx.pass;
+        measured_.push_back({size.width, b});
+        return size;
     }
     void place(Rect f, LayoutContext& ctx) override {
-        // A hair of slack: the width handed back is the width measured.
-        block_ = ctx.text.layout(string_, resolved(), f.width + 1e-6);
+        // The block measured for this width, if any: laid out again at its own width, a line
+        // could break or be cut differently by a rounding error.
+        for (const auto& [width, block] : measured_) {
+            if (std::abs(width - f.width) <= 1e-6 * std::max(1.0, width)) {
+                block_ = block;
+                return;
+            }
+        }
+        block_ = blockFor(f.width, ctx);
     }
     void paint(DrawContext& ctx) override {
         const TextSpec spec = resolved();
@@ -39,6 +50,14 @@ protected:
     }
 
 private:
+    // A text offered at least its natural width is set as it is: the text layout is not
+    // stable at exactly that width (it may shrink or cut by a rounding error).
+    const TextBlock& blockFor(double width, LayoutContext& ctx) const {
+        const TextSpec spec = resolved();
+        const TextBlock& natural = ctx.text.layout(string_, spec, kInfinity);
+        if (width >= natural.width - 1e-3) return natural;
+        return ctx.text.layout(string_, spec, width);
+    }
     TextSpec resolved() const {
         if (spec_) return *spec_;
         TextSpec s;
@@ -50,6 +69,8 @@ private:
     std::string string_;
     std::optional<TextSpec> spec_;
     TextBlock block_;
+    std::vector<std::pair<double, TextBlock>> measured_;
+    unsigned measuredPass_ = ~0u;
 };
 
 class ShapeView : public View {
