@@ -61,6 +61,7 @@ void UiHost::setScreen(std::string name, Body body, bool animated) {
     }
     screen_ = std::move(next);
     screenName_ = std::move(name);
+    elementsStale_ = true;
     capturedKey_.clear();
 }
 
@@ -95,6 +96,7 @@ void UiHost::layoutTree(Tree& tree) {
     tree.state.sweep();
     tree.nextFrame = ctx.nextFrame;
     tree.needsLayout = false;
+    if (&tree == screen_.get()) elementsStale_ = true;
     tree.needsDraw = true;
 }
 
@@ -145,6 +147,8 @@ bool UiHost::update() {
             if (tree) layers_.push_back(tree->layer);
         }
     }
+    if (!elementsStale_) return changed;  // the tree is as it was
+    elementsStale_ = false;
     if (screen_ && screen_->root) {
         elements_ = collectElements(**screen_->root, {0, 0, options_.windowPoints.width, options_.windowPoints.height});
     } else {

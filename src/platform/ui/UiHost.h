@@ -108,6 +108,7 @@ private:
     std::vector<Element> elements_;
     std::string lastTreeJson_;
     std::string capturedKey_;
+    bool elementsStale_ = true;
     double nextFrame_ = 0;
     std::uint64_t redraws_ = 0;
     std::uint64_t nextVersion_ = 1;
