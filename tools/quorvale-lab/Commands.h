@@ -46,5 +46,7 @@ int uiCommand(const std::vector<std::string>& args);
 int dungeonCommand(const std::vector<std::string>& args);
 int soundsCommand(const std::vector<std::string>& args);
 int roomsCommand(const std::vector<std::string>& args);
+int frameCommand(const std::vector<std::string>& args);
+int watchCommand(const std::vector<std::string>& args);
 
 }  // namespace lab

@@ -19,6 +19,8 @@ const lab::CommandEntry kCommands[] = {
     {"card", "renders a run's 1080x1350 share card: an autopilot run (--seed N | --daily YYYY-MM-DD, --class, --style, --best) or --result FILE.json, into --out FILE.png", lab::cardCommand},
     {"kit", "one picture of every piece of the neon interface kit, --size WxH (default 1280x1600), into --out FILE.png", lab::kitCommand},
     {"ui", "a menu screen of the interface layer over a backdrop, --width --height --scale [--pressed], into --out FILE.png (--tree FILE: its element tree)", lab::uiCommand},
+    {"frame", "a run's frame drawn offscreen: --seed N | --daily D, --class C, [--step K] [--size WxH] [--scale S] --out FILE.png", lab::frameCommand},
+    {"watch", "the autopilot plays a run in a window: --seed N | --daily D, --class C, [--time-scale X] [--frames N] [--software]", lab::watchCommand},
     {"rooms", "the nine room pictures of --seed's dungeon (--scale, default 2) and every door look, into --out", lab::roomsCommand},
 };
 

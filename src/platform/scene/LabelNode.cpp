@@ -1,0 +1,52 @@
+#include "platform/scene/LabelNode.h"
+
+#include <cmath>
+
+#include "platform/canvas/Canvas.h"
+
+namespace qv {
+
+LabelNode::LabelNode(std::string t, std::string font, double size, Color colour, LabelHorizontalAlignment alignment)
+    : text(std::move(t)), fontName(std::move(font)), fontSize(size), fontColor(colour),
+      horizontalAlignmentMode(alignment) {}
+
+const LabelText& LabelNode::measured() const {
+    if (hasMeasured_ && measured_.text == text && measuredFontName_ == fontName && measured_.fontSize == fontSize) {
+        return measured_;
+    }
+    hasMeasured_ = true;
+    measuredFontName_ = fontName;
+    measured_.text = text;
+    measured_.face = Font::faceNamed(fontName);
+    measured_.fontSize = fontSize;
+    TextMetrics m;
+    const bool measurable = !text.empty() && std::isfinite(fontSize) && fontSize > 0;
+    if (measurable) {
+        if (auto canvas = Canvas::create(1, 1)) m = canvas->measureText(text, Font{measured_.face, fontSize});
+    }
+    measured_.boxWidth = m.width + 2 * kPadding;
+    measured_.boxHeight = m.ascent + m.descent + 2 * kPadding;
+    measured_.baseline = m.descent + kPadding;
+    return measured_;
+}
+
+double LabelNode::width() const { return measured().boxWidth - 2 * kPadding; }
+
+double LabelNode::height() const { return measured().boxHeight - 2 * kPadding; }
+
+void LabelNode::appendDraws(const NodeFrame& frame, DrawList& out) const {
+    const LabelText& m = measured();
+    if (m.boxWidth <= 2 * kPadding) return;
+    const double anchorX = horizontalAlignmentMode == LabelHorizontalAlignment::left     ? kPadding / m.boxWidth
+                           : horizontalAlignmentMode == LabelHorizontalAlignment::right ? 1 - kPadding / m.boxWidth
+                                                                                         : 0.5;
+    DrawItem item;
+    item.corners = anchoredQuad(frame.toScene, m.boxWidth, m.boxHeight, anchorX, 0.5);
+    item.label = &m;
+    item.color = fontColor.withAlpha(fontColor.a * frame.alpha);
+    item.depth = frame.depth;
+    item.order = frame.order;
+    out.add(item);
+}
+
+}  // namespace qv

@@ -1,0 +1,274 @@
+#include "platform/scene/SceneRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/canvas/Canvas.h"
+#include "platform/scene/DrawList.h"
+#include "platform/scene/LabelNode.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/TexturePixels.h"
+
+namespace qv {
+
+namespace {
+
+SDL_Texture* upload(SDL_Renderer* renderer, int width, int height, const std::vector<std::uint32_t>& pixels) {
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, pixels.data(), width * 4);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+std::uint8_t byte(double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
+
+}  // namespace
+
+struct SceneRenderer::Impl {
+    SDL_Renderer* renderer;
+    bool premultiplied = false;
+    SDL_BlendMode normalMode = SDL_BLENDMODE_BLEND;
+    SDL_BlendMode additiveMode = SDL_BLENDMODE_ADD;
+
+    struct GpuTexture {
+        std::weak_ptr<const Texture> source;
+        SDL_Texture* main = nullptr;
+        SDL_Texture* silhouette = nullptr;
+    };
+    std::unordered_map<const Texture*, GpuTexture> textures;
+
+    using LabelKey = std::tuple<std::string, int, double, double>;
+    struct LabelTexture {
+        SDL_Texture* texture = nullptr;
+        float uMax = 1;
+        float vMax = 1;
+        std::uint64_t lastUsed = 0;
+    };
+    std::map<LabelKey, LabelTexture> labels;
+
+    DrawList list;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    SDL_Texture* batchTexture = nullptr;
+    SDL_BlendMode batchMode = SDL_BLENDMODE_NONE;
+    std::uint64_t frame = 0;
+    RenderStats stats;
+
+    explicit Impl(SDL_Renderer* r) : renderer(r) {
+        // Premultiplied blending needs custom blend modes, which only some renderers have.
+        const SDL_BlendMode normal = SDL_ComposeCustomBlendMode(
+            SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+            SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+        const SDL_BlendMode additive =
+            SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
+                                       SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+        SDL_RendererInfo info{};
+        const bool software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+        if (!software) {
+            if (SDL_Texture* probe = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1)) {
+                premultiplied = SDL_SetTextureBlendMode(probe, normal) == 0 && SDL_SetTextureBlendMode(probe, additive) == 0;
+                SDL_DestroyTexture(probe);
+            }
+        }
+        if (premultiplied) {
+            normalMode = normal;
+            additiveMode = additive;
+        }
+    }
+
+    ~Impl() { release(); }
+
+    void release() {
+        for (auto& [key, t] : textures) {
+            if (t.main) SDL_DestroyTexture(t.main);
+            if (t.silhouette) SDL_DestroyTexture(t.silhouette);
+        }
+        textures.clear();
+        for (auto& [key, l] : labels) {
+            if (l.texture) SDL_DestroyTexture(l.texture);
+        }
+        labels.clear();
+    }
+
+    GpuTexture* gpuTexture(const TextureRef& ref) {
+        GpuTexture& g = textures[ref.get()];
+        if (g.source.owner_before(ref) || ref.owner_before(g.source) || g.source.expired()) {
+            // A new texture, or a new one at the address of one that is gone.
+            if (g.main) SDL_DestroyTexture(g.main);
+            if (g.silhouette) SDL_DestroyTexture(g.silhouette);
+            g = GpuTexture{ref, nullptr, nullptr};
+        }
+        return &g;
+    }
+
+    SDL_Texture* mainTexture(const TextureRef& ref) {
+        GpuTexture* g = gpuTexture(ref);
+        if (!g->main) {
+            const Bitmap& b = ref->bitmap();
+            g->main = upload(renderer, b.width(), b.height(),
+                             premultiplied ? packedPremultiplied(b) : straightWithBleed(b));
+            ++stats.textureUploads;
+        }
+        return g->main;
+    }
+
+    SDL_Texture* silhouetteTexture(const TextureRef& ref) {
+        GpuTexture* g = gpuTexture(ref);
+        if (!g->silhouette) {
+            const Bitmap& b = ref->bitmap();
+            g->silhouette = upload(renderer, b.width(), b.height(), silhouette(b, premultiplied));
+            ++stats.textureUploads;
+        }
+        return g->silhouette;
+    }
+
+    const LabelTexture* labelTexture(const LabelText& label, double scale) {
+        LabelKey key{label.text, static_cast<int>(label.face), label.fontSize, scale};
+        auto it = labels.find(key);
+        if (it == labels.end()) {
+            const double pw = std::ceil(label.boxWidth * scale);
+            const double ph = std::ceil(label.boxHeight * scale);
+            auto canvas = Canvas::create(static_cast<std::int64_t>(std::max(1.0, pw)),
+                                         static_cast<std::int64_t>(std::max(1.0, ph)));
+            if (!canvas) return nullptr;
+            canvas->scale(scale, scale);
+            // The box sits against the top edge of the (rounded up) bitmap.
+            const double lift = canvas->pixelHeight() / scale - label.boxHeight;
+            canvas->drawText(label.text, {LabelNode::kPadding, label.baseline + lift}, Font{label.face, label.fontSize},
+                             Color::white());
+            const Bitmap b = std::move(*canvas).takeBitmap();
+            LabelTexture l;
+            l.texture = upload(renderer, b.width(), b.height(),
+                               premultiplied ? packedPremultiplied(b) : straightWithBleed(b));
+            l.uMax = static_cast<float>(label.boxWidth * scale / b.width());
+            l.vMax = static_cast<float>(label.boxHeight * scale / b.height());
+            ++stats.labelRenders;
+            it = labels.emplace(std::move(key), l).first;
+        }
+        it->second.lastUsed = frame;
+        return &it->second;
+    }
+
+    void flush() {
+        if (!indices.empty()) {
+            if (batchTexture) {
+                SDL_SetTextureBlendMode(batchTexture, batchMode);
+            } else {
+                SDL_SetRenderDrawBlendMode(renderer, batchMode);
+            }
+            SDL_RenderGeometry(renderer, batchTexture, vertices.data(), static_cast<int>(vertices.size()),
+                               indices.data(), static_cast<int>(indices.size()));
+            ++stats.drawCalls;
+        }
+        vertices.clear();
+        indices.clear();
+    }
+
+    void quad(const std::array<SDL_FPoint, 4>& at, SDL_Texture* texture, SDL_BlendMode mode, double r, double g,
+              double b, double a, float uMax = 1, float vMax = 1) {
+        if (!(a > 0)) return;
+        if (texture != batchTexture || mode != batchMode) {
+            flush();
+            batchTexture = texture;
+            batchMode = mode;
+        }
+        const double k = premultiplied ? a : 1;
+        const SDL_Color c{byte(r * k), byte(g * k), byte(b * k), byte(a)};
+        const int base = static_cast<int>(vertices.size());
+        const SDL_FPoint uv[4] = {{0, vMax}, {uMax, vMax}, {uMax, 0}, {0, 0}};
+        for (int i = 0; i < 4; ++i) vertices.push_back(SDL_Vertex{at[i], c, uv[i]});
+        for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
+        ++stats.quads;
+    }
+
+    RenderStats render(const Scene& scene, double scale) {
+        stats = {};
+        ++frame;
+        int outW = 0, outH = 0;
+        SDL_GetRendererOutputSize(renderer, &outW, &outH);
+        const Color bg = scene.backgroundColor;
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, byte(bg.r), byte(bg.g), byte(bg.b), byte(bg.a));
+        SDL_RenderClear(renderer);
+
+        list.build(scene);
+        const Size size = scene.size();
+        const double ox = scene.anchorPoint.x * size.width;
+        const double oy = scene.anchorPoint.y * size.height;
+        auto toPixels = [&](Point p) {
+            return SDL_FPoint{static_cast<float>((p.x + ox) * scale),
+                              static_cast<float>((size.height - (p.y + oy)) * scale)};
+        };
+        batchTexture = nullptr;
+        batchMode = SDL_BLENDMODE_NONE;
+        for (const DrawItem& item : list.items()) {
+            const std::array<SDL_FPoint, 4> at{toPixels(item.corners[0]), toPixels(item.corners[1]),
+                                               toPixels(item.corners[2]), toPixels(item.corners[3])};
+            const SDL_BlendMode mode = item.blendMode == BlendMode::additive ? additiveMode : normalMode;
+            const Color& c = item.color;
+            if (item.texture) {
+                const double f = std::clamp(item.colorBlendFactor, 0.0, 1.0);
+                // The blend toward the colour: the texture weighted by 1 - f, plus its
+                // silhouette in f x colour added on top.
+                if (f < 1) {
+                    if (SDL_Texture* t = mainTexture(*item.texture)) quad(at, t, mode, 1 - f, 1 - f, 1 - f, c.a);
+                }
+                if (f > 0) {
+                    if (SDL_Texture* t = silhouetteTexture(*item.texture)) {
+                        quad(at, t, additiveMode, f * c.r, f * c.g, f * c.b, c.a);
+                    }
+                }
+            } else if (item.label) {
+                if (const LabelTexture* l = labelTexture(*item.label, scale); l && l->texture) {
+                    quad(at, l->texture, normalMode, c.r, c.g, c.b, c.a, l->uMax, l->vMax);
+                }
+            } else {
+                quad(at, nullptr, mode, c.r, c.g, c.b, c.a);
+            }
+        }
+        flush();
+        collect();
+        return stats;
+    }
+
+    // Frees what is no longer wanted: GPU copies of textures that are gone, and the least
+    // recently drawn labels beyond the cache's bound.
+    void collect() {
+        for (auto it = textures.begin(); it != textures.end();) {
+            if (it->second.source.expired()) {
+                if (it->second.main) SDL_DestroyTexture(it->second.main);
+                if (it->second.silhouette) SDL_DestroyTexture(it->second.silhouette);
+                it = textures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        while (labels.size() > kLabelCacheLimit) {
+            auto oldest = labels.begin();
+            for (auto it = labels.begin(); it != labels.end(); ++it) {
+                if (it->second.lastUsed < oldest->second.lastUsed) oldest = it;
+            }
+            if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
+            labels.erase(oldest);
+        }
+    }
+};
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : impl_(std::make_unique<Impl>(renderer)) {}
+SceneRenderer::~SceneRenderer() = default;
+
+RenderStats SceneRenderer::render(const Scene& scene, double pixelScale) { return impl_->render(scene, pixelScale); }
+bool SceneRenderer::premultiplied() const { return impl_->premultiplied; }
+void SceneRenderer::releaseTextures() { impl_->release(); }
+std::size_t SceneRenderer::textureCount() const { return impl_->textures.size(); }
+std::size_t SceneRenderer::labelCacheCount() const { return impl_->labels.size(); }
+
+}  // namespace qv

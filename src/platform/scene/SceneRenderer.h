@@ -1,0 +1,52 @@
+#pragma once
+
+// Draws a scene with an SDL renderer. It owns the GPU copies of the textures it has drawn
+// (uploaded lazily, freed once their texture is gone or when the renderer goes) and the label
+// textures (a bounded cache), so it must be destroyed before its SDL renderer.
+//
+// Consecutive draws with the same GPU texture and blend mode go out as one geometry call.
+
+#include <cstddef>
+#include <memory>
+
+struct SDL_Renderer;
+
+namespace qv {
+
+class Scene;
+
+struct RenderStats {
+    int drawCalls = 0;       // geometry calls after batching
+    int quads = 0;           // quads drawn
+    int textureUploads = 0;  // textures uploaded in this frame
+    int labelRenders = 0;    // label texts drawn in this frame
+};
+
+class SceneRenderer {
+public:
+    // The SDL renderer is borrowed: it must outlive this object.
+    explicit SceneRenderer(SDL_Renderer* renderer);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Clears the renderer's target to the scene's background and draws the scene at
+    // pixelScale pixels per point, scene point (0, 0) at the bottom-left.
+    RenderStats render(const Scene& scene, double pixelScale);
+
+    // Whether textures are blended premultiplied (the renderer has custom blend modes).
+    bool premultiplied() const;
+    // Frees every GPU texture now (they are made again when next drawn).
+    void releaseTextures();
+
+    std::size_t textureCount() const;
+    std::size_t labelCacheCount() const;
+    // The label cache keeps at most this many texts; the least recently drawn go first.
+    static constexpr std::size_t kLabelCacheLimit = 96;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace qv

@@ -1,0 +1,24 @@
+#pragma once
+
+// Pixel conversions for uploading a bitmap to the renderer.
+//
+// A renderer with custom blend modes (OpenGL) takes the premultiplied pixels as they are and
+// blends them as premultiplied. One without (the software renderer) blends straight colour:
+// there every transparent pixel takes the average colour of its visible neighbours, so that
+// linear filtering across an edge never mixes in black (the dark fringe).
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/canvas/Bitmap.h"
+
+namespace qv {
+
+// Rows packed width x 4 bytes apart, 0xAARRGGBB words.
+std::vector<std::uint32_t> packedPremultiplied(const Bitmap& bitmap);
+std::vector<std::uint32_t> straightWithBleed(const Bitmap& bitmap);
+// The silhouette: white wherever the picture covers, with its alpha (premultiplied or
+// straight).
+std::vector<std::uint32_t> silhouette(const Bitmap& bitmap, bool premultiplied);
+
+}  // namespace qv

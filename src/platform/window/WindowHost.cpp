@@ -1,0 +1,170 @@
+#include "platform/window/WindowHost.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/MainQueue.h"
+#include "platform/scene/Scene.h"
+
+namespace qv {
+
+namespace {
+
+constexpr double kFramePeriod = 1.0 / 60;
+
+int driverIndex(const char* name) {
+    const int n = SDL_GetNumRenderDrivers();
+    for (int i = 0; i < n; ++i) {
+        SDL_RendererInfo info;
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::string(info.name) == name) return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
+struct WindowHost::Impl {
+    bool videoStarted = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* sdlRenderer = nullptr;
+    std::unique_ptr<SceneRenderer> renderer;
+    std::string rendererName;
+    bool vsync = false;
+    bool closed = false;
+    std::function<void(const SDL_Event&)> onEvent;
+    std::vector<FrameTiming> timings;
+    RenderStats stats;
+    std::optional<double> lastFrameStart;
+
+    ~Impl() {
+        renderer.reset();  // GPU textures go before their renderer
+        if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
+        if (window) SDL_DestroyWindow(window);
+        if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    Size viewSize() const {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        return {static_cast<double>(w), static_cast<double>(h)};
+    }
+
+    double pixelScale() const {
+        int w = 0, h = 0, pw = 0, ph = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        SDL_GetRendererOutputSize(sdlRenderer, &pw, &ph);
+        return w > 0 && pw > 0 ? static_cast<double>(pw) / w : 1.0;
+    }
+};
+
+std::optional<WindowHost> WindowHost::create(const WindowOptions& options, std::string* error) {
+    auto fail = [error](const std::string& why) {
+        if (error) *error = why + ": " + SDL_GetError();
+        return std::nullopt;
+    };
+    auto impl = std::make_unique<Impl>();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
+    impl->videoStarted = true;
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (options.resizable ? SDL_WINDOW_RESIZABLE : 0);
+    impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    std::max(1, options.width), std::max(1, options.height), flags);
+    if (!impl->window) return fail("cannot open a window");
+
+    if (options.preferOpenGL) {
+        if (const int gl = driverIndex("opengl"); gl >= 0) {
+            impl->sdlRenderer = SDL_CreateRenderer(impl->window, gl, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        }
+    }
+    if (!impl->sdlRenderer) {
+        impl->sdlRenderer = SDL_CreateRenderer(impl->window, driverIndex("software"), SDL_RENDERER_SOFTWARE);
+    }
+    if (!impl->sdlRenderer) return fail("cannot create a renderer for the window");
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(impl->sdlRenderer, &info);
+    impl->rendererName = info.name ? info.name : "";
+    impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    impl->renderer = std::make_unique<SceneRenderer>(impl->sdlRenderer);
+    return WindowHost(std::move(impl));
+}
+
+WindowHost::WindowHost(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+WindowHost::WindowHost(WindowHost&&) noexcept = default;
+WindowHost& WindowHost::operator=(WindowHost&&) noexcept = default;
+WindowHost::~WindowHost() = default;
+
+std::string WindowHost::rendererName() const { return impl_->rendererName; }
+bool WindowHost::hasVsync() const { return impl_->vsync; }
+Size WindowHost::viewSize() const { return impl_->viewSize(); }
+double WindowHost::pixelScale() const { return impl_->pixelScale(); }
+bool WindowHost::isClosed() const { return impl_->closed; }
+const std::vector<FrameTiming>& WindowHost::frameTimings() const { return impl_->timings; }
+RenderStats WindowHost::lastRenderStats() const { return impl_->stats; }
+
+void WindowHost::setEventHandler(std::function<void(const SDL_Event&)> handler) { impl_->onEvent = std::move(handler); }
+
+void WindowHost::present(Scene& scene) { scene.presentIn(impl_->viewSize()); }
+
+bool WindowHost::runFrame(Scene& scene, MainQueue* queue) {
+    Impl& m = *impl_;
+    if (m.closed) return false;
+    const double start = steadySeconds();
+
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (m.onEvent) m.onEvent(event);
+        if (event.type == SDL_QUIT ||
+            (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+            m.closed = true;
+        } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            scene.setSize(m.viewSize());
+        }
+    }
+    if (m.closed) return false;
+    if (queue) queue->drain();
+
+    scene.runFrame(start);
+    m.stats = m.renderer->render(scene, m.pixelScale());
+    SDL_RenderPresent(m.sdlRenderer);
+
+    const double done = steadySeconds();
+    FrameTiming timing;
+    timing.work = done - start;
+    timing.period = m.lastFrameStart ? start - *m.lastFrameStart : 0;
+    m.lastFrameStart = start;
+    m.timings.push_back(timing);
+
+    // Without vertical sync nothing holds the loop to the display: wait out the rest of the
+    // frame's sixtieth of a second.
+    if (!m.vsync || timing.work < kFramePeriod * 0.5) {
+        const double left = kFramePeriod - (steadySeconds() - start);
+        if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+    }
+    return true;
+}
+
+void WindowHost::run(Scene& scene, MainQueue* queue, const std::function<bool()>& keepGoing) {
+    while (!impl_->closed && (!keepGoing || keepGoing())) runFrame(scene, queue);
+}
+
+std::optional<Bitmap> WindowHost::drawAndRead(const Scene& scene) {
+    Impl& m = *impl_;
+    m.stats = m.renderer->render(scene, m.pixelScale());
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m.sdlRenderer, &w, &h);
+    const int stride = bitmapStrideForWidth(w);
+    if (w <= 0 || h <= 0 || stride <= 0) return std::nullopt;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(stride) * h);
+    const bool ok = SDL_RenderReadPixels(m.sdlRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), stride) == 0;
+    SDL_RenderPresent(m.sdlRenderer);
+    if (!ok) return std::nullopt;
+    // The frame is opaque (cleared to the scene's background), so straight equals premultiplied.
+    for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    return Bitmap(w, h, stride, std::move(pixels));
+}
+
+}  // namespace qv

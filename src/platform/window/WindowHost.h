@@ -1,0 +1,86 @@
+#pragma once
+
+// The game's one window: an SDL window and renderer (OpenGL first, SDL's software renderer
+// when OpenGL cannot be had) and the frame loop that shows a scene in it.
+//
+// Each frame: the pending events (a close ends the loop, a size change resizes the scene),
+// the main-thread queue drained, one scene frame (`Scene::runFrame` with the time in
+// seconds), the scene drawn and presented, then a wait to keep about 60 frames a second
+// where the renderer has no vertical sync.
+//
+// The host owns the window, the renderer and every GPU texture; destroying it frees them and
+// closes SDL's video before SDL quits. Main thread only.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/canvas/Bitmap.h"
+#include "platform/scene/SceneGeometry.h"
+#include "platform/scene/SceneRenderer.h"
+
+union SDL_Event;
+
+namespace qv {
+
+class MainQueue;
+class Scene;
+
+struct WindowOptions {
+    std::string title = "Quorvale";
+    int width = 1280;   // points
+    int height = 720;
+    bool resizable = true;
+    // False goes straight to the software renderer.
+    bool preferOpenGL = true;
+};
+
+// How one frame went, in seconds.
+struct FrameTiming {
+    double period = 0;  // from the previous frame's start to this one's
+    double work = 0;    // events, queue, scene update, drawing and present
+};
+
+class WindowHost {
+public:
+    // The open window, or none with the reason in `error` (no display, no renderer).
+    static std::optional<WindowHost> create(const WindowOptions& options, std::string* error = nullptr);
+
+    WindowHost(WindowHost&&) noexcept;
+    WindowHost& operator=(WindowHost&&) noexcept;
+    ~WindowHost();
+
+    // "opengl", "software", ...
+    std::string rendererName() const;
+    bool hasVsync() const;
+    // The drawable area in points and its pixels per point.
+    Size viewSize() const;
+    double pixelScale() const;
+
+    // Shows the scene: it takes the view's size and is told it moved to the view.
+    void present(Scene& scene);
+    // One frame as described above; false once the window has been closed.
+    bool runFrame(Scene& scene, MainQueue* queue);
+    // Frames until the window is closed or `keepGoing` says no (checked before each frame).
+    void run(Scene& scene, MainQueue* queue, const std::function<bool()>& keepGoing = {});
+
+    // Sees every event before the host handles it (the input readers hook in here).
+    void setEventHandler(std::function<void(const SDL_Event&)> handler);
+
+    bool isClosed() const;
+    const std::vector<FrameTiming>& frameTimings() const;
+    RenderStats lastRenderStats() const;
+    // Draws the scene as it stands, reads the pixels back (for checks and screenshots) and
+    // presents them; none when the renderer cannot read.
+    std::optional<Bitmap> drawAndRead(const Scene& scene);
+
+    struct Impl;
+
+private:
+    explicit WindowHost(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace qv

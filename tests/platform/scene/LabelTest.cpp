@@ -1,0 +1,88 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "SceneFixtures.h"
+#include "platform/scene/DrawList.h"
+#include "platform/scene/LabelNode.h"
+#include "platform/scene/SceneRenderer.h"
+
+namespace qv {
+namespace {
+
+TEST(Label, WidthIsMeasuredAndFollowsTextAndSize) {
+    LabelNode label("", "Menlo-Bold", 20, Color::white());
+    EXPECT_EQ(label.width(), 0);
+    label.text = "00";
+    const double two = label.width();
+    label.text = "0000";
+    const double four = label.width();
+    EXPECT_GT(two, 10);
+    EXPECT_NEAR(four, 2 * two, 0.5);  // a monospaced face
+    label.fontSize = 40;
+    EXPECT_NEAR(label.width(), 2 * four, 1);
+}
+
+TEST(Label, AlignmentPlacesTheNamedEdgeAtThePosition) {
+    Scene scene({400, 100});
+    auto label = std::make_shared<LabelNode>("SCORE", "AvenirNext-Heavy", 20, Color::white());
+    label->position = {200, 50};
+    scene.addChild(label);
+    struct Case {
+        LabelHorizontalAlignment mode;
+        double left;
+    };
+    const double w = label->width();
+    const Case cases[] = {{LabelHorizontalAlignment::left, 200},
+                          {LabelHorizontalAlignment::center, 200 - w / 2},
+                          {LabelHorizontalAlignment::right, 200 - w}};
+    for (const Case& c : cases) {
+        label->horizontalAlignmentMode = c.mode;
+        DrawList list;
+        list.build(scene);
+        ASSERT_EQ(list.items().size(), 1u);
+        const auto& k = list.items()[0].corners;
+        EXPECT_NEAR(k[0].x + LabelNode::kPadding, c.left, 1e-9);
+        EXPECT_NEAR((k[0].y + k[3].y) / 2, 50, 1e-9);  // vertically centred
+    }
+}
+
+TEST(Label, DrawnInItsColourOnlyWhereTheTextIs) {
+    test::Stage stage({200, 60});
+    auto label = std::make_shared<LabelNode>("IIIIIIII", "AvenirNext-Heavy", 40, Color{1, 0.8, 0, 1});
+    label->position = {100, 30};
+    stage.scene->addChild(label);
+    const Bitmap frame = stage.draw();
+    int lit = 0;
+    for (int x = 0; x < 200; ++x) {
+        const auto p = test::probe(frame, x, 30);
+        if (p.r > 200) {
+            ++lit;
+            EXPECT_NEAR(p.g, p.r * 0.8, 4);  // edges are partly covered: the same hue, dimmer
+            EXPECT_LT(p.b, 10);
+        }
+    }
+    EXPECT_GT(lit, 20);
+    EXPECT_EQ(test::probe(frame, 5, 30).r, 0);
+}
+
+TEST(Label, TextIsRenderedOnceAndTheCacheIsBounded) {
+    test::Stage stage({200, 60});
+    auto label = std::make_shared<LabelNode>("00:00.00", "Menlo-Bold", 22, Color::white());
+    label->position = {100, 30};
+    stage.scene->addChild(label);
+    stage.draw();
+    EXPECT_EQ(stage.target.lastStats().labelRenders, 1);
+    label->fontColor = {1, 0, 0, 0.5};  // a tint, not a new text
+    stage.draw();
+    EXPECT_EQ(stage.target.lastStats().labelRenders, 0);
+    for (int i = 0; i < 300; ++i) {
+        label->text = "00:0" + std::to_string(i);
+        stage.draw();
+        EXPECT_EQ(stage.target.lastStats().labelRenders, 1);
+        EXPECT_LE(stage.target.renderer().labelCacheCount(), SceneRenderer::kLabelCacheLimit);
+    }
+}
+
+}  // namespace
+}  // namespace qv

@@ -1,0 +1,193 @@
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "SceneFixtures.h"
+#include "platform/scene/LabelNode.h"
+
+namespace qv {
+namespace {
+
+using test::colourSprite;
+using test::probe;
+using test::solidTexture;
+using test::sprite;
+using test::Stage;
+
+void expectNear(Bitmap::Rgba got, int r, int g, int b, int tolerance = 3) {
+    EXPECT_NEAR(got.r, r, tolerance);
+    EXPECT_NEAR(got.g, g, tolerance);
+    EXPECT_NEAR(got.b, b, tolerance);
+}
+
+TEST(OffscreenFrame, BackgroundFillsTheFrameAndSceneYIsUp) {
+    Stage stage({64, 32}, {0, 0, 1, 1});
+    auto s = colourSprite({1, 0, 0, 1}, {64, 8}, {0, 0});
+    s->anchorPoint = {0, 0};
+    stage.scene->addChild(s);
+    const Bitmap frame = stage.draw();
+    ASSERT_EQ(frame.width(), 64);
+    ASSERT_EQ(frame.height(), 32);
+    expectNear(probe(frame, 10, 2), 255, 0, 0);   // the bottom strip
+    expectNear(probe(frame, 10, 28), 0, 0, 255);  // background above it
+}
+
+TEST(OffscreenFrame, TexturedSpriteIsStretchedAndFlipped) {
+    // Left half red, right half blue.
+    const TextureRef t = test::makeTexture(8, 8, [](Canvas& c) {
+        c.setFillColor({1, 0, 0, 1});
+        c.fillRect({0, 0, 4, 8});
+        c.setFillColor({0, 0, 1, 1});
+        c.fillRect({4, 0, 4, 8});
+    });
+    struct Case {
+        double xScale, rotation;
+        int leftR, leftB;
+    };
+    const Case cases[] = {{1, 0, 255, 0}, {-1, 0, 0, 255}, {1, M_PI, 0, 255}};
+    for (const Case& c : cases) {
+        Stage stage({64, 64});
+        auto s = sprite(t, {40, 40}, {32, 32});
+        s->xScale = c.xScale;
+        s->zRotation = c.rotation;
+        stage.scene->addChild(s);
+        const Bitmap frame = stage.draw();
+        const auto left = probe(frame, 20, 32);
+        const auto right = probe(frame, 44, 32);
+        EXPECT_NEAR(left.r, c.leftR, 3) << c.xScale << " " << c.rotation;
+        EXPECT_NEAR(left.b, c.leftB, 3);
+        EXPECT_NEAR(right.r, 255 - c.leftR, 3);
+        EXPECT_NEAR(probe(frame, 5, 5).r, 0, 1);  // outside the sprite
+    }
+}
+
+TEST(OffscreenFrame, ColourBlendFactorIsALerpTowardTheColour) {
+    const Color grey{0.5, 0.5, 0.5, 1};
+    for (double f : {0.0, 0.25, 0.5, 1.0}) {
+        Stage stage({32, 32});
+        auto s = sprite(solidTexture(16, 16, grey), {24, 24}, {16, 16});
+        s->color = {1, 0, 0, 1};
+        s->colorBlendFactor = f;
+        stage.scene->addChild(s);
+        const auto p = probe(stage.draw(), 16, 16);
+        const double r = (1 - f) * 0.5 + f * 1;
+        const double gb = (1 - f) * 0.5;
+        expectNear(p, static_cast<int>(std::lround(r * 255)), static_cast<int>(std::lround(gb * 255)),
+                   static_cast<int>(std::lround(gb * 255)), 4);
+    }
+}
+
+TEST(OffscreenFrame, NormalCoversAndAdditiveAddsLight) {
+    const Color background{0.4, 0.2, 0, 1};
+    struct Case {
+        BlendMode mode;
+        int r, g;
+    };
+    // A green square at alpha 0.5 over dark orange.
+    const Case cases[] = {{BlendMode::normal, 51, 153}, {BlendMode::additive, 102, 178}};
+    for (const Case& c : cases) {
+        Stage stage({32, 32}, background);
+        auto s = sprite(solidTexture(16, 16, {0, 1, 0, 1}), {20, 20}, {16, 16});
+        s->alpha = 0.5;
+        s->blendMode = c.mode;
+        stage.scene->addChild(s);
+        const auto p = probe(stage.draw(), 16, 16);
+        EXPECT_NEAR(p.r, c.r, 4);
+        EXPECT_NEAR(p.g, c.g, 4);
+    }
+}
+
+TEST(OffscreenFrame, PremultipliedEdgesShowNoDarkFringe) {
+    // A white disc with soft edges over white: any pixel darker than white is a fringe.
+    const TextureRef disc = test::makeTexture(20, 20, [](Canvas& c) {
+        c.setFillColor(Color::white());
+        c.fillEllipse({2, 2, 16, 16});
+    });
+    Stage stage({64, 64}, Color::white());
+    for (double size : {13.0, 27.0, 50.0}) {
+        auto s = sprite(disc, {size, size}, {32, 32});
+        s->zRotation = size / 100;
+        stage.scene->addChild(s);
+    }
+    const Bitmap frame = stage.draw();
+    int darkest = 255;
+    for (int y = 0; y < frame.height(); ++y) {
+        for (int x = 0; x < frame.width(); ++x) darkest = std::min<int>(darkest, frame.straightPixel(x, y).r);
+    }
+    EXPECT_GE(darkest, 250);
+}
+
+TEST(OffscreenFrame, EmptyTextureDrawsNothing) {
+    Stage stage({16, 16});
+    auto empty = std::make_shared<const Texture>(Bitmap(), 8, 8);
+    stage.scene->addChild(sprite(empty, {16, 16}, {8, 8}));
+    const Bitmap frame = stage.draw();
+    expectNear(probe(frame, 8, 8), 0, 0, 0, 0);
+    EXPECT_EQ(stage.target.lastStats().drawCalls, 0);
+}
+
+TEST(OffscreenFrame, SameFrameTwiceGivesTheSameBytes) {
+    auto build = [] {
+        auto stage = std::make_unique<Stage>(Size{96, 64}, Color{0.1, 0.1, 0.2, 1});
+        const TextureRef disc = test::makeTexture(10, 10, [](Canvas& c) {
+            c.setFillColor({1, 0.8, 0.2, 1});
+            c.fillEllipse({0, 0, 10, 10});
+        });
+        for (int i = 0; i < 20; ++i) {
+            auto s = sprite(disc, {12, 12}, {5.0 + i * 4.3, 10.0 + i * 2.1});
+            s->zRotation = i * 0.3;
+            s->blendMode = i % 3 == 0 ? BlendMode::additive : BlendMode::normal;
+            s->colorBlendFactor = (i % 4) / 4.0;
+            s->color = {0.2, 0.9, 1, 1};
+            stage->scene->addChild(s);
+        }
+        stage->scene->addChild(std::make_shared<LabelNode>("SCORE 120", "AvenirNext-Heavy", 14, Color::white()));
+        return stage;
+    };
+    const Bitmap a = build()->draw();
+    const Bitmap b = build()->draw();
+    ASSERT_EQ(a.byteCount(), b.byteCount());
+    EXPECT_EQ(0, std::memcmp(a.data(), b.data(), a.byteCount()));
+}
+
+TEST(Batching, ConsecutiveDrawsOfOneTextureAndBlendGoOutTogether) {
+    const TextureRef a = solidTexture(4, 4, {1, 0, 0, 1});
+    const TextureRef b = solidTexture(4, 4, {0, 1, 0, 1});
+    struct Case {
+        bool alternate;
+        bool additiveEveryOther;
+        int calls;
+    };
+    const Case cases[] = {{false, false, 1}, {true, false, 100}, {false, true, 100}};
+    for (const Case& c : cases) {
+        Stage stage({64, 64});
+        for (int i = 0; i < 100; ++i) {
+            auto s = sprite(c.alternate && i % 2 ? b : a, {4, 4}, {double(i % 60), double(i / 2)});
+            if (c.additiveEveryOther && i % 2) s->blendMode = BlendMode::additive;
+            stage.scene->addChild(s);
+        }
+        stage.draw();
+        EXPECT_EQ(stage.target.lastStats().drawCalls, c.calls);
+        EXPECT_EQ(stage.target.lastStats().quads, 100);
+    }
+}
+
+TEST(Textures, UploadedOnceAndFreedWhenTheTextureIsGone) {
+    Stage stage({32, 32});
+    auto s = sprite(solidTexture(8, 8, {1, 1, 1, 1}), {8, 8}, {16, 16});
+    stage.scene->addChild(s);
+    stage.draw();
+    EXPECT_EQ(stage.target.lastStats().textureUploads, 1);
+    stage.draw();
+    EXPECT_EQ(stage.target.lastStats().textureUploads, 0);
+    EXPECT_EQ(stage.target.renderer().textureCount(), 1u);
+    s->texture = solidTexture(8, 8, {1, 0, 0, 1});
+    stage.draw();
+    EXPECT_EQ(stage.target.lastStats().textureUploads, 1);
+    EXPECT_EQ(stage.target.renderer().textureCount(), 1u);  // the first one's copy is freed
+}
+
+}  // namespace
+}  // namespace qv
