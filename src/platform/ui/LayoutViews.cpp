@@ -293,6 +293,29 @@ void TimelineView::place(Rect f, LayoutContext& ctx) {
     (*child_)->layout(f, ctx);
 }
 
+void AnimatedView::build(LayoutContext& ctx) {
+    if (builtPass_ == ctx.pass) return;
+    builtPass_ = ctx.pass;
+    State& st = ctx.state.get<State>(key());
+    if (!st.started) {
+        st.started = true;
+        st.value = AnimatedValue(initial_.value_or(target_));
+    }
+    st.value.setTarget(target_, ctx.now, animation_);
+    if (!st.value.done(ctx.now)) ctx.requestFrame(ctx.now);
+    adopt(content_(st.value.value(ctx.now)));
+}
+
+Size AnimatedView::sizeThatFits(Proposal p, LayoutContext& ctx) {
+    build(ctx);
+    return (*child_)->measure(p, ctx);
+}
+
+void AnimatedView::place(Rect f, LayoutContext& ctx) {
+    build(ctx);
+    (*child_)->layout(f, ctx);
+}
+
 Size ScrollViewView::sizeThatFits(Proposal p, LayoutContext& ctx) {
     const bool w = p.width && std::isfinite(*p.width);
     const bool h = p.height && std::isfinite(*p.height);

@@ -204,6 +204,28 @@ private:
     std::optional<double> builtAt_;
 };
 
+class AnimatedView : public BuiltView {
+public:
+    AnimatedView(double target, Animation animation, std::function<AnyView(double)> content, std::optional<double> initial)
+        : target_(target), animation_(animation), content_(std::move(content)), initial_(initial) {}
+    struct State {
+        bool started = false;
+        AnimatedValue value;
+    };
+
+protected:
+    Size sizeThatFits(Proposal p, LayoutContext& ctx) override;
+    void place(Rect frame, LayoutContext& ctx) override;
+
+private:
+    void build(LayoutContext& ctx);
+    double target_;
+    Animation animation_;
+    std::function<AnyView(double)> content_;
+    std::optional<double> initial_;
+    unsigned builtPass_ = ~0u;
+};
+
 class ScrollViewView : public View {
 public:
     ScrollViewView(AnyView content, ScrollSpec spec) : content_(std::move(content)), spec_(spec) {}

@@ -130,6 +130,10 @@ AnyView geometryReader(std::function<AnyView(Size)> content) {
 AnyView timeline(double interval, bool paused, std::function<AnyView(double)> content) {
     return AnyView(std::make_shared<TimelineView>(interval, paused, std::move(content)));
 }
+AnyView animated(double target, Animation animation, std::function<AnyView(double)> content,
+                 std::optional<double> initial) {
+    return AnyView(std::make_shared<AnimatedView>(target, animation, std::move(content), initial));
+}
 AnyView scrollView(AnyView content, ScrollSpec spec) {
     return AnyView(std::make_shared<ScrollViewView>(std::move(content), spec));
 }

@@ -109,6 +109,12 @@ AnyView geometryReader(std::function<AnyView(Size)> content);
 // Rebuilt with the interface clock's time at most every `interval` seconds while not paused.
 AnyView timeline(double interval, bool paused, std::function<AnyView(double now)> content);
 
+// A value animated on the interface clock: `content` is rebuilt with the value as it moves
+// to `target` (an opacity, a scale). The first time the view appears it starts at `initial`
+// (an insertion transition), or at the target when none is given.
+AnyView animated(double target, Animation animation, std::function<AnyView(double value)> content,
+                 std::optional<double> initial = std::nullopt);
+
 struct ScrollSpec {
     bool showsIndicators = true;
     // The content is offered at least the viewport's height (short content fills the view).

@@ -119,3 +119,38 @@ TEST(CrossFade, APausedTimelineAsksForNoFrames) {
 
 }  // namespace
 }  // namespace qv::view
+
+namespace qv::view {
+namespace {
+
+TEST(Transitions, AnAppearingViewFadesAndGrowsOnTheClock) {
+    ManualClock clock;
+    UiHost host({.windowPoints = {320, 200}, .clock = clock.clock()});
+    double seen = -1;
+    bool selected = false;
+    host.setScreen("results", [&] {
+        return animated(selected ? 0.5 : 1, Animation::easeInOutCurve(0.4), [&](double v) {
+            seen = v;
+            return text("VICTORY").opacity(v).scaleEffect(0.9 + 0.1 * v);
+        }, 0.0);
+    });
+    host.update();
+    EXPECT_DOUBLE_EQ(seen, 0);
+    clock.advance(0.2);
+    host.update();
+    EXPECT_NEAR(seen, 0.5, 1e-9);
+    clock.advance(0.2);
+    host.update();
+    EXPECT_DOUBLE_EQ(seen, 1);
+    EXPECT_EQ(host.nextFrameTime(), kInfinity);
+    selected = true;  // a new target animates from where the value stands
+    host.invalidate();
+    host.update();
+    EXPECT_DOUBLE_EQ(seen, 1);
+    clock.advance(0.4);
+    host.update();
+    EXPECT_DOUBLE_EQ(seen, 0.5);
+}
+
+}  // namespace
+}  // namespace qv::view
