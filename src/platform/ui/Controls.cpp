@@ -11,32 +11,9 @@ namespace qv::view {
 namespace {
 
 // A control whose look is a child view rebuilt on every layout pass from its state.
-class ControlView : public View {
+class ControlView : public detail::BuiltView {
 public:
-    void forEachChild(const std::function<void(View&)>& visit) override {
-        if (child_) visit(**child_);
-    }
     bool interactive() const override { return enabled_; }
-
-protected:
-    virtual AnyView build(LayoutContext& ctx) = 0;
-    void ensureBuilt(LayoutContext& ctx) {
-        if (builtPass_ == ctx.pass && child_) return;
-        builtPass_ = ctx.pass;
-        AnyView c = build(ctx);
-        c->assignKeys(key() + "/c");
-        child_ = std::move(c);
-    }
-    Size sizeThatFits(Proposal p, LayoutContext& ctx) override {
-        ensureBuilt(ctx);
-        return (*child_)->measure(p, ctx);
-    }
-    void place(Rect f, LayoutContext& ctx) override {
-        ensureBuilt(ctx);
-        (*child_)->layout(f, ctx);
-    }
-    std::optional<AnyView> child_;
-    unsigned builtPass_ = ~0u;
 };
 
 struct ButtonData {

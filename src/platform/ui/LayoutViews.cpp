@@ -262,6 +262,19 @@ void BuiltView::adopt(AnyView child) {
     child_ = std::move(child);
 }
 
+Size BuiltView::sizeThatFits(Proposal p, LayoutContext& ctx) {
+    if (builtPass_ != ctx.pass || !child_) {
+        builtPass_ = ctx.pass;
+        adopt(build(ctx));
+    }
+    return (*child_)->measure(p, ctx);
+}
+
+void BuiltView::place(Rect f, LayoutContext& ctx) {
+    if (builtPass_ != ctx.pass || !child_) sizeThatFits({f.width, f.height}, ctx);
+    (*child_)->layout(f, ctx);
+}
+
 Size GeometryReaderView::sizeThatFits(Proposal p, LayoutContext&) {
     const auto side = [](std::optional<double> v) { return v && std::isfinite(*v) ? *v : 10.0; };
     return {side(p.width), side(p.height)};
@@ -273,29 +286,15 @@ void GeometryReaderView::place(Rect f, LayoutContext& ctx) {
     (*child_)->layout(alignIn(f, s, Alignment::topLeading()), ctx);
 }
 
-void TimelineView::build(LayoutContext& ctx) {
-    if (builtPass_ == ctx.pass) return;
-    builtPass_ = ctx.pass;
+AnyView TimelineView::build(LayoutContext& ctx) {
     // While paused the timeline keeps the date it was first drawn at.
     const double t = paused_ && builtAt_ ? *builtAt_ : ctx.now;
     builtAt_ = t;
-    adopt(content_(t));
     if (!paused_) ctx.requestFrame(ctx.now + interval_);
+    return content_(t);
 }
 
-Size TimelineView::sizeThatFits(Proposal p, LayoutContext& ctx) {
-    build(ctx);
-    return (*child_)->measure(p, ctx);
-}
-
-void TimelineView::place(Rect f, LayoutContext& ctx) {
-    build(ctx);
-    (*child_)->layout(f, ctx);
-}
-
-void AnimatedView::build(LayoutContext& ctx) {
-    if (builtPass_ == ctx.pass) return;
-    builtPass_ = ctx.pass;
+AnyView AnimatedView::build(LayoutContext& ctx) {
     State& st = ctx.state.get<State>(key());
     if (!st.started) {
         st.started = true;
@@ -303,17 +302,7 @@ void AnimatedView::build(LayoutContext& ctx) {
     }
     st.value.setTarget(target_, ctx.now, animation_);
     if (!st.value.done(ctx.now)) ctx.requestFrame(ctx.now);
-    adopt(content_(st.value.value(ctx.now)));
-}
-
-Size AnimatedView::sizeThatFits(Proposal p, LayoutContext& ctx) {
-    build(ctx);
-    return (*child_)->measure(p, ctx);
-}
-
-void AnimatedView::place(Rect f, LayoutContext& ctx) {
-    build(ctx);
-    (*child_)->layout(f, ctx);
+    return content_(st.value.value(ctx.now));
 }
 
 Size ScrollViewView::sizeThatFits(Proposal p, LayoutContext& ctx) {

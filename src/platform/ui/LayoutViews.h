@@ -162,7 +162,8 @@ private:
     GridSpec spec_;
 };
 
-// A child built during layout (geometry readers, timelines).
+// A child built during layout, once a pass, from what the view knows then (the time, its
+// lasting state); measured and placed as the view itself is.
 class BuiltView : public View {
 public:
     void forEachChild(const std::function<void(View&)>& visit) override {
@@ -170,8 +171,15 @@ public:
     }
 
 protected:
+    virtual AnyView build(LayoutContext& ctx) { (void)ctx; return AnyView(); }
+    Size sizeThatFits(Proposal p, LayoutContext& ctx) override;
+    void place(Rect frame, LayoutContext& ctx) override;
+    // Names the child's state under the view's own key and keeps it.
     void adopt(AnyView child);
     std::optional<AnyView> child_;
+
+private:
+    unsigned builtPass_ = ~0u;
 };
 
 class GeometryReaderView : public BuiltView {
@@ -192,15 +200,12 @@ public:
         : interval_(interval), paused_(paused), content_(std::move(content)) {}
 
 protected:
-    Size sizeThatFits(Proposal p, LayoutContext& ctx) override;
-    void place(Rect frame, LayoutContext& ctx) override;
+    AnyView build(LayoutContext& ctx) override;
 
 private:
-    void build(LayoutContext& ctx);
     double interval_;
     bool paused_;
     std::function<AnyView(double)> content_;
-    unsigned builtPass_ = ~0u;
     std::optional<double> builtAt_;
 };
 
@@ -214,16 +219,13 @@ public:
     };
 
 protected:
-    Size sizeThatFits(Proposal p, LayoutContext& ctx) override;
-    void place(Rect frame, LayoutContext& ctx) override;
+    AnyView build(LayoutContext& ctx) override;
 
 private:
-    void build(LayoutContext& ctx);
     double target_;
     Animation animation_;
     std::function<AnyView(double)> content_;
     std::optional<double> initial_;
-    unsigned builtPass_ = ~0u;
 };
 
 class ScrollViewView : public View {
