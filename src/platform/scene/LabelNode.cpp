@@ -34,14 +34,29 @@ double LabelNode::width() const { return measured().boxWidth - 2 * kPadding; }
 
 double LabelNode::height() const { return measured().boxHeight - 2 * kPadding; }
 
+double LabelNode::anchorX(double boxWidth) const {
+    switch (horizontalAlignmentMode) {
+        case LabelHorizontalAlignment::left: return kPadding / boxWidth;
+        case LabelHorizontalAlignment::right: return 1 - kPadding / boxWidth;
+        case LabelHorizontalAlignment::center: break;
+    }
+    return 0.5;
+}
+
+Rect LabelNode::frame() const {
+    const double w = width();
+    const double h = height();
+    return boundsOf(w, h, horizontalAlignmentMode == LabelHorizontalAlignment::left    ? 0
+                          : horizontalAlignmentMode == LabelHorizontalAlignment::right ? 1
+                                                                                       : 0.5,
+                    0.5);
+}
+
 void LabelNode::appendDraws(const NodeFrame& frame, DrawList& out) const {
     const LabelText& m = measured();
     if (m.boxWidth <= 2 * kPadding) return;
-    const double anchorX = horizontalAlignmentMode == LabelHorizontalAlignment::left     ? kPadding / m.boxWidth
-                           : horizontalAlignmentMode == LabelHorizontalAlignment::right ? 1 - kPadding / m.boxWidth
-                                                                                         : 0.5;
     DrawItem item;
-    item.corners = anchoredQuad(frame.toScene, m.boxWidth, m.boxHeight, anchorX, 0.5);
+    item.corners = anchoredQuad(frame.toScene, m.boxWidth, m.boxHeight, anchorX(m.boxWidth), 0.5);
     item.label = &m;
     item.color = fontColor.withAlpha(fontColor.a * frame.alpha);
     item.depth = frame.depth;

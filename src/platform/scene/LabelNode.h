@@ -33,6 +33,8 @@ public:
     // Its line height (ascent plus descent) in points.
     double height() const;
 
+    // The text's box (without the texture's padding).
+    Rect frame() const override;
     void appendDraws(const NodeFrame& frame, DrawList& out) const override;
 
     // Room around the text in the label's texture, so antialiased edges are not cut off.
@@ -40,6 +42,8 @@ public:
 
 private:
     const LabelText& measured() const;
+    // Where the box's left edge sits, as a fraction of its width.
+    double anchorX(double boxWidth) const;
 
     mutable LabelText measured_;
     mutable std::string measuredFontName_;

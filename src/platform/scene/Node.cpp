@@ -84,6 +84,28 @@ Point Node::convertPoint(Point p, const Node& to) const {
     return inverted(to.rootTransform()).apply(rootTransform().apply(p));
 }
 
+Rect Node::frame() const { return {position.x, position.y, 0, 0}; }
+
+bool Node::contains(Point p) const {
+    const Rect r = frame();
+    return p.x >= r.minX() && p.x <= r.maxX() && p.y >= r.minY() && p.y <= r.maxY();
+}
+
+Rect Node::boundsOf(double width, double height, double anchorX, double anchorY) const {
+    const Transform t = localTransform();
+    const double x0 = -anchorX * width, y0 = -anchorY * height;
+    const Point corners[4] = {t.apply({x0, y0}), t.apply({x0 + width, y0}), t.apply({x0 + width, y0 + height}),
+                              t.apply({x0, y0 + height})};
+    double minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (const Point& c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
 void Node::appendDraws(const NodeFrame&, DrawList&) const {}
 
 }  // namespace qv

@@ -73,10 +73,19 @@ public:
     // A point of this node's space in another node's space (both in one tree).
     Point convertPoint(Point p, const Node& to) const;
 
+    // The rectangle the node's own content covers, in its parent's space (axis-aligned around
+    // a turned node): empty, at the node's position, for a node that draws nothing itself.
+    virtual Rect frame() const;
+    // Whether a point of the parent's space falls inside `frame`.
+    bool contains(Point pointInParent) const;
+
     // What the node itself draws (not its children), given where it stands this frame.
     virtual void appendDraws(const NodeFrame& frame, DrawList& out) const;
 
 protected:
+    // The frame of a width x height picture anchored at (anchorX, anchorY) in this node.
+    Rect boundsOf(double width, double height, double anchorX, double anchorY) const;
+
     // Scenes look through the whole tree each frame (particles, labels).
     friend class Scene;
     friend class DrawList;

@@ -30,6 +30,7 @@ public:
     double colorBlendFactor = 0;
     BlendMode blendMode = BlendMode::normal;
 
+    Rect frame() const override { return boundsOf(size.width, size.height, anchorPoint.x, anchorPoint.y); }
     void appendDraws(const NodeFrame& frame, DrawList& out) const override;
 };
 

@@ -165,3 +165,24 @@ TEST(Transforms, ConvertPointBetweenNodes) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+TEST(NodeFrameRect, SpritesAndLabelsCoverTheirContentInTheParentsSpace) {
+    auto s = test::colourSprite(Color::white(), {40, 20}, {100, 50});
+    EXPECT_DOUBLE_EQ(s->frame().x, 80);
+    EXPECT_DOUBLE_EQ(s->frame().width, 40);
+    EXPECT_TRUE(s->contains({119, 59}));
+    EXPECT_FALSE(s->contains({121, 50}));
+    s->zRotation = std::numbers::pi / 2;
+    s->setScale(2);
+    EXPECT_NEAR(s->frame().width, 40, 1e-9);
+    EXPECT_NEAR(s->frame().height, 80, 1e-9);
+    auto container = std::make_shared<Node>();
+    container->position = {3, 4};
+    EXPECT_EQ(container->frame().width, 0);
+}
+
+}  // namespace
+}  // namespace qv

@@ -5,6 +5,7 @@
 #include "SceneFixtures.h"
 #include "platform/scene/DrawList.h"
 #include "platform/scene/LabelNode.h"
+#include "platform/scene/DrawList.h"
 #include "platform/scene/SceneRenderer.h"
 
 namespace qv {
@@ -44,6 +45,8 @@ TEST(Label, AlignmentPlacesTheNamedEdgeAtThePosition) {
         const auto& k = list.items()[0].corners;
         EXPECT_NEAR(k[0].x + LabelNode::kPadding, c.left, 1e-9);
         EXPECT_NEAR((k[0].y + k[3].y) / 2, 50, 1e-9);  // vertically centred
+        EXPECT_NEAR(label->frame().x, c.left, 1e-9);
+        EXPECT_NEAR(label->frame().width, w, 1e-9);
     }
 }
 

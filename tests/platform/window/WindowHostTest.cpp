@@ -1,3 +1,5 @@
+#include <dlfcn.h>
+
 #include <cstdlib>
 
 #include <SDL.h>
@@ -15,6 +17,10 @@ namespace {
 class WindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        // Mesa's GL driver is loaded and unloaded with each window; kept loaded, whatever it
+        // holds on to stays attributed to it for the leak checker of sanitised builds.
+        dlopen("libGLX_mesa.so.0", RTLD_NOW | RTLD_NODELETE);
+        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
         xvfb_ = new test::XvfbDisplay();
         if (xvfb_->display()) {
             setenv("DISPLAY", xvfb_->display()->c_str(), 1);
