@@ -150,10 +150,13 @@ void View::draw(DrawContext& ctx) {
         return;
     }
     // Group opacity: the subtree is composited as one picture, so overlapping parts do not
-    // show through each other.
+    // show through each other. The clip keeps the layer's picture as small as the view.
+    ctx.canvas.save();
+    ctx.canvas.clipToRect(intersection(bounds, ctx.visible));
     ctx.canvas.beginLayer();
     drawEffects(*this, ctx, body);
     ctx.canvas.endLayer(opacity);
+    ctx.canvas.restore();
 }
 
 }  // namespace qv::view
