@@ -22,6 +22,8 @@ class GameWorld;
 // file), 2 a bad command line (lab::UsageError); main prints either as one line on stderr.
 namespace lab {
 
+class Args;
+
 using Command = int (*)(const std::vector<std::string>& args);
 
 struct CommandEntry {
@@ -36,6 +38,12 @@ int dailyCommand(const std::vector<std::string>& args);
 int runCommand(const std::vector<std::string>& args);
 int replayCommand(const std::vector<std::string>& args);
 int sweepCommand(const std::vector<std::string>& args);
+// The run of --seed N or --daily YYYY-MM-DD, --class, --assist and --fragile.
+qv::RunConfig configFromArgs(Args& a);
+
+int cardCommand(const std::vector<std::string>& args);
+int kitCommand(const std::vector<std::string>& args);
+int uiCommand(const std::vector<std::string>& args);
 int dungeonCommand(const std::vector<std::string>& args);
 int soundsCommand(const std::vector<std::string>& args);
 int roomsCommand(const std::vector<std::string>& args);

@@ -12,7 +12,6 @@
 #include "world/InputRecord.h"
 
 namespace lab {
-namespace {
 
 // The run's configuration from --seed/--daily, --class, --assist and --fragile.
 qv::RunConfig configFromArgs(Args& a) {

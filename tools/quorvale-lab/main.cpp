@@ -98,6 +98,21 @@ const lab::CommandEntry kCommands[] = {
      "  --software       SDL's software renderer instead of OpenGL\n"
      "  --manual         keyboard, mouse or game controller play instead of the autopilot\n",
      lab::watchCommand},
+    {"card", "a run's 1080x1350 share card as PNG, from an autopilot run or a stored result",
+     "card --seed N | --daily YYYY-MM-DD [--class C] [--style S] [--assist] [--fragile] [--best] --out FILE.png\n"
+     "card --result FILE.json [--best] --out FILE.png\n"
+     "  --result FILE  a stored run result record instead of an autopilot run\n"
+     "  --best         shows the personal-best badge\n",
+     lab::cardCommand},
+    {"kit", "one picture of every piece of the neon interface kit",
+     "kit [--size WxH] --out FILE.png\n"
+     "  --size WxH     the sheet's size in points, each side 1 to 8192 (default 1280x1600)\n",
+     lab::kitCommand},
+    {"ui", "a menu screen of the interface layer over a backdrop, with its element tree",
+     "ui [--width W] [--height H] [--scale S] [--pressed] [--tree FILE.json] [--window [--frames N]] --out FILE.png\n"
+     "  --width, --height  the window's size in points: 64 to 8192 (default 1280 x 800)\n"
+     "  --scale S          pixels per point: 1 to 4 (default 1)\n",
+     lab::uiCommand},
 };
 
 void commandList() {

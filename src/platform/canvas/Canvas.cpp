@@ -116,6 +116,7 @@ struct Canvas::Impl {
     int height = 0;
     State st;
     std::vector<State> stack;
+    std::vector<std::size_t> layerDepths;  // stack size inside each open layer
 
     ~Impl() {
         if (cr) cairo_destroy(cr);
@@ -354,6 +355,7 @@ void Canvas::save() {
 
 void Canvas::restore() {
     if (impl_->stack.empty()) return;
+    if (!impl_->layerDepths.empty() && impl_->stack.size() <= impl_->layerDepths.back()) return;  // endLayer's
     impl_->st = impl_->stack.back();
     impl_->stack.pop_back();
     cairo_restore(impl_->cr);
@@ -672,8 +674,9 @@ static bool drawConcentricGradient(Canvas::Impl& im, const Gradient& g, Point c,
 
     // A clip made of whole-pixel rectangles (none at all, or a rectangle in points on a
     // scale-2 grid) lets the gradient be blended straight into the bitmap.
+    // Inside a layer the pixels belong to the layer's own surface, not the canvas's.
     cairo_rectangle_list_t* rects = cairo_copy_clip_rectangle_list(cr);
-    if (rects->status == CAIRO_STATUS_SUCCESS) {
+    if (rects->status == CAIRO_STATUS_SUCCESS && cairo_get_group_target(cr) == im.surface) {
         cairo_surface_flush(im.surface);
         unsigned char* data = cairo_image_surface_get_data(im.surface);
         const int stride = cairo_image_surface_get_stride(im.surface);
@@ -875,6 +878,39 @@ Bitmap Canvas::takeBitmap() && {
     cairo_surface_destroy(impl->surface);
     impl->surface = nullptr;
     return Bitmap(impl->width, impl->height, impl->stride, std::move(impl->pixels));
+}
+
+void Canvas::fillShadow(const Path& path, double alpha) {
+    if (impl_->st.singular || path.empty() || !impl_->shadowActive() || !(alpha > 0)) return;
+    appendPath(impl_->cr, path);
+    impl_->paintShadow(false, alpha);
+    cairo_new_path(impl_->cr);
+}
+
+void Canvas::strokeShadow(const Path& path, double alpha) {
+    if (impl_->st.singular || path.empty() || !impl_->shadowActive() || !(alpha > 0)) return;
+    if (!(impl_->st.lineWidth > 0)) return;
+    appendPath(impl_->cr, path);
+    impl_->paintShadow(true, alpha);
+    cairo_new_path(impl_->cr);
+}
+
+void Canvas::beginLayer() {
+    save();
+    cairo_push_group(impl_->cr);
+    impl_->layerDepths.push_back(impl_->stack.size());
+}
+
+void Canvas::endLayer(double opacity) {
+    if (impl_->layerDepths.empty()) return;
+    // States saved inside the layer and left open are closed with it.
+    while (impl_->stack.size() > impl_->layerDepths.back()) restore();
+    impl_->layerDepths.pop_back();
+    cairo_t* cr = impl_->cr;
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, finite(opacity) ? unit(opacity) : 0.0);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    restore();
 }
 
 }  // namespace qv

@@ -84,6 +84,17 @@ public:
     void clip(const Path& path);
     void clipToRect(Rect r);
 
+    // Only the shadow that filling (or stroking) the path would cast, with the paint's alpha
+    // `alpha`; the shape itself is not painted. For shapes painted with a gradient or drawn
+    // in several parts that should cast one shadow.
+    void fillShadow(const Path& path, double alpha = 1);
+    void strokeShadow(const Path& path, double alpha = 1);
+
+    // Group opacity: everything drawn between the two calls is composited as one picture at
+    // `opacity`. A layer saves the graphics state and ending it restores it; layers nest.
+    void beginLayer();
+    void endLayer(double opacity);
+
     // Paints the gradient over the whole clip (clip first to paint a shape).
     void drawLinearGradient(const Gradient& g, Point start, Point end, GradientExtend extend);
     // Radial gradient from the circle (c0, r0) to the circle (c1, r1).

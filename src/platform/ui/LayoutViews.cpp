@@ -1,0 +1,360 @@
+#include "platform/ui/LayoutViews.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace qv::view::detail {
+
+namespace {
+
+std::optional<double> shrink(std::optional<double> v, double by) {
+    if (!v) return v;
+    return std::max(0.0, *v - by);
+}
+
+// A side of a flexible frame: what the child is offered.
+std::optional<double> clampProposal(std::optional<double> p, std::optional<double> lo, std::optional<double> hi) {
+    if (!p) return p;
+    double v = *p;
+    if (lo) v = std::max(*lo, v);
+    if (hi) v = std::min(*hi, v);
+    return v;
+}
+
+// A side of a flexible frame: what it takes, given the child's answer.
+double frameSide(double child, std::optional<double> proposed, std::optional<double> lo, std::optional<double> hi) {
+    double r = child;
+    if (lo) r = std::max(*lo, std::min(r, proposed.value_or(r)));
+    if (hi) r = std::min(*hi, std::max(r, proposed.value_or(r)));
+    return r;
+}
+
+double along(Size s, Axis a) { return a == Axis::horizontal ? s.width : s.height; }
+double across(Size s, Axis a) { return a == Axis::horizontal ? s.height : s.width; }
+
+Proposal axisProposal(Axis a, std::optional<double> main, std::optional<double> cross) {
+    return a == Axis::horizontal ? Proposal{main, cross} : Proposal{cross, main};
+}
+
+}  // namespace
+
+Size PaddingView::sizeThatFits(Proposal p, LayoutContext& ctx) {
+    const Size s = child_->measure({shrink(p.width, insets_.width()), shrink(p.height, insets_.height())}, ctx);
+    return {s.width + insets_.width(), s.height + insets_.height()};
+}
+
+void PaddingView::place(Rect f, LayoutContext& ctx) {
+    child_->layout({f.x + insets_.leading, f.y + insets_.top, std::max(0.0, f.width - insets_.width()),
+                    std::max(0.0, f.height - insets_.height())},
+                   ctx);
+}
+
+Proposal FrameView::childProposal(Proposal p) const {
+    Proposal c{spec_.width ? spec_.width : p.width, spec_.height ? spec_.height : p.height};
+    c.width = clampProposal(c.width, spec_.minWidth, spec_.maxWidth);
+    c.height = clampProposal(c.height, spec_.minHeight, spec_.maxHeight);
+    return c;
+}
+
+Size FrameView::sizeThatFits(Proposal p, LayoutContext& ctx) {
+    const Size c = child_->measure(childProposal(p), ctx);
+    Size r;
+    r.width = spec_.width ? *spec_.width : frameSide(c.width, p.width, spec_.minWidth, spec_.maxWidth);
+    r.height = spec_.height ? *spec_.height : frameSide(c.height, p.height, spec_.minHeight, spec_.maxHeight);
+    return r;
+}
+
+void FrameView::place(Rect f, LayoutContext& ctx) {
+    const Size c = child_->measure(childProposal(Proposal{f.width, f.height}), ctx);
+    child_->layout(alignIn(f, c, spec_.alignment), ctx);
+}
+
+namespace {
+
+Size fitRatio(double ratio, Proposal p, Size ideal) {
+    const bool w = p.width && std::isfinite(*p.width);
+    const bool h = p.height && std::isfinite(*p.height);
+    if (!(ratio > 0)) return ideal;
+    if (w && h) {
+        return *p.width / *p.height > ratio ? Size{*p.height * ratio, *p.height} : Size{*p.width, *p.width / ratio};
+    }
+    if (w) return {*p.width, *p.width / ratio};
+    if (h) return {*p.height * ratio, *p.height};
+    return ideal.width / std::max(ideal.height, 1e-9) > ratio ? Size{ideal.height * ratio, ideal.height}
+                                                             : Size{ideal.width, ideal.width / ratio};
+}
+
+}  // namespace
+
+Size AspectRatioView::sizeThatFits(Proposal p, LayoutContext& ctx) {
+    const bool any = (p.width && std::isfinite(*p.width)) || (p.height && std::isfinite(*p.height));
+    const Size ideal = any ? Size{} : child_->measure({}, ctx);
+    const Size target = fitRatio(ratio_, p, ideal);
+    return child_->measure(Proposal::of(target), ctx);
+}
+
+void AspectRatioView::place(Rect f, LayoutContext& ctx) {
+    const Size target = fitRatio(ratio_, {f.width, f.height}, {});
+    child_->layout(alignIn(f, child_->measure(Proposal::of(target), ctx), {}), ctx);
+}
+
+Size FixedSizeView::sizeThatFits(Proposal p, LayoutContext& ctx) {
+    return child_->measure({h_ ? std::nullopt : p.width, v_ ? std::nullopt : p.height}, ctx);
+}
+
+void FixedSizeView::place(Rect f, LayoutContext& ctx) {
+    const Size c = child_->measure({h_ ? std::nullopt : std::optional(f.width), v_ ? std::nullopt : std::optional(f.height)}, ctx);
+    child_->layout(alignIn(f, c, {}), ctx);
+}
+
+void DecoratedView::forEachChild(const std::function<void(View&)>& visit) {
+    if (front_) {
+        visit(*content_);
+        visit(*decoration_);
+    } else {
+        visit(*decoration_);
+        visit(*content_);
+    }
+}
+
+void DecoratedView::place(Rect f, LayoutContext& ctx) {
+    content_->layout(f, ctx);
+    const Size d = decoration_->measure({f.width, f.height}, ctx);
+    decoration_->layout(alignIn(f, d, alignment_), ctx);
+}
+
+Size SpacerView::sizeThatFits(Proposal p, LayoutContext&) {
+    const auto side = [&](std::optional<double> v) { return v ? std::max(minLength_, *v) : minLength_; };
+    if (!axis) return {side(p.width), side(p.height)};
+    if (*axis == Axis::horizontal) return {side(p.width), 0};
+    return {0, side(p.height)};
+}
+
+StackView::StackView(Axis axis, std::vector<AnyView> children, double spacing, HAlign h, VAlign v)
+    : axis_(axis), children_(std::move(children)), spacing_(spacing), h_(h), v_(v) {
+    for (AnyView& c : children_) {
+        if (auto* s = dynamic_cast<SpacerView*>(&*c)) s->axis = axis;
+    }
+}
+
+// The stack's share-out: the least flexible children are offered their equal share of what
+// is left first, so rigid children get what they need and flexible ones split the rest.
+std::vector<Size> StackView::childSizes(Proposal p, LayoutContext& ctx) {
+    const std::size_t n = children_.size();
+    std::vector<Size> sizes(n);
+    if (n == 0) return sizes;
+    const std::optional<double> main = axis_ == Axis::horizontal ? p.width : p.height;
+    const std::optional<double> cross = axis_ == Axis::horizontal ? p.height : p.width;
+    if (!main || !std::isfinite(*main)) {
+        for (std::size_t i = 0; i < n; ++i) sizes[i] = children_[i]->measure(axisProposal(axis_, main, cross), ctx);
+        return sizes;
+    }
+    std::vector<double> flexibility(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double lo = along(children_[i]->measure(axisProposal(axis_, 0.0, cross), ctx), axis_);
+        const double hi = along(children_[i]->measure(axisProposal(axis_, kInfinity, cross), ctx), axis_);
+        flexibility[i] = hi - lo;
+    }
+    std::vector<std::size_t> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return flexibility[a] < flexibility[b]; });
+    double remaining = *main - spacing_ * double(n - 1);
+    std::size_t left = n;
+    for (std::size_t i : order) {
+        const double share = std::max(0.0, remaining / double(left));
+        sizes[i] = children_[i]->measure(axisProposal(axis_, share, cross), ctx);
+        remaining -= along(sizes[i], axis_);
+        --left;
+    }
+    return sizes;
+}
+
+Size StackView::sizeThatFits(Proposal p, LayoutContext& ctx) {
+    const std::vector<Size> sizes = childSizes(p, ctx);
+    if (sizes.empty()) return {};
+    double total = spacing_ * double(sizes.size() - 1), crossSize = 0;
+    for (const Size& s : sizes) {
+        total += along(s, axis_);
+        crossSize = std::max(crossSize, across(s, axis_));
+    }
+    return axis_ == Axis::horizontal ? Size{total, crossSize} : Size{crossSize, total};
+}
+
+void StackView::place(Rect f, LayoutContext& ctx) {
+    const std::vector<Size> sizes = childSizes({f.width, f.height}, ctx);
+    double pos = axis_ == Axis::horizontal ? f.x : f.y;
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        const Size s = sizes[i];
+        Rect r;
+        if (axis_ == Axis::horizontal) {
+            r = alignIn({pos, f.y, s.width, f.height}, s, {HAlign::leading, v_});
+        } else {
+            r = alignIn({f.x, pos, f.width, s.height}, s, {h_, VAlign::top});
+        }
+        children_[i]->layout(r, ctx);
+        pos += along(s, axis_) + spacing_;
+    }
+}
+
+Size ZStackView::sizeThatFits(Proposal p, LayoutContext& ctx) {
+    Size r;
+    for (AnyView& c : children_) {
+        const Size s = c->measure(p, ctx);
+        r.width = std::max(r.width, s.width);
+        r.height = std::max(r.height, s.height);
+    }
+    return r;
+}
+
+void ZStackView::place(Rect f, LayoutContext& ctx) {
+    for (AnyView& c : children_) c->layout(alignIn(f, c->measure({f.width, f.height}, ctx), alignment_), ctx);
+}
+
+double GridView::columnWidth(double width) const {
+    const int n = std::max(1, spec_.columns);
+    return std::max(spec_.minColumnWidth, (width - spec_.columnSpacing * (n - 1)) / n);
+}
+
+double GridView::idealWidth(LayoutContext& ctx) {
+    double widest = 0;
+    for (AnyView& c : children_) widest = std::max(widest, c->measure({}, ctx).width);
+    const int n = std::max(1, spec_.columns);
+    return widest * n + spec_.columnSpacing * (n - 1);
+}
+
+std::vector<double> GridView::rowHeights(double column, LayoutContext& ctx) {
+    const std::size_t n = std::size_t(std::max(1, spec_.columns));
+    std::vector<double> rows((children_.size() + n - 1) / n, 0.0);
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        rows[i / n] = std::max(rows[i / n], children_[i]->measure({column, std::nullopt}, ctx).height);
+    }
+    return rows;
+}
+
+Size GridView::sizeThatFits(Proposal p, LayoutContext& ctx) {
+    const double width = p.width && std::isfinite(*p.width) ? *p.width : idealWidth(ctx);
+    const std::vector<double> rows = rowHeights(columnWidth(width), ctx);
+    double h = rows.empty() ? 0 : spec_.rowSpacing * double(rows.size() - 1);
+    for (double r : rows) h += r;
+    return {width, h};
+}
+
+void GridView::place(Rect f, LayoutContext& ctx) {
+    const double column = columnWidth(f.width);
+    const std::vector<double> rows = rowHeights(column, ctx);
+    const std::size_t n = std::size_t(std::max(1, spec_.columns));
+    double y = f.y;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        for (std::size_t col = 0; col < n; ++col) {
+            const std::size_t i = row * n + col;
+            if (i >= children_.size()) break;
+            const Rect cell{f.x + double(col) * (column + spec_.columnSpacing), y, column, rows[row]};
+            const Size s = children_[i]->measure({column, std::nullopt}, ctx);
+            children_[i]->layout(alignIn(cell, {std::min(s.width, column), s.height}, spec_.cellAlignment), ctx);
+        }
+        y += rows[row] + spec_.rowSpacing;
+    }
+}
+
+void BuiltView::adopt(AnyView child) {
+    child->assignKeys(key() + "/b");
+    child_ = std::move(child);
+}
+
+Size BuiltView::sizeThatFits(Proposal p, LayoutContext& ctx) {
+    if (builtPass_ != ctx.pass || !child_) {
+        builtPass_ = ctx.pass;
+        adopt(build(ctx));
+    }
+    return (*child_)->measure(p, ctx);
+}
+
+void BuiltView::place(Rect f, LayoutContext& ctx) {
+    if (builtPass_ != ctx.pass || !child_) sizeThatFits({f.width, f.height}, ctx);
+    (*child_)->layout(f, ctx);
+}
+
+Size GeometryReaderView::sizeThatFits(Proposal p, LayoutContext&) {
+    const auto side = [](std::optional<double> v) { return v && std::isfinite(*v) ? *v : 10.0; };
+    return {side(p.width), side(p.height)};
+}
+
+void GeometryReaderView::place(Rect f, LayoutContext& ctx) {
+    adopt(content_({f.width, f.height}));
+    const Size s = (*child_)->measure({f.width, f.height}, ctx);
+    (*child_)->layout(alignIn(f, s, Alignment::topLeading()), ctx);
+}
+
+AnyView TimelineView::build(LayoutContext& ctx) {
+    // While paused the timeline keeps the date it was first drawn at.
+    const double t = paused_ && builtAt_ ? *builtAt_ : ctx.now;
+    builtAt_ = t;
+    if (!paused_) ctx.requestFrame(ctx.now + interval_);
+    return content_(t);
+}
+
+AnyView AnimatedView::build(LayoutContext& ctx) {
+    State& st = ctx.state.get<State>(key());
+    if (!st.started) {
+        st.started = true;
+        st.value = AnimatedValue(initial_.value_or(target_));
+    }
+    st.value.setTarget(target_, ctx.now, animation_);
+    if (!st.value.done(ctx.now)) ctx.requestFrame(ctx.now);
+    return content_(st.value.value(ctx.now));
+}
+
+Size ScrollViewView::sizeThatFits(Proposal p, LayoutContext& ctx) {
+    const bool w = p.width && std::isfinite(*p.width);
+    const bool h = p.height && std::isfinite(*p.height);
+    if (w && h) return {*p.width, *p.height};
+    const Size ideal = content_->measure({w ? p.width : std::nullopt, std::nullopt}, ctx);
+    return {w ? *p.width : ideal.width, h ? *p.height : ideal.height};
+}
+
+void ScrollViewView::place(Rect f, LayoutContext& ctx) {
+    const Size s = content_->measure({f.width, std::nullopt}, ctx);
+    contentHeight_ = spec_.contentFillsViewport ? std::max(s.height, f.height) : s.height;
+    State& st = ctx.state.get<State>(key());
+    st.offset = std::clamp(st.offset, 0.0, maxOffset());
+    offset_ = st.offset;
+    content_->layout({f.x, f.y - offset_, f.width, contentHeight_}, ctx);
+}
+
+void ScrollViewView::pointer(PointerPhase phase, Point at, LayoutContext& ctx) {
+    State& st = ctx.state.get<State>(key());
+    if (phase == PointerPhase::down) {
+        st.dragStartOffset = st.offset;
+        st.dragStartY = at.y;
+        return;
+    }
+    if (phase == PointerPhase::move || phase == PointerPhase::up) {
+        const double next = std::clamp(st.dragStartOffset - (at.y - st.dragStartY), 0.0, maxOffset());
+        if (next != st.offset) {
+            st.offset = next;
+            ctx.changed = true;
+        }
+    }
+}
+
+bool ScrollViewView::scrollBy(double dy, LayoutContext& ctx) {
+    if (maxOffset() <= 0) return false;
+    State& st = ctx.state.get<State>(key());
+    const double next = std::clamp(st.offset + dy, 0.0, maxOffset());
+    if (next == st.offset) return true;
+    st.offset = next;
+    ctx.changed = true;
+    return true;
+}
+
+void ScrollViewView::paint(DrawContext& ctx) {
+    View::paint(ctx);
+    if (!spec_.showsIndicators || contentHeight_ <= frame_.height || frame_.height <= 0) return;
+    const double bar = std::max(20.0, frame_.height * frame_.height / contentHeight_);
+    const double y = frame_.y + (frame_.height - bar) * (offset_ / maxOffset());
+    const Rect r{frame_.maxX() - 5, y, 3, bar};
+    painting::fillPath(ctx.canvas, Shape::capsule().path(r), r, Paint::solid(Color::white(0.35)));
+}
+
+}  // namespace qv::view::detail

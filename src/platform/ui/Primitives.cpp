@@ -1,0 +1,152 @@
+// The drawn elements: text, shapes, pictures and custom painters.
+#include <cmath>
+
+#include "platform/ui/Views.h"
+
+namespace qv::view {
+
+namespace {
+
+std::optional<double> finite(std::optional<double> v) {
+    if (v && std::isfinite(*v)) return v;
+    return std::nullopt;
+}
+
+class TextView : public View {
+public:
+    TextView(std::string string, std::optional<TextSpec> spec) : string_(std::move(string)), spec_(std::move(spec)) {}
+    Role role() const override { return Role::text; }
+    std::string ownText() const override { return string_; }
+
+protected:
+    Size sizeThatFits(Proposal p, LayoutContext& ctx) override {
+        const double width = finite(p.width).value_or(kInfinity);
+        const TextBlock& b = blockFor(width, ctx);
+        // A cut line may come out a rounding error wider than the room it was cut for.
+        const Size size{std::min(b.width, width), b.height};
+        if (measuredPass_ != ctx.pass) measured_.clear();
+        measuredPass_ = ctx.pass;
+        measured_.push_back({size.width, b});
+        return size;
+    }
+    void place(Rect f, LayoutContext& ctx) override {
+        // The block measured for this width, if any: laid out again at its own width, a line
+        // could break or be cut differently by a rounding error.
+        for (const auto& [width, block] : measured_) {
+            if (std::abs(width - f.width) <= 1e-6 * std::max(1.0, width)) {
+                block_ = block;
+                return;
+            }
+        }
+        block_ = blockFor(f.width, ctx);
+    }
+    void paint(DrawContext& ctx) override {
+        const TextSpec spec = resolved();
+        const double x = spec.alignment == TextAlign::left     ? frame_.x
+                         : spec.alignment == TextAlign::center ? frame_.x + (frame_.width - block_.width) / 2
+                                                               : frame_.maxX() - block_.width;
+        const Point at{x, frame_.y + (frame_.height - block_.height) / 2};
+        painting::drawTextBlock(ctx.canvas, block_, at, spec.fill ? *spec.fill : Paint::solid(spec.color), ctx.shadows);
+    }
+
+private:
+    // A text offered at least its natural width is set as it is: the text layout is not
+    // stable at exactly that width (it may shrink or cut by a rounding error).
+    const TextBlock& blockFor(double width, LayoutContext& ctx) const {
+        const TextSpec spec = resolved();
+        const TextBlock& natural = ctx.text.layout(string_, spec, kInfinity);
+        if (width >= natural.width - 1e-3) return natural;
+        return ctx.text.layout(string_, spec, width);
+    }
+    TextSpec resolved() const {
+        if (spec_) return *spec_;
+        TextSpec s;
+        s.style.font = env_.font.value_or(Font{FontFace::medium, 13});
+        s.style.kerning = env_.kerning.value_or(0);
+        s.color = env_.foreground.value_or(Color::white());
+        return s;
+    }
+    std::string string_;
+    std::optional<TextSpec> spec_;
+    TextBlock block_;
+    std::vector<std::pair<double, TextBlock>> measured_;
+    unsigned measuredPass_ = ~0u;
+};
+
+class ShapeView : public View {
+public:
+    ShapeView(Shape shape, ShapeStyle style) : shape_(shape), style_(std::move(style)) {}
+
+protected:
+    Size sizeThatFits(Proposal p, LayoutContext&) override { return {p.width.value_or(10), p.height.value_or(10)}; }
+    void paint(DrawContext& ctx) override {
+        const Path path = shape_.path(frame_);
+        if (path.empty()) return;
+        for (const Shadow& s : ctx.shadows) {
+            if (style_.fill) {
+                painting::castShadow(ctx.canvas, s, path, style_.fill->representative().a);
+            } else if (style_.rim) {
+                const double w = style_.rimWidth;
+                painting::castShadow(ctx.canvas, s, shape_.path(frame_.insetBy(w / 2, w / 2)),
+                                     style_.rim->representative().a, w);
+            }
+        }
+        if (style_.fill) painting::fillPath(ctx.canvas, path, frame_, *style_.fill);
+        if (style_.rim) painting::strokeRim(ctx.canvas, shape_, frame_, *style_.rim, style_.rimWidth);
+    }
+
+private:
+    Shape shape_;
+    ShapeStyle style_;
+};
+
+class ImageView : public View {
+public:
+    explicit ImageView(Bitmap bitmap) : bitmap_(std::move(bitmap)) {}
+    Role role() const override { return Role::image; }
+
+protected:
+    Size sizeThatFits(Proposal p, LayoutContext&) override {
+        return {p.width.value_or(bitmap_.width()), p.height.value_or(bitmap_.height())};
+    }
+    void paint(DrawContext& ctx) override { painting::drawBitmap(ctx.canvas, bitmap_, frame_); }
+
+private:
+    Bitmap bitmap_;
+};
+
+class PaintView : public View {
+public:
+    PaintView(EnvironmentPainter painter, Size ideal) : painter_(std::move(painter)), ideal_(ideal) {}
+
+protected:
+    Size sizeThatFits(Proposal p, LayoutContext&) override {
+        return {p.width.value_or(ideal_.width), p.height.value_or(ideal_.height)};
+    }
+    void paint(DrawContext& ctx) override {
+        ctx.canvas.save();
+        painter_(ctx.canvas, frame_, env_);
+        ctx.canvas.restore();
+    }
+
+private:
+    EnvironmentPainter painter_;
+    Size ideal_;
+};
+
+}  // namespace
+
+AnyView text(std::string string) { return AnyView(std::make_shared<TextView>(std::move(string), std::nullopt)); }
+AnyView text(std::string string, TextSpec spec) {
+    return AnyView(std::make_shared<TextView>(std::move(string), std::move(spec)));
+}
+AnyView shape(Shape outline, ShapeStyle style) { return AnyView(std::make_shared<ShapeView>(outline, std::move(style))); }
+AnyView image(Bitmap bitmap) { return AnyView(std::make_shared<ImageView>(std::move(bitmap))); }
+AnyView paint(Painter painter) { return paint(std::move(painter), Size{10, 10}); }
+AnyView paint(EnvironmentPainter painter) { return AnyView(std::make_shared<PaintView>(std::move(painter), Size{10, 10})); }
+AnyView paint(Painter painter, Size idealSize) {
+    return AnyView(std::make_shared<PaintView>(
+        [p = std::move(painter)](Canvas& c, Rect r, const Environment&) { p(c, r); }, idealSize));
+}
+
+}  // namespace qv::view

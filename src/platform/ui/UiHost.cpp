@@ -1,0 +1,351 @@
+#include "platform/ui/UiHost.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+
+namespace qv::view {
+
+// A view tree with its lasting state and the layer it is drawn into.
+struct UiHost::Tree {
+    std::string name;
+    Body body;
+    std::optional<AnyView> root;
+    StateStore state;
+    bool needsBuild = true;
+    bool needsLayout = true;
+    bool needsDraw = true;
+    double nextFrame = kInfinity;
+    AnimatedValue fade{1};
+    Layer layer;
+};
+
+UiHost::UiHost(Options options) : options_(std::move(options)) {
+    if (!options_.clock) options_.clock = steadySeconds;
+}
+
+UiHost::~UiHost() = default;
+
+std::optional<std::string> UiHost::treeDumpPathFromEnvironment() {
+    const char* path = std::getenv("QUORVALE_UI_TREE");
+    if (!path || !*path) return std::nullopt;
+    return std::string(path);
+}
+
+double UiHost::now() const { return options_.clock(); }
+
+void UiHost::setBackground(Body body) {
+    background_ = std::make_unique<Tree>();
+    background_->name = "background";
+    background_->body = std::move(body);
+    background_->layer.name = "background";
+}
+
+void UiHost::setScreen(std::string name, Body body, bool animated) {
+    auto next = std::make_unique<Tree>();
+    next->name = name;
+    next->body = std::move(body);
+    next->layer.name = "screen";
+    const double t = now();
+    if (animated && screen_) {
+        const Animation fade = Animation::easeInOutCurve(options_.crossFadeSeconds);
+        next->fade = AnimatedValue(0);
+        next->fade.setTarget(1, t, fade);
+        // A screen still fading in when it is left fades out from where it stood.
+        leaving_ = std::move(screen_);
+        leaving_->layer.name = "leaving";
+        leaving_->fade.setTarget(0, t, fade);
+    } else {
+        leaving_.reset();
+    }
+    screen_ = std::move(next);
+    screenName_ = std::move(name);
+    elementsStale_ = true;
+    capturedKey_.clear();
+}
+
+void UiHost::invalidate() {
+    for (Tree* t : {background_.get(), screen_.get()}) {
+        if (t) t->needsBuild = true;
+    }
+}
+
+void UiHost::resize(Size windowPoints, double scale) {
+    options_.windowPoints = windowPoints;
+    options_.scale = scale;
+    for (Tree* t : {background_.get(), screen_.get(), leaving_.get()}) {
+        if (t) t->needsLayout = true;
+    }
+}
+
+void UiHost::layoutTree(Tree& tree) {
+    if (tree.needsBuild || !tree.root) {
+        tree.root = tree.body ? tree.body() : AnyView();
+        (*tree.root)->assignKeys("r");
+        tree.needsBuild = false;
+    }
+    LayoutContext ctx(text_, tree.state, now());
+    ctx.pass = ++pass_;
+    tree.state.beginPass();
+    const Size window = options_.windowPoints;
+    View& root = **tree.root;
+    // The root is offered the window and centred in it.
+    const Size size = root.measure(Proposal::of(window), ctx);
+    root.layout(alignIn({0, 0, window.width, window.height}, size, {}), ctx);
+    tree.state.sweep();
+    tree.nextFrame = ctx.nextFrame;
+    tree.needsLayout = false;
+    if (&tree == screen_.get()) elementsStale_ = true;
+    tree.needsDraw = true;
+}
+
+void UiHost::drawTree(Tree& tree, Layer& layer) {
+    const double s = options_.scale;
+    const auto w = std::int64_t(std::lround(options_.windowPoints.width * s));
+    const auto h = std::int64_t(std::lround(options_.windowPoints.height * s));
+    std::optional<Canvas> canvas = Canvas::create(std::max<std::int64_t>(w, 1), std::max<std::int64_t>(h, 1));
+    if (!canvas) return;
+    painting::beginWindowSpace(*canvas, s);
+    DrawContext ctx(*canvas, s);
+    ctx.visible = {0, 0, options_.windowPoints.width, options_.windowPoints.height};
+    if (tree.root) (*tree.root)->draw(ctx);
+    layer.bitmap = std::move(*canvas).takeBitmap();
+    layer.version = nextVersion_++;
+    tree.needsDraw = false;
+    ++redraws_;
+}
+
+bool UiHost::update() {
+    const double t = now();
+    bool changed = false;
+    if (leaving_ && leaving_->fade.done(t)) {
+        leaving_.reset();
+        changed = true;
+    }
+    nextFrame_ = kInfinity;
+    for (Tree* tree : {background_.get(), leaving_.get(), screen_.get()}) {
+        if (!tree) continue;
+        if (tree != leaving_.get() && tree->needsBuild) tree->needsLayout = true;
+        if (t >= tree->nextFrame) tree->needsLayout = true;
+        if (tree->needsLayout) layoutTree(*tree);
+        if (tree->needsDraw) {
+            drawTree(*tree, tree->layer);
+            changed = true;
+        }
+        const double opacity = tree->fade.value(t);
+        if (opacity != tree->layer.opacity) {
+            tree->layer.opacity = opacity;
+            changed = true;
+        }
+        if (!tree->fade.done(t)) nextFrame_ = std::min(nextFrame_, t);
+        nextFrame_ = std::min(nextFrame_, tree->nextFrame);
+    }
+    if (changed || layers_.empty()) {
+        layers_.clear();
+        for (Tree* tree : {background_.get(), leaving_.get(), screen_.get()}) {
+            if (tree) layers_.push_back(tree->layer);
+        }
+    }
+    if (!elementsStale_) return changed;  // the tree is as it was
+    elementsStale_ = false;
+    if (screen_ && screen_->root) {
+        elements_ = collectElements(**screen_->root, {0, 0, options_.windowPoints.width, options_.windowPoints.height});
+    } else {
+        elements_.clear();
+    }
+    writeTreeIfChanged();
+    return changed;
+}
+
+Bitmap UiHost::composite() const {
+    const double s = options_.scale;
+    std::optional<Canvas> canvas = Canvas::create(std::max<std::int64_t>(std::lround(options_.windowPoints.width * s), 1),
+                                                  std::max<std::int64_t>(std::lround(options_.windowPoints.height * s), 1));
+    if (!canvas) return {};
+    painting::beginWindowSpace(*canvas, 1);
+    for (const Layer& l : layers_) {
+        if (l.bitmap.empty() || !(l.opacity > 0)) continue;
+        const Bitmap b = l.opacity >= 1 ? l.bitmap : painting::withOpacity(l.bitmap, l.opacity);
+        painting::drawBitmap(*canvas, b, {0, 0, double(l.bitmap.width()), double(l.bitmap.height())});
+    }
+    return std::move(*canvas).takeBitmap();
+}
+
+namespace {
+
+View* findModal(View& v) {
+    View* found = nullptr;
+    if (v.hidden || !(v.opacity > 0)) return nullptr;
+    if (v.isModal()) found = &v;
+    v.forEachChild([&](View& child) {
+        if (View* m = findModal(child)) found = m;
+    });
+    return found;
+}
+
+View* hitTest(View& v, Point p) {
+    if (v.hidden || !(v.opacity > 0) || !v.enabled()) return nullptr;
+    const std::optional<Rect> clip = v.childClip();
+    View* hit = nullptr;
+    if (!clip || contains(*clip, p)) {
+        std::vector<View*> children;
+        v.forEachChild([&](View& c) { children.push_back(&c); });
+        for (auto it = children.rbegin(); it != children.rend() && !hit; ++it) hit = hitTest(**it, p);
+    }
+    if (hit) return hit;
+    return v.interactive() && contains(v.frame(), p) ? &v : nullptr;
+}
+
+View* findByKey(View& v, const std::string& key) {
+    if (v.key() == key) return &v;
+    View* found = nullptr;
+    v.forEachChild([&](View& c) {
+        if (!found) found = findByKey(c, key);
+    });
+    return found;
+}
+
+View* firstInteractive(View& v) {
+    if (v.hidden || !v.enabled()) return nullptr;
+    if (v.interactive()) return &v;
+    View* found = nullptr;
+    v.forEachChild([&](View& c) {
+        if (!found) found = firstInteractive(c);
+    });
+    return found;
+}
+
+View* findShortcut(View& v, Shortcut s) {
+    if (v.hidden || !(v.opacity > 0) || !v.enabled()) return nullptr;
+    if (v.boundShortcut == s) {
+        if (View* target = firstInteractive(v)) return target;
+    }
+    View* found = nullptr;
+    v.forEachChild([&](View& c) {
+        if (!found) found = findShortcut(c, s);
+    });
+    return found;
+}
+
+void scrollTargets(View& v, Point p, std::vector<View*>& out) {
+    if (v.hidden || !(v.opacity > 0)) return;
+    if (v.role() == Role::scrollView && contains(v.frame(), p)) out.push_back(&v);
+    const std::optional<Rect> clip = v.childClip();
+    if (clip && !contains(*clip, p)) return;
+    v.forEachChild([&](View& c) { scrollTargets(c, p, out); });
+}
+
+}  // namespace
+
+UiHost::Tree* UiHost::topTree() {
+    if (!screen_) return nullptr;
+    if (screen_->needsBuild || screen_->needsLayout || !screen_->root) layoutTree(*screen_);
+    return screen_.get();
+}
+
+View* UiHost::viewForKey(View& root, const std::string& key) { return findByKey(root, key); }
+
+void UiHost::dispatchToCaptured(PointerPhase phase, Point at) {
+    Tree* tree = topTree();
+    if (!tree || capturedKey_.empty()) return;
+    View* v = viewForKey(**tree->root, capturedKey_);
+    if (phase == PointerPhase::up || phase == PointerPhase::cancel) capturedKey_.clear();
+    if (!v) return;
+    LayoutContext ctx(text_, tree->state, now());
+    v->pointer(phase, at, ctx);
+    if (ctx.changed) tree->needsLayout = true;
+}
+
+void UiHost::pointer(PointerPhase phase, Point at) {
+    if (phase != PointerPhase::down) {
+        dispatchToCaptured(phase, at);
+        return;
+    }
+    Tree* tree = topTree();
+    if (!tree) return;
+    if (!capturedKey_.empty()) dispatchToCaptured(PointerPhase::cancel, at);
+    View& root = **tree->root;
+    View* scope = findModal(root);
+    View* hit = hitTest(scope ? *scope : root, at);
+    if (!hit) return;
+    capturedKey_ = hit->key();
+    LayoutContext ctx(text_, tree->state, now());
+    hit->pointer(PointerPhase::down, at, ctx);
+    if (ctx.changed) tree->needsLayout = true;
+}
+
+void UiHost::wheel(Point at, double dy) {
+    Tree* tree = topTree();
+    if (!tree) return;
+    View& root = **tree->root;
+    View* scope = findModal(root);
+    std::vector<View*> targets;
+    scrollTargets(scope ? *scope : root, at, targets);
+    LayoutContext ctx(text_, tree->state, now());
+    // The innermost scroll view that can still move takes the wheel.
+    for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
+        if ((*it)->scrollBy(dy, ctx)) break;
+    }
+    if (ctx.changed) tree->needsLayout = true;
+}
+
+bool UiHost::key(Key key) {
+    if (key == Key::other) return false;
+    Tree* tree = topTree();
+    if (!tree) return false;
+    View& root = **tree->root;
+    View* scope = findModal(root);
+    View* target = findShortcut(scope ? *scope : root, key == Key::returnKey ? Shortcut::defaultAction : Shortcut::cancelAction);
+    if (!target) return scope != nullptr;  // a modal keeps the keys from the screen below
+    target->activate();
+    return true;
+}
+
+std::optional<Element> UiHost::find(const std::string& identifier) const {
+    for (const Element& e : elements_) {
+        if (e.identifier == identifier) return e;
+    }
+    return std::nullopt;
+}
+
+std::string UiHost::treeJson() const {
+    return elementTreeJson(screenName_, options_.windowPoints, options_.scale, elements_).dump();
+}
+
+void UiHost::writeTreeIfChanged() {
+    if (!options_.treeDumpPath) return;
+    std::string json = treeJson();
+    if (json == lastTreeJson_) return;
+    if (writeFileAtomically(*options_.treeDumpPath, json + "\n")) lastTreeJson_ = std::move(json);
+}
+
+bool UiHost::click(const std::string& identifier) {
+    update();
+    const std::optional<Element> e = find(identifier);
+    if (!e) return false;
+    clickAt(e->center());
+    return true;
+}
+
+void UiHost::clickAt(Point at) {
+    pointer(PointerPhase::down, at);
+    pointer(PointerPhase::up, at);
+    update();
+}
+
+bool UiHost::drag(const std::string& identifier, Point by, int steps) {
+    update();
+    const std::optional<Element> e = find(identifier);
+    if (!e) return false;
+    const Point from = e->center();
+    pointer(PointerPhase::down, from);
+    for (int i = 1; i <= std::max(1, steps); ++i) {
+        pointer(PointerPhase::move, {from.x + by.x * i / steps, from.y + by.y * i / steps});
+    }
+    pointer(PointerPhase::up, {from.x + by.x, from.y + by.y});
+    update();
+    return true;
+}
+
+}  // namespace qv::view

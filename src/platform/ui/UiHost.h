@@ -1,0 +1,118 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/canvas/Bitmap.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/ui/ElementTree.h"
+#include "platform/ui/Views.h"
+
+namespace qv::view {
+
+enum class Key { returnKey, escape, other };
+
+// One picture the renderer composites, back to front, at `opacity`. `version` changes
+// whenever the pixels do, so a presenter uploads a texture only then.
+struct Layer {
+    std::string name;
+    Bitmap bitmap;  // window pixels, premultiplied ARGB
+    double opacity = 1;
+    std::uint64_t version = 0;
+};
+
+// The interface of one window: the backdrop, the screen (cross-faded when it changes), and
+// the input, keyboard shortcuts and element tree that go with them. Screens are declared as
+// functions building a view tree; `invalidate` rebuilds them (their model changed). All work
+// happens in `update`: it rebuilds, lays out and redraws only what changed, so a screen at
+// rest costs nothing there.
+class UiHost {
+public:
+    struct Options {
+        Size windowPoints{1280, 800};
+        double scale = 1;  // window pixels per point
+        Clock clock;       // seconds; steadySeconds when empty
+        double crossFadeSeconds = 0.22;
+        // With a path the tree is written there (as JSON, atomically) whenever it changes.
+        std::optional<std::string> treeDumpPath;
+    };
+    explicit UiHost(Options options);
+    ~UiHost();
+    UiHost(const UiHost&) = delete;
+    UiHost& operator=(const UiHost&) = delete;
+
+    // The path from QUORVALE_UI_TREE, if set.
+    static std::optional<std::string> treeDumpPathFromEnvironment();
+
+    using Body = std::function<AnyView()>;
+    // The backdrop behind every screen (rebuilt as its timelines ask).
+    void setBackground(Body body);
+    // Shows a screen; with `animated` the old one fades out and the new one in (ease-in-out).
+    void setScreen(std::string name, Body body, bool animated = true);
+    const std::string& screenName() const { return screenName_; }
+    // The model changed: rebuild the screen (and backdrop) at the next update.
+    void invalidate();
+    void resize(Size windowPoints, double scale);
+    Size windowPoints() const { return options_.windowPoints; }
+    double scale() const { return options_.scale; }
+    double now() const;
+
+    // Rebuilds, lays out and redraws what needs it; true when a layer's pixels changed.
+    bool update();
+    const std::vector<Layer>& layers() const { return layers_; }
+    // When the next update has work to do by itself (animations, timelines); infinite at rest.
+    double nextFrameTime() const { return nextFrame_; }
+    // The layers blended into one picture (offscreen frames, tests, the lab).
+    Bitmap composite() const;
+    // Counts layer redraws, for tests and benchmarks of the at-rest cost.
+    std::uint64_t redrawCount() const { return redraws_; }
+
+    // Input in window points. Keys answer true when a shortcut took them.
+    void pointer(PointerPhase phase, Point at);
+    void wheel(Point at, double dy);
+    bool key(Key key);
+
+    // The element tree as of the last update.
+    const std::vector<Element>& elements() const { return elements_; }
+    std::optional<Element> find(const std::string& identifier) const;
+    std::string treeJson() const;
+
+    // Test driving, each followed by an update: a click at an element's centre, a drag from
+    // its centre by an offset (in steps), a key.
+    bool click(const std::string& identifier);
+    bool drag(const std::string& identifier, Point by, int steps = 4);
+    void clickAt(Point at);
+
+    TextCache& textCache() { return text_; }
+
+private:
+    struct Tree;
+    Tree* topTree();
+    View* viewForKey(View& root, const std::string& key);
+    void layoutTree(Tree& tree);
+    void drawTree(Tree& tree, Layer& layer);
+    void dispatchToCaptured(PointerPhase phase, Point at);
+    void writeTreeIfChanged();
+
+    Options options_;
+    TextCache text_;
+    std::unique_ptr<Tree> background_;
+    std::unique_ptr<Tree> screen_;
+    std::unique_ptr<Tree> leaving_;
+    std::string screenName_;
+    std::vector<Layer> layers_;
+    std::vector<Element> elements_;
+    std::string lastTreeJson_;
+    std::string capturedKey_;
+    bool elementsStale_ = true;
+    double nextFrame_ = 0;
+    std::uint64_t redraws_ = 0;
+    std::uint64_t nextVersion_ = 1;
+    unsigned pass_ = 0;
+};
+
+}  // namespace qv::view

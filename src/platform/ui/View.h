@@ -1,0 +1,194 @@
+#pragma once
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/canvas/Canvas.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Geometry.h"
+#include "platform/ui/Paint.h"
+#include "platform/ui/Text.h"
+
+namespace qv::view {
+
+class View;
+class LayoutContext;
+class DrawContext;
+
+// What an element is, as the element tree reports it.
+enum class Role { none, group, text, image, button, slider, toggle, picker, progress, scrollView, dialog };
+const char* roleName(Role role);
+
+// The keyboard actions of a screen: Return presses the default action, Escape the cancel one.
+enum class Shortcut { none, defaultAction, cancelAction };
+
+// Values inherited down the tree, like a font set on a button's label.
+struct Environment {
+    std::optional<Font> font;
+    std::optional<Color> foreground;
+    std::optional<double> kerning;
+    bool enabled = true;
+};
+
+// Changes to the environment a view hands its subtree.
+struct EnvironmentChange {
+    std::optional<Font> font;
+    std::optional<Color> foreground;
+    std::optional<double> kerning;
+    bool disable = false;
+};
+
+// What the element tree reports of a view that has an identifier (or a label).
+struct AccessibilityInfo {
+    std::string identifier;
+    std::string label;
+    std::optional<Role> role;          // otherwise the view's own
+    std::optional<std::string> value;  // otherwise the view's own
+    std::optional<bool> selected;
+    bool hidden = false;               // leaves the element (and its subtree) out of the tree
+};
+
+enum class PointerPhase { down, move, up, cancel };
+
+// Per-element state that outlives rebuilds of the view tree (a button's pressed state, a
+// scroll offset), keyed by the element's identifier or, without one, its place in the tree.
+// Entries not touched by a layout pass are dropped after it.
+class StateStore {
+public:
+    template <class T>
+    T& get(const std::string& key) {
+        Entry& e = entries_[key];
+        e.generation = generation_;
+        if (!e.value.has_value() || e.value.type() != typeid(T)) e.value = T{};
+        return *std::any_cast<T>(&e.value);
+    }
+    void beginPass() { ++generation_; }
+    void sweep();
+    std::size_t size() const { return entries_.size(); }
+
+private:
+    struct Entry {
+        std::any value;
+        unsigned generation = 0;
+    };
+    std::unordered_map<std::string, Entry> entries_;
+    unsigned generation_ = 0;
+};
+
+// A node of the retained view tree. Views are built by the builder functions below (usually
+// through AnyView), measured with proposals, placed into window rectangles, drawn and asked
+// for hits. Rebuilding a screen builds a fresh tree; lasting state goes through StateStore.
+class View {
+public:
+    virtual ~View() = default;
+
+    // The size the view wants for a proposal (cached per layout pass).
+    Size measure(Proposal proposal, LayoutContext& ctx);
+    // Names the view's lasting state after its place in the tree (an explicit key or an
+    // identifier wins), and its children's below it. Run on every fresh tree before layout;
+    // views that build children during layout name them themselves.
+    void assignKeys(const std::string& path);
+    // Gives the view its rectangle in window points and places its children.
+    void layout(Rect frame, LayoutContext& ctx);
+    // Draws the view with its effects (opacity, scale, shadows, clip).
+    void draw(DrawContext& ctx);
+
+    Rect frame() const { return frame_; }
+    const std::string& key() const { return key_; }
+    bool enabled() const { return enabled_; }
+    const Environment& environment() const { return env_; }
+
+    // Children in drawing order (back to front).
+    virtual void forEachChild(const std::function<void(View&)>& visit) { (void)visit; }
+    // Where the view's children may be seen and hit (a scroll view's viewport); none: anywhere.
+    virtual std::optional<Rect> childClip() const { return std::nullopt; }
+
+    // Pointer handling: an interactive view receives the pointer from the press on.
+    virtual bool interactive() const { return false; }
+    virtual void pointer(PointerPhase phase, Point at, LayoutContext& ctx) { (void)phase, (void)at, (void)ctx; }
+    // Scrolls by `dy` points (wheel); false when the view does not scroll.
+    virtual bool scrollBy(double dy, LayoutContext& ctx) { (void)dy, (void)ctx; return false; }
+    virtual Shortcut shortcut() const { return Shortcut::none; }
+    // Performs the view's action as a keyboard shortcut does.
+    virtual void activate() {}
+
+    virtual Role role() const { return Role::none; }
+    virtual std::string value() const { return {}; }
+    virtual bool selected() const { return false; }
+    // The view's own visible text (a text element's string).
+    virtual std::string ownText() const { return {}; }
+    virtual bool isSpacer() const { return false; }
+    virtual bool isModal() const { return false; }
+
+    // Modifiers that live on the view itself.
+    AccessibilityInfo accessibility;
+    EnvironmentChange environmentChange;
+    double opacity = 1;
+    double scale = 1;                  // about the centre
+    std::vector<Shadow> shadows;       // cast by everything drawn inside
+    std::optional<Shape> clipShape;
+    bool hidden = false;               // takes its space but draws nothing and is not an element
+    std::optional<std::string> explicitKey;
+    Shortcut boundShortcut = Shortcut::none;  // pressed on the first interactive view inside
+
+    // The area the view may draw on, its shadows and its children's included.
+    Rect visualBounds();
+
+protected:
+    virtual Size sizeThatFits(Proposal proposal, LayoutContext& ctx) = 0;
+    // Places the children inside `frame` (the view's own rectangle, already stored).
+    virtual void place(Rect frame, LayoutContext& ctx) { (void)frame, (void)ctx; }
+    // Draws the view's own content and then its children.
+    virtual void paint(DrawContext& ctx);
+
+    Rect frame_{};
+    std::string key_;
+    bool enabled_ = true;
+    Environment env_;
+
+private:
+    struct CachedSize {
+        Proposal proposal;
+        Size size;
+    };
+    std::vector<CachedSize> cache_;
+    unsigned cachePass_ = 0;
+};
+
+// The services and the running state of one layout pass.
+class LayoutContext {
+public:
+    LayoutContext(TextCache& text, StateStore& state, double now) : text(text), state(state), now(now) {}
+
+    TextCache& text;
+    StateStore& state;
+    double now;
+    unsigned pass = 0;
+    Environment env;
+    // The soonest time at which something on screen wants the next frame (animations,
+    // timelines); infinite when the picture is at rest.
+    double nextFrame = kInfinity;
+    // Set by views whose look changed outside a layout pass (pressed, dragged, scrolled).
+    bool changed = false;
+
+    void requestFrame(double at) { nextFrame = std::min(nextFrame, at); }
+};
+
+// The canvas and the running state of one drawing pass.
+class DrawContext {
+public:
+    DrawContext(Canvas& canvas, double scale) : canvas(canvas), scale(scale) {}
+
+    Canvas& canvas;
+    double scale;  // pixels per point
+    std::vector<Shadow> shadows;
+    // The part of the window still visible through the clips above (window points).
+    Rect visible{0, 0, kInfinity, kInfinity};
+};
+
+}  // namespace qv::view

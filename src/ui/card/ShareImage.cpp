@@ -1,0 +1,22 @@
+#include "ui/card/ShareImage.h"
+
+#include "platform/canvas/Canvas.h"
+#include "ui/card/ShareCardView.h"
+#include "ui/kit/Paint.h"
+
+namespace qv::ui {
+
+std::optional<ShareImage> ShareImage::render(const RunResult& result, bool isBest) {
+    auto canvas = Canvas::create(ShareCardView::kWidth, ShareCardView::kHeight);
+    if (!canvas) return std::nullopt;
+    useTopDownSpace(*canvas, ShareCardView::kHeight, 1);
+    ShareCardView{result, isBest}.draw(*canvas);
+    Bitmap image = std::move(*canvas).takeBitmap();
+    auto png = encodePNG(image);
+    if (!png) return std::nullopt;
+    return ShareImage(std::move(*png), std::move(image), result.shareText());
+}
+
+std::optional<std::vector<std::uint8_t>> ShareImage::encodePNG(const Bitmap& image) { return encodePng(image); }
+
+}  // namespace qv::ui

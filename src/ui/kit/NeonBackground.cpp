@@ -1,0 +1,81 @@
+#include "ui/kit/NeonBackground.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "ui/kit/Paint.h"
+
+namespace qv::ui {
+
+namespace {
+double fract(double v) { return v - std::trunc(v); }
+}  // namespace
+
+double NeonBackground::gridPhase(double t, bool reduceMotion) {
+    if (reduceMotion) return 0;
+    return std::fmod(0.35 * t, 1.0);
+}
+
+double NeonBackground::gridLineY(int k, double phase, double h) {
+    return 0.58 * h + std::pow((k + phase) / 14, 2.2) * (0.42 * h + 40);
+}
+
+NeonBackground::Mote NeonBackground::mote(int i, double w, double h, double t, bool reduceMotion) {
+    const double a = 12.9898 * i;
+    const double x = w * fract(std::abs(std::sin(a) * 43758.5453));
+    const double s = 0.015 + 0.02 * std::abs(std::sin(3.1 * a));
+    const double d = reduceMotion ? 0 : s * t;
+    const double y = h * (1 - fract(std::abs(std::cos(1.7 * a)) + d));
+    const double r = 1.2 + 2.2 * std::abs(std::sin(5.3 * a));
+    static constexpr DisplayColor colours[4] = {Palette::cyanColor, Palette::magentaColor, Palette::goldColor,
+                                                Palette::violetColor};
+    return {{x, y}, r, color(colours[i % 4], 0.25 + 0.35 * std::abs(std::sin(a + t)))};
+}
+
+void NeonBackground::drawFrame(Canvas& canvas, double w, double h, double t) const {
+    if (!(w > 0) || !(h > 0)) return;
+    canvas.save();
+    // 1. Base.
+    canvas.save();
+    canvas.clipToRect({0, 0, w, h});
+    canvas.drawLinearGradient(Gradient::evenlySpaced({color(RGB::fromBytes(20, 6, 47)), color(Palette::backgroundColor),
+                                                      color(RGB::fromBytes(5, 1, 15))}),
+                              {w / 2, 0}, {w / 2, h}, GradientExtend::both());
+    canvas.restore();
+
+    // 2. Horizon glow.
+    canvas.save();
+    canvas.clip(circle({0.1 * w, 0.58 * h - 0.25 * h, 0.8 * w, 0.5 * h}));
+    canvas.drawRadialGradient(Gradient::evenlySpaced({color(accent, 0.28), color(accent, 0)}), {w / 2, 0.58 * h}, 0,
+                              {w / 2, 0.58 * h}, 0.45 * w, GradientExtend::pastEnd());
+    canvas.restore();
+
+    // 3. Grid.
+    Path grid;
+    const Point vanishing{w / 2, 0.58 * h};
+    for (int i = -14; i <= 14; ++i) grid.addLine(vanishing, {w / 2 + i * w / 9, h + 40});
+    const double phase = gridPhase(t, reduceMotion);
+    for (int k = 0; k <= 13; ++k) {
+        const double y = gridLineY(k, phase, h);
+        grid.addLine({0, y}, {w, y});
+    }
+    canvas.setLineWidth(1);
+    canvas.setStrokeColor(color(Palette::violetColor, 0.28));
+    canvas.stroke(grid);
+
+    // 4. Motes.
+    for (int i = 0; i < 36; ++i) {
+        const Mote m = mote(i, w, h, t, reduceMotion);
+        canvas.setFillColor(m.color);
+        canvas.fillEllipse({m.centre.x - m.radius, m.centre.y - m.radius, 2 * m.radius, 2 * m.radius});
+    }
+    canvas.restore();
+}
+
+bool reduceMotionFromEnvironment() {
+    const char* v = std::getenv("QUORVALE_REDUCE_MOTION");
+    return v && std::strcmp(v, "1") == 0;
+}
+
+}  // namespace qv::ui

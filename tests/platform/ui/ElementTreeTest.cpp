@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/dispatch/Clock.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/UiHost.h"
+
+namespace qv::view {
+namespace {
+
+AnyView tile(const std::string& id, const std::string& caption, bool enabled = true) {
+    return button([] {}, text(caption, TextSpec{.style = {.font = {FontFace::bold, 10}}}).frame(80, 52))
+        .disabled(!enabled)
+        .id(id)
+        .label(caption);
+}
+
+AnyView titleLike(bool showSettings) {
+    return vstack({tile("openLeaderboard", "Leaderboard"), tile("openHistory", "History", false),
+                   tile("openSettings", "Settings").hidden(!showSettings),
+                   text("no identifier"), spacer(2000), tile("offscreen", "Far away")},
+                  10)
+        .frame({.height = 300, .alignment = Alignment::top()});
+}
+
+TEST(ElementTree, ReportsIdentifiedElementsOnScreenWithTheirState) {
+    ManualClock clock;
+    UiHost host({.windowPoints = {400, 300}, .clock = clock.clock()});
+    host.setScreen("title", [] { return titleLike(false); });
+    host.update();
+    const std::vector<Element>& e = host.elements();
+    ASSERT_EQ(e.size(), 2u);  // hidden and off-screen elements are left out
+    EXPECT_EQ(e[0].identifier, "openLeaderboard");
+    EXPECT_EQ(e[0].label, "Leaderboard");
+    EXPECT_EQ(e[0].text, "Leaderboard");
+    EXPECT_EQ(e[0].role, Role::button);
+    EXPECT_TRUE(e[0].enabled);
+    EXPECT_EQ(e[1].identifier, "openHistory");
+    EXPECT_FALSE(e[1].enabled);
+    EXPECT_DOUBLE_EQ(e[0].rect.width, 80);
+    EXPECT_DOUBLE_EQ(e[0].rect.height, 52);
+    EXPECT_DOUBLE_EQ(e[1].rect.y - e[0].rect.y, 62);
+    EXPECT_DOUBLE_EQ(e[0].rect.x, 160);  // centred in the 400-point window
+}
+
+TEST(ElementTree, JsonIsInWindowPixels) {
+    ManualClock clock;
+    UiHost host({.windowPoints = {400, 300}, .scale = 2, .clock = clock.clock()});
+    host.setScreen("title", [] { return tile("openLeaderboard", "Leaderboard").selected(true); });
+    host.update();
+    const nlohmann::json j = nlohmann::json::parse(host.treeJson());
+    EXPECT_EQ(j["screen"], "title");
+    EXPECT_EQ(j["window"]["w"], 800);
+    EXPECT_EQ(j["window"]["h"], 600);
+    ASSERT_EQ(j["elements"].size(), 1u);
+    const nlohmann::json& e = j["elements"][0];
+    EXPECT_EQ(e["id"], "openLeaderboard");
+    EXPECT_EQ(e["label"], "Leaderboard");
+    EXPECT_EQ(e["role"], "button");
+    EXPECT_EQ(e["x"], 320);
+    EXPECT_EQ(e["y"], 248);
+    EXPECT_EQ(e["w"], 160);
+    EXPECT_EQ(e["h"], 104);
+    EXPECT_EQ(e["enabled"], true);
+    EXPECT_EQ(e["selected"], true);
+    EXPECT_EQ(e["value"], "");
+    EXPECT_EQ(e["text"], "Leaderboard");
+}
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(ElementTree, TheDumpFileIsRewrittenWhenTheTreeChanges) {
+    const std::string path = (std::filesystem::temp_directory_path() / ("qv-ui-tree-" + std::to_string(::getpid()) + ".json")).string();
+    ManualClock clock;
+    bool showSettings = false;
+    UiHost host({.windowPoints = {400, 300}, .clock = clock.clock(), .treeDumpPath = path});
+    host.setScreen("title", [&] { return titleLike(showSettings); });
+    host.update();
+    const std::string first = slurp(path);
+    EXPECT_EQ(nlohmann::json::parse(first)["elements"].size(), 2u);
+    std::filesystem::remove(path);
+    host.update();  // nothing changed: nothing written
+    EXPECT_FALSE(std::filesystem::exists(path));
+    showSettings = true;
+    host.invalidate();
+    host.update();
+    EXPECT_EQ(nlohmann::json::parse(slurp(path))["elements"].size(), 3u);
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path())) {
+        EXPECT_EQ(entry.path().string().find(path + ".tmp"), std::string::npos);  // no temporary left
+    }
+    std::filesystem::remove(path);
+}
+
+TEST(ElementTree, TestsFindElementsAndClickThem) {
+    ManualClock clock;
+    UiHost host({.windowPoints = {400, 300}, .clock = clock.clock()});
+    std::string opened;
+    host.setScreen("title", [&] {
+        return hstack({button([&] { opened = "leaderboard"; }, text("L")).frame(44, 44).id("openLeaderboard"),
+                       button([&] { opened = "history"; }, text("H")).frame(44, 44).id("openHistory")});
+    });
+    EXPECT_TRUE(host.click("openHistory"));
+    EXPECT_EQ(opened, "history");
+    EXPECT_FALSE(host.click("missing"));
+}
+
+}  // namespace
+}  // namespace qv::view

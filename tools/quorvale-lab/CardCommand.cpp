@@ -1,0 +1,65 @@
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "Args.h"
+#include "Commands.h"
+#include "ui/card/ShareImage.h"
+#include "world/HeadlessRun.h"
+#include "world/RunResult.h"
+
+namespace lab {
+namespace {
+
+qv::RunResult resultFromFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw UsageError("cannot read '" + path + "'");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string error;
+    auto result = qv::runResultFromJsonText(text, &error);
+    if (!result) throw UsageError("'" + path + "' is not a run result: " + error);
+    return *result;
+}
+
+qv::RunResult resultOfAutopilot(const qv::RunConfig& config, qv::Autopilot::Style style) {
+    const auto run = qv::HeadlessRun::autopilot(config, style == qv::Autopilot::Style::passive,
+                                                qv::HeadlessRun::kDefaultMaxSteps);
+    if (!run.world->outcome) throw std::runtime_error("the run did not finish within the step limit");
+    return run.world->makeResult(qv::Date{}, qv::Uuid{});
+}
+
+}  // namespace
+
+int cardCommand(const std::vector<std::string>& args) {
+    Args a(args);
+    const auto out = a.text("--out");
+    const auto file = a.text("--result");
+    const bool best = a.flag("--best");
+    std::optional<qv::RunConfig> config;
+    qv::Autopilot::Style style = qv::Autopilot::Style::normal;
+    if (!file) {
+        config = configFromArgs(a);
+        style = styleOption(a);
+    }
+    a.finish();  // with --result, any run option is an unknown word
+    if (!out) throw UsageError("--out FILE.png is required");
+    const qv::RunResult result = file ? resultFromFile(*file) : resultOfAutopilot(*config, style);
+    requireFonts();
+    const auto image = qv::ui::ShareImage::render(result, best);
+    if (!image) throw std::runtime_error("the share card could not be rendered");
+    const auto& png = image->pngData();
+    writeFile(*out, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
+    nlohmann::json report;
+    report["out"] = *out;
+    report["width"] = image->image().width();
+    report["height"] = image->image().height();
+    report["bytes"] = image->pngData().size();
+    report["headline"] = result.headline();
+    report["caption"] = image->caption();
+    std::puts(report.dump().c_str());
+    return 0;
+}
+
+}  // namespace lab

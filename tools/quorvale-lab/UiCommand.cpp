@@ -1,0 +1,105 @@
+#include <chrono>
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "Args.h"
+#include "Commands.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/MainQueue.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/LayerSprites.h"
+#include "platform/ui/SampleScreen.h"
+#include "platform/ui/SdlInput.h"
+#include "platform/ui/UiHost.h"
+#include "platform/window/WindowHost.h"
+
+namespace lab {
+
+namespace {
+
+// A scene that shows nothing but the interface's layers, updated every frame.
+class InterfaceScene : public qv::Scene {
+public:
+    explicit InterfaceScene(qv::view::UiHost& ui) : ui_(ui) {
+        zPosition = 0;
+        addChild(sprites_.node());
+    }
+
+protected:
+    void update(double) override {
+        ui_.update();
+        sprites_.show(ui_.layers(), ui_.windowPoints());
+    }
+    void didChangeSize(qv::Size) override { ui_.resize({size().width, size().height}, ui_.scale()); }
+
+private:
+    qv::view::UiHost& ui_;
+    qv::view::LayerSprites sprites_;
+};
+
+// The sample screen in a window through the scene renderer, for --frames frames; the last
+// frame read back into the picture.
+int showInWindow(qv::view::UiHost& ui, std::uint64_t frameLimit, const std::string& out) {
+    std::string error;
+    auto window = qv::WindowHost::create({.width = int(ui.windowPoints().width), .height = int(ui.windowPoints().height)}, &error);
+    if (!window) {
+        std::fprintf(stderr, "quorvale-lab ui: %s\n", error.c_str());
+        return 1;
+    }
+    ui.resize({window->viewSize().width, window->viewSize().height}, window->pixelScale());
+    InterfaceScene scene(ui);
+    window->setEventHandler([&ui](const SDL_Event& e) { qv::view::dispatchSdlEvent(ui, e); });
+    window->present(scene);
+    std::uint64_t frames = 0;
+    window->run(scene, &qv::MainQueue::main(), [&] { return frames++ < frameLimit; });
+    const std::optional<qv::Bitmap> shot = window->drawAndRead(scene);
+    if (!shot || !qv::writePng(*shot, out)) throw std::runtime_error("could not read the window back into '" + out + "'");
+    nlohmann::json report;
+    report["out"] = out;
+    report["renderer"] = window->rendererName();
+    report["frames"] = frames;
+    report["layerRedraws"] = ui.redrawCount();
+    std::puts(report.dump().c_str());
+    return 0;
+}
+
+}  // namespace
+
+int uiCommand(const std::vector<std::string>& args) {
+    Args a(args, {"width", "height", "scale", "out", "tree", "frames"}, {"pressed", "window"});
+    const auto out = a.value("out");
+    if (!out) throw UsageError("--out FILE.png is required");
+    const auto w = parseUInt64(a.value("width").value_or("1280"), "--width");
+    const auto h = parseUInt64(a.value("height").value_or("800"), "--height");
+    const auto scale = parseUInt64(a.value("scale").value_or("1"), "--scale");
+    if (w < 64 || h < 64 || w > 4096 || h > 4096 || scale < 1 || scale > 3) {
+        throw UsageError("--width and --height 64 ... 4096, --scale 1 ... 3");
+    }
+    const bool pressed = a.flag("pressed");
+    qv::ManualClock clock;
+    qv::view::UiHost host({.windowPoints = {double(w), double(h)},
+                           .scale = double(scale),
+                           .clock = clock.clock(),
+                           .treeDumpPath = a.value("tree")});
+    host.setBackground([] { return qv::view::sampleBackdrop(0); });
+    host.setScreen("title", [pressed] { return qv::view::sampleMenuScreen(pressed); }, false);
+    if (a.flag("window")) return showInWindow(host, a.uint64("frames").value_or(120), *out);
+    const auto start = std::chrono::steady_clock::now();
+    host.update();
+    const double firstMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const auto again = std::chrono::steady_clock::now();
+    host.update();
+    const double restMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - again).count();
+    if (!qv::writePng(host.composite(), *out)) throw std::runtime_error("could not write '" + *out + "'");
+    nlohmann::json report;
+    report["out"] = *out;
+    report["elements"] = host.elements().size();
+    report["firstUpdateMs"] = firstMs;
+    report["atRestUpdateMs"] = restMs;
+    report["redraws"] = host.redrawCount();
+    std::puts(report.dump().c_str());
+    return 0;
+}
+
+}  // namespace lab
