@@ -1,6 +1,7 @@
 #include "ui/card/ShareImage.h"
 
 #include "platform/canvas/Canvas.h"
+#include "platform/canvas/PngEncoder.h"
 #include "ui/card/ShareCardView.h"
 #include "ui/kit/Paint.h"
 
@@ -17,6 +18,6 @@ std::optional<ShareImage> ShareImage::render(const RunResult& result, bool isBes
     return ShareImage(std::move(*png), std::move(image), result.shareText());
 }
 
-std::optional<std::vector<std::uint8_t>> ShareImage::encodePNG(const Bitmap& image) { return encodePng(image); }
+std::optional<std::vector<std::uint8_t>> ShareImage::encodePNG(const Bitmap& image) { return encodeFastPng(image); }
 
 }  // namespace qv::ui
