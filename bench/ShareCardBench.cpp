@@ -28,16 +28,16 @@ qv::RunResult sampleResult() {
 // One whole card: drawing, and the PNG.
 void BM_ShareCard(benchmark::State& state) {
     const qv::RunResult result = sampleResult();
-    for (auto _ : state) benchmark::DoNotOptimize(qv::ui::ShareImage::render(result, true));
+    for (auto _ : state) benchmark::DoNotOptimize(qv::ShareImage::render(result, true));
 }
 BENCHMARK(BM_ShareCard)->Unit(benchmark::kMillisecond);
 
 // The card's drawing alone, without the PNG.
 void BM_ShareCardDrawing(benchmark::State& state) {
-    const qv::ui::ShareCardView card{sampleResult(), true};
+    const qv::ShareCardView card{sampleResult(), true};
     for (auto _ : state) {
         auto canvas = qv::Canvas::create(1080, 1350);
-        qv::ui::useTopDownSpace(*canvas, 1350, 1);
+        qv::kit::useTopDownSpace(*canvas, 1350, 1);
         card.draw(*canvas);
         benchmark::DoNotOptimize(canvas);
     }
@@ -47,8 +47,8 @@ BENCHMARK(BM_ShareCardDrawing)->Unit(benchmark::kMillisecond);
 // One backdrop frame at 1280 x 800 into a canvas kept between frames.
 void BM_BackdropFrame(benchmark::State& state) {
     auto canvas = qv::Canvas::create(1280, 800);
-    qv::ui::useTopDownSpace(*canvas, 800, 1);
-    const qv::ui::NeonBackground backdrop{qv::Palette::magentaColor, false};
+    qv::kit::useTopDownSpace(*canvas, 800, 1);
+    const qv::kit::NeonBackground backdrop{qv::Palette::magentaColor, false};
     double t = 787'000'000;
     for (auto _ : state) {
         backdrop.drawFrame(*canvas, 1280, 800, t);
@@ -61,8 +61,8 @@ BENCHMARK(BM_BackdropFrame)->Unit(benchmark::kMillisecond);
 void BM_KitSheet(benchmark::State& state) {
     for (auto _ : state) {
         auto canvas = qv::Canvas::create(1280, 1600);
-        qv::ui::useTopDownSpace(*canvas, 1600, 1);
-        qv::ui::KitSheet::draw(*canvas, 1280, 1600);
+        qv::kit::useTopDownSpace(*canvas, 1600, 1);
+        qv::kit::KitSheet::draw(*canvas, 1280, 1600);
         benchmark::DoNotOptimize(canvas);
     }
 }

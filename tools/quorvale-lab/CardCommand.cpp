@@ -40,7 +40,7 @@ int cardCommand(const std::vector<std::string>& args) {
     if (file && (a.value("seed") || a.value("daily") || a.value("class") || a.value("style")))
         throw UsageError("--result takes no run options");
     const qv::RunResult result = file ? resultFromFile(*file) : resultOfAutopilot(a);
-    const auto image = qv::ui::ShareImage::render(result, a.flag("best"));
+    const auto image = qv::ShareImage::render(result, a.flag("best"));
     if (!image) throw std::runtime_error("the share card could not be rendered");
     std::ofstream png(*out, std::ios::binary | std::ios::trunc);
     png.write(reinterpret_cast<const char*>(image->pngData().data()), std::streamsize(image->pngData().size()));

@@ -4,7 +4,9 @@
 
 #include "ui/kit/Paint.h"
 
-namespace qv::ui {
+namespace qv {
+
+using namespace kit;
 
 std::optional<RunMapView::Layout> RunMapView::layout(double w, double h) const {
     const std::size_t n = result.roomKinds.size();
@@ -91,4 +93,4 @@ void RunMapView::draw(Canvas& canvas, double w, double h) const {
     canvas.restore();
 }
 
-}  // namespace qv::ui
+}  // namespace qv

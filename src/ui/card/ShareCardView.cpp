@@ -13,7 +13,9 @@
 #include "ui/kit/Paint.h"
 #include "world/DailyInfo.h"
 
-namespace qv::ui {
+namespace qv {
+
+using namespace kit;
 namespace {
 
 constexpr double W = ShareCardView::kWidth;
@@ -300,4 +302,4 @@ void ShareCardView::draw(Canvas& canvas) const {
     canvas.restore();
 }
 
-}  // namespace qv::ui
+}  // namespace qv

@@ -5,7 +5,9 @@
 #include "ui/card/ShareCardView.h"
 #include "ui/kit/Paint.h"
 
-namespace qv::ui {
+namespace qv {
+
+using namespace kit;
 
 std::optional<ShareImage> ShareImage::render(const RunResult& result, bool isBest) {
     auto canvas = Canvas::create(ShareCardView::kWidth, ShareCardView::kHeight);
@@ -20,4 +22,4 @@ std::optional<ShareImage> ShareImage::render(const RunResult& result, bool isBes
 
 std::optional<std::vector<std::uint8_t>> ShareImage::encodePNG(const Bitmap& image) { return encodeFastPng(image); }
 
-}  // namespace qv::ui
+}  // namespace qv

@@ -12,7 +12,7 @@
 #include "ui/kit/StatPill.h"
 #include "ui/kit/Wordmark.h"
 
-namespace qv::ui {
+namespace qv::kit {
 namespace {
 
 // Any fixed moment; the second backdrop is 1.5 s later so the grid and motes have moved.
@@ -114,4 +114,4 @@ void KitSheet::draw(Canvas& canvas, double w, double h) {
     canvas.restore();
 }
 
-}  // namespace qv::ui
+}  // namespace qv::kit

@@ -6,7 +6,7 @@
 
 #include "ui/kit/Paint.h"
 
-namespace qv::ui {
+namespace qv::kit {
 
 namespace {
 double fract(double v) { return v - std::trunc(v); }
@@ -78,4 +78,4 @@ bool reduceMotionFromEnvironment() {
     return v && std::strcmp(v, "1") == 0;
 }
 
-}  // namespace qv::ui
+}  // namespace qv::kit

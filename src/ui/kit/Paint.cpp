@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace qv::ui {
+namespace qv::kit {
 
 Color color(DisplayColor c, double opacity) { return {c.rgb.r, c.rgb.g, c.rgb.b, c.opacity * opacity}; }
 Color color(RGB c, double opacity) { return {c.r, c.g, c.b, opacity}; }
@@ -136,4 +136,4 @@ void drawGradientText(Canvas& canvas, const TextBlock& block, Point at, const st
 
 double lineHeight(const TextStyle& style) { return layoutText("Ag", style).height; }
 
-}  // namespace qv::ui
+}  // namespace qv::kit

@@ -15,7 +15,7 @@
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/TextLayout.h"
 
-namespace qv::ui {
+namespace qv::kit {
 
 struct Size {
     double width = 0;
@@ -83,4 +83,4 @@ void drawGradientText(Canvas& canvas, const TextBlock& block, Point at, const st
 // Line height of a face at a size: what a one-line text of it occupies.
 double lineHeight(const TextStyle& style);
 
-}  // namespace qv::ui
+}  // namespace qv::kit

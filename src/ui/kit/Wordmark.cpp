@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace qv::ui {
+namespace qv::kit {
 namespace {
 
 struct Lines {
@@ -34,4 +34,4 @@ void Wordmark::paint(Canvas& canvas, Rect rect) const {
                      {{color(Palette::magentaColor, 0.95), 0.22 * size}, {color(Palette::magentaColor, 0.5), 0.6 * size}});
 }
 
-}  // namespace qv::ui
+}  // namespace qv::kit
