@@ -49,8 +49,8 @@ struct Tile {
     double height() const { return 14 + lineHeight(titleStyle()) + 4 + lineHeight(valueStyle()) + 14; }
 
     void draw(Canvas& canvas, Rect r) const {
-        const Path shape = roundedRect(r, 22);
-        canvas.setFillColor(color(Palette::panel, 0.78));
+        const Path shape = roundedRectPath(r, 22);
+        canvas.setFillColor(rgba(Palette::panel, 0.78));
         canvas.fill(shape);
         rim(canvas, r, 22, 3, color(accent, 0.55));
         const double th = lineHeight(titleStyle());
@@ -75,7 +75,7 @@ struct LegendRow {
         const double h = height();
         const Rect square{topLeft.x, topLeft.y + (h - 28) / 2, 28, 28};
         canvas.setFillColor(color(swatch));
-        canvas.fill(roundedRect(square, 5));
+        canvas.fill(roundedRectPath(square, 5));
         rim(canvas, square, 5, 2.5, rimColor);
         const Label l = placeText(label, style(), {square.maxX() + 14, topLeft.y, 10000, h}, {}, TextAlign::left);
         drawText(canvas, l.block, l.origin(), color(Palette::textColor, 0.88));
@@ -145,12 +145,12 @@ void ShareCardView::draw(Canvas& canvas) const {
     // Back layers: gradient, grid, the outcome's glow.
     canvas.save();
     canvas.clipToRect({0, 0, W, H});
-    canvas.drawLinearGradient(Gradient::evenlySpaced({color(RGB::fromBytes(28, 11, 68)), color(Palette::background),
-                                                      color(RGB::fromBytes(11, 4, 38))}),
+    canvas.drawLinearGradient(Gradient::evenlySpaced({rgba(RGB::fromBytes(28, 11, 68)), rgba(Palette::background),
+                                                      rgba(RGB::fromBytes(11, 4, 38))}),
                               {W / 2, 0}, {W / 2, H}, GradientExtend::both());
     canvas.restore();
     CardGrid::draw(canvas, W, H, 0.5);
-    const Path glow = circle({W / 2 - 450, H / 2 - 450 - 120, 900, 900});
+    const Path glow = ellipsePath({W / 2 - 450, H / 2 - 450 - 120, 900, 900});
     castShadows(canvas, {{color(outcome, 0.22), 140}}, [&] { canvas.fillShadow(glow, 1); });
 
     // The content column's blocks, measured first.
@@ -203,7 +203,7 @@ void ShareCardView::draw(Canvas& canvas) const {
     const double left = kSideMargin, mid = W / 2;
 
     // 1. Header.
-    drawGradientText(canvas, title, {mid - title.width / 2, y}, {Color::white(), color(RGB::fromBytes(191, 248, 255))},
+    drawGradientText(canvas, title, {mid - title.width / 2, y}, {Color::white(), rgba(RGB::fromBytes(191, 248, 255))},
                      {{color(Palette::cyanColor, 0.9), 18}, {color(Palette::magentaColor, 0.6), 40}});
     drawText(canvas, sub, {mid - sub.width / 2, y + title.height + 10}, color(Palette::goldColor));
     y += headerH + spacers[0];
@@ -226,12 +226,12 @@ void ShareCardView::draw(Canvas& canvas) const {
         const double x0 = left + (kColumnWidth - rowW) / 2;
         const Point c{x0 + 115, y + heroH / 2};
         canvas.save();
-        canvas.clip(circle({c.x - 115, c.y - 115, 230, 230}));
+        canvas.clip(ellipsePath({c.x - 115, c.y - 115, 230, 230}));
         canvas.drawRadialGradient(Gradient::evenlySpaced({color(classCol, 0.45), color(classCol, 0)}), c, 10, c, 130,
                                   GradientExtend::both());
         canvas.restore();
         const Rect ring{c.x - 98, c.y - 98, 196, 196};
-        const Path ringPath = circle(ring.insetBy(3, 3));
+        const Path ringPath = ellipsePath(ring.insetBy(3, 3));
         canvas.save();
         canvas.setLineWidth(6);
         castShadows(canvas, {{color(classCol), 16}}, [&] { canvas.strokeShadow(ringPath, 1); });
@@ -266,8 +266,8 @@ void ShareCardView::draw(Canvas& canvas) const {
     // 9. Route panel.
     {
         const Rect panel{left, y, kColumnWidth, routeH};
-        const Path shape = roundedRect(panel, 26);
-        canvas.setFillColor(color(Palette::shadow, 0.75));
+        const Path shape = roundedRectPath(panel, 26);
+        canvas.setFillColor(rgba(Palette::shadow, 0.75));
         canvas.fill(shape);
         rim(canvas, panel, 26, 3, color(Palette::violetColor, 0.6));
         const double innerH = routeH - 48;

@@ -31,7 +31,7 @@ void ClassPortrait::paint(Canvas& canvas, Rect rect, const std::optional<Bitmap>
     const Point centre{rect.midX(), rect.midY()};
     const Rect square{centre.x - size / 2, centre.y - size / 2, size, size};
     canvas.save();
-    canvas.clip(circle(square));
+    canvas.clip(ellipsePath(square));
     canvas.drawRadialGradient(Gradient::evenlySpaced({kit::color(cc, 0.4), kit::color(cc, 0)}), centre, 2, centre,
                               0.6 * size, GradientExtend::both());
     canvas.restore();

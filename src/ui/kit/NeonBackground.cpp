@@ -39,14 +39,14 @@ void NeonBackground::drawFrame(Canvas& canvas, double w, double h, double t) con
     // 1. Base.
     canvas.save();
     canvas.clipToRect({0, 0, w, h});
-    canvas.drawLinearGradient(Gradient::evenlySpaced({color(RGB::fromBytes(20, 6, 47)), color(Palette::backgroundColor),
-                                                      color(RGB::fromBytes(5, 1, 15))}),
+    canvas.drawLinearGradient(Gradient::evenlySpaced({rgba(RGB::fromBytes(20, 6, 47)), color(Palette::backgroundColor),
+                                                      rgba(RGB::fromBytes(5, 1, 15))}),
                               {w / 2, 0}, {w / 2, h}, GradientExtend::both());
     canvas.restore();
 
     // 2. Horizon glow.
     canvas.save();
-    canvas.clip(circle({0.1 * w, 0.58 * h - 0.25 * h, 0.8 * w, 0.5 * h}));
+    canvas.clip(ellipsePath({0.1 * w, 0.58 * h - 0.25 * h, 0.8 * w, 0.5 * h}));
     canvas.drawRadialGradient(Gradient::evenlySpaced({color(accent, 0.28), color(accent, 0)}), {w / 2, 0.58 * h}, 0,
                               {w / 2, 0.58 * h}, 0.45 * w, GradientExtend::pastEnd());
     canvas.restore();

@@ -14,7 +14,7 @@ void NeonButtonStyle::paint(Canvas& canvas, Rect rect, State state, const LabelP
     const double p = std::clamp(state.pressed, 0.0, 1.0);
     if (!state.enabled) canvas.beginLayer();
     scaledAbout(canvas, {rect.midX(), rect.midY()}, 1 + (kPressedScale - 1) * p, [&] {
-        const Path shape = roundedRect(rect, cornerRadius());
+        const Path shape = roundedRectPath(rect, cornerRadius());
         const double fillAlpha = filled ? 0.85 : 0.7;
         const Shadow glow{kit::color(color, 0.55 + (0.9 - 0.55) * p), 10 + (16 - 10) * p};
         castShadows(canvas, {glow}, [&] { canvas.fillShadow(shape, fillAlpha); });

@@ -3,7 +3,7 @@
 namespace qv::kit {
 
 void NeonPanel::paintBehind(Canvas& canvas, Rect rect) const {
-    const Path shape = roundedRect(rect, corner);
+    const Path shape = roundedRectPath(rect, corner);
     castShadows(canvas, {{kit::color(color, 0.25), 14}}, [&] { canvas.fillShadow(shape, 0.82); });
     canvas.save();
     canvas.setFillColor(kit::color(Palette::panelColor, 0.82));

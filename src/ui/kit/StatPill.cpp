@@ -23,7 +23,7 @@ double StatPill::height() const {
 }
 
 void StatPill::paint(Canvas& canvas, Rect rect) const {
-    const Path shape = roundedRect(rect, kCorner);
+    const Path shape = roundedRectPath(rect, kCorner);
     canvas.save();
     canvas.setFillColor(kit::color(Palette::shadowColor, 0.7));
     canvas.fill(shape);
