@@ -143,12 +143,8 @@ void ShareCardView::draw(Canvas& canvas) const {
     const DisplayColor classCol = classColor(result.playerClass);
 
     // Back layers: gradient, grid, the outcome's glow.
-    canvas.save();
-    canvas.clipToRect({0, 0, W, H});
-    canvas.drawLinearGradient(Gradient::evenlySpaced({rgba(RGB::fromBytes(28, 11, 68)), rgba(Palette::background),
-                                                      rgba(RGB::fromBytes(11, 4, 38))}),
-                              {W / 2, 0}, {W / 2, H}, GradientExtend::both());
-    canvas.restore();
+    fillVertical(canvas, rectPath({0, 0, W, H}), {0, 0, W, H},
+                 {rgba(RGB::fromBytes(28, 11, 68)), rgba(Palette::background), rgba(RGB::fromBytes(11, 4, 38))});
     CardGrid::draw(canvas, W, H, 0.5);
     const Path glow = ellipsePath({W / 2 - 450, H / 2 - 450 - 120, 900, 900});
     castShadows(canvas, {{color(outcome, 0.22), 140}}, [&] { canvas.fillShadow(glow, 1); });

@@ -37,12 +37,8 @@ void NeonBackground::drawFrame(Canvas& canvas, double w, double h, double t) con
     if (!(w > 0) || !(h > 0)) return;
     canvas.save();
     // 1. Base.
-    canvas.save();
-    canvas.clipToRect({0, 0, w, h});
-    canvas.drawLinearGradient(Gradient::evenlySpaced({rgba(RGB::fromBytes(20, 6, 47)), color(Palette::backgroundColor),
-                                                      rgba(RGB::fromBytes(5, 1, 15))}),
-                              {w / 2, 0}, {w / 2, h}, GradientExtend::both());
-    canvas.restore();
+    fillVertical(canvas, rectPath({0, 0, w, h}), {0, 0, w, h},
+                 {rgba(RGB::fromBytes(20, 6, 47)), color(Palette::backgroundColor), rgba(RGB::fromBytes(5, 1, 15))});
 
     // 2. Horizon glow.
     canvas.save();
