@@ -69,3 +69,14 @@ void BM_KitSheet(benchmark::State& state) {
 BENCHMARK(BM_KitSheet)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// The card's PNG encoding alone.
+void BM_ShareCardPng(benchmark::State& state) {
+    const auto image = qv::ShareImage::render(sampleResult(), true);
+    for (auto _ : state) benchmark::DoNotOptimize(qv::ShareImage::encodePNG(image->image()));
+}
+BENCHMARK(BM_ShareCardPng)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -43,8 +43,9 @@ std::optional<std::vector<std::uint8_t>> encodeFastPng(const Bitmap& bitmap) {
     const std::size_t rowBytes = std::size_t(w) * channels;
 
     // Rows are filtered and compressed one at a time, so the only large buffer is the
-    // compressed picture itself (fresh memory is slow to touch). Every row uses the "sub"
-    // filter: each byte minus the same channel of the pixel before.
+    // compressed picture itself (fresh memory is slow to touch). Every row uses the "up"
+    // filter, each byte minus the one above it: the game's pictures are mostly vertical
+    // gradients and flat panels, which it turns into runs of zeros.
     z_stream z{};
     if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return std::nullopt;
     std::vector<std::uint8_t> packed;
@@ -59,7 +60,7 @@ std::optional<std::vector<std::uint8_t>> encodeFastPng(const Bitmap& bitmap) {
         } while (z.avail_out == 0 || (flush == Z_FINISH && status == Z_OK));
         return status;
     };
-    std::vector<std::uint8_t> line(rowBytes), filtered(rowBytes + 1);
+    std::vector<std::uint8_t> line(rowBytes), above(rowBytes), filtered(rowBytes + 1);
     for (int y = 0; y < h; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(bitmap.data() + std::size_t(y) * bitmap.stride());
         std::uint8_t* px = line.data();
@@ -77,10 +78,9 @@ std::optional<std::vector<std::uint8_t>> encodeFastPng(const Bitmap& bitmap) {
             px[2] = std::uint8_t(b > 255 ? 255 : b);
             if (channels == 4) px[3] = std::uint8_t(a);
         }
-        filtered[0] = 1;
-        for (std::size_t i = 0; i < rowBytes; ++i) {
-            filtered[1 + i] = std::uint8_t(line[i] - (i >= std::size_t(channels) ? line[i - channels] : 0));
-        }
+        filtered[0] = 2;
+        for (std::size_t i = 0; i < rowBytes; ++i) filtered[1 + i] = std::uint8_t(line[i] - above[i]);
+        line.swap(above);
         z.next_in = filtered.data();
         z.avail_in = uInt(filtered.size());
         if (pump(Z_NO_FLUSH) == Z_STREAM_ERROR) {
