@@ -12,7 +12,7 @@ namespace qv {
 // The map of a run's route on the share card: a square per room on the dungeon's grid,
 // the doors between them, the start ringed and the boss room marked with a diamond.
 struct RunMapView {
-    const RunResult& result;
+    RunResult result;
 
     struct Layout {
         double cell = 0;

@@ -69,7 +69,6 @@ struct LegendRow {
 
     static TextStyle style() { return demiBold(28); }
     double height() const { return std::max(28.0, lineHeight(style())); }
-    double width() const { return 28 + 14 + layoutText(label, style()).width; }
 
     void draw(Canvas& canvas, Point topLeft) const {
         const double h = height();
