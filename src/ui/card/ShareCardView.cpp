@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <numeric>
 
@@ -97,6 +98,20 @@ std::vector<double> spacerLengths(const std::vector<double>& minimums, double fr
     return out;
 }
 
+// The outcome's glow: a 900-point circle blurred by 140 points. A blur that wide has no
+// detail a quarter of the resolution would lose, so it is made on a canvas a quarter the
+// size and stretched over the card, which costs a sixteenth of the blur.
+void drawOutcomeGlow(Canvas& canvas, DisplayColor outcome) {
+    constexpr double kReduction = 0.25;
+    const int w = int(std::ceil(W * kReduction)), h = int(std::ceil(H * kReduction));
+    auto small = Canvas::create(w, h);
+    if (!small) return;
+    useTopDownSpace(*small, h / kReduction, kReduction);
+    const Path glow = ellipsePath({W / 2 - 450, H / 2 - 450 - 120, 900, 900});
+    castShadows(*small, {{color(outcome, 0.22), 140}}, [&] { small->fillShadow(glow, 1); });
+    drawImage(canvas, std::move(*small).takeBitmap(), {0, 0, w / kReduction, h / kReduction});
+}
+
 }  // namespace
 
 std::string ShareCardView::subtitle() const {
@@ -145,8 +160,7 @@ void ShareCardView::draw(Canvas& canvas) const {
     fillVertical(canvas, rectPath({0, 0, W, H}), {0, 0, W, H},
                  {rgba(RGB::fromBytes(28, 11, 68)), rgba(Palette::background), rgba(RGB::fromBytes(11, 4, 38))});
     CardGrid::draw(canvas, W, H, 0.5);
-    const Path glow = ellipsePath({W / 2 - 450, H / 2 - 450 - 120, 900, 900});
-    castShadows(canvas, {{color(outcome, 0.22), 140}}, [&] { canvas.fillShadow(glow, 1); });
+    drawOutcomeGlow(canvas, outcome);
 
     // The content column's blocks, measured first.
     const TextBlock title = layoutText("QUORVALE", heavy(64, 6));
