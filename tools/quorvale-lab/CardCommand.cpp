@@ -47,7 +47,7 @@ int cardCommand(const std::vector<std::string>& args) {
     if (!out) throw UsageError("--out FILE.png is required");
     const qv::RunResult result = file ? resultFromFile(*file) : resultOfAutopilot(*config, style);
     requireFonts();
-    const auto image = qv::ui::ShareImage::render(result, best);
+    const auto image = qv::ShareImage::render(result, best);
     if (!image) throw std::runtime_error("the share card could not be rendered");
     const auto& png = image->pngData();
     writeFile(*out, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));

@@ -30,8 +30,8 @@ int kitCommand(const std::vector<std::string>& args) {
     const auto [w, h] = parseSize(a.value("size").value_or("1280x1600"));
     auto canvas = qv::Canvas::create(w, h);
     if (!canvas) throw std::runtime_error("no canvas of that size");
-    qv::ui::useTopDownSpace(*canvas, h, 1);
-    qv::ui::KitSheet::draw(*canvas, w, h);
+    qv::kit::useTopDownSpace(*canvas, h, 1);
+    qv::kit::KitSheet::draw(*canvas, w, h);
     const qv::Bitmap sheet = std::move(*canvas).takeBitmap();
     if (!qv::writePng(sheet, *out)) throw std::runtime_error("could not write '" + *out + "'");
     nlohmann::json report;

@@ -2,7 +2,9 @@
 
 #include "ui/kit/Paint.h"
 
-namespace qv::ui {
+namespace qv {
+
+using namespace kit;
 
 void CardGrid::draw(Canvas& canvas, double w, double h, double opacity) {
     Path grid;
@@ -15,4 +17,4 @@ void CardGrid::draw(Canvas& canvas, double w, double h, double opacity) {
     canvas.restore();
 }
 
-}  // namespace qv::ui
+}  // namespace qv

@@ -2,7 +2,7 @@
 
 #include "platform/canvas/Canvas.h"
 
-namespace qv::ui {
+namespace qv {
 
 // The share card's faint background grid: lines every 60 points both ways.
 struct CardGrid {
@@ -11,4 +11,4 @@ struct CardGrid {
     static void draw(Canvas& canvas, double w, double h, double opacity = 1);
 };
 
-}  // namespace qv::ui
+}  // namespace qv

@@ -4,7 +4,9 @@
 
 #include "ui/kit/Paint.h"
 
-namespace qv::ui {
+namespace qv {
+
+using namespace kit;
 
 std::optional<RunMapView::Layout> RunMapView::layout(double w, double h) const {
     const std::size_t n = result.roomKinds.size();
@@ -68,7 +70,7 @@ void RunMapView::draw(Canvas& canvas, double w, double h) const {
         } else if (visited) {
             fill = Palette::violetColor;
         }
-        const Path square = roundedRect({p.x - s / 2, p.y - s / 2, s, s}, 0.18 * s);
+        const Path square = roundedRectPath({p.x - s / 2, p.y - s / 2, s, s}, 0.18 * s);
         canvas.setFillColor(color(fill, visited ? 0.95 : 0.8));
         canvas.fill(square);
         canvas.setStrokeColor(visited ? Color::white(0.85) : color(Palette::textDimColor, 0.5));
@@ -85,10 +87,10 @@ void RunMapView::draw(Canvas& canvas, double w, double h) const {
             const double r = 0.2 * s;
             canvas.setStrokeColor(Color::white());
             canvas.setLineWidth(std::max(0.07 * s, 2.5));
-            canvas.stroke(circle({p.x - r, p.y - r, 2 * r, 2 * r}));
+            canvas.stroke(ellipsePath({p.x - r, p.y - r, 2 * r, 2 * r}));
         }
     }
     canvas.restore();
 }
 
-}  // namespace qv::ui
+}  // namespace qv

@@ -7,12 +7,12 @@
 #include "platform/canvas/Canvas.h"
 #include "world/RunResult.h"
 
-namespace qv::ui {
+namespace qv {
 
 // The map of a run's route on the share card: a square per room on the dungeon's grid,
 // the doors between them, the start ringed and the boss room marked with a diamond.
 struct RunMapView {
-    const RunResult& result;
+    RunResult result;
 
     struct Layout {
         double cell = 0;
@@ -26,4 +26,4 @@ struct RunMapView {
     void draw(Canvas& canvas, double w, double h) const;
 };
 
-}  // namespace qv::ui
+}  // namespace qv

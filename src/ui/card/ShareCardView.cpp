@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <numeric>
 
@@ -13,7 +14,9 @@
 #include "ui/kit/Paint.h"
 #include "world/DailyInfo.h"
 
-namespace qv::ui {
+namespace qv {
+
+using namespace kit;
 namespace {
 
 constexpr double W = ShareCardView::kWidth;
@@ -47,8 +50,8 @@ struct Tile {
     double height() const { return 14 + lineHeight(titleStyle()) + 4 + lineHeight(valueStyle()) + 14; }
 
     void draw(Canvas& canvas, Rect r) const {
-        const Path shape = roundedRect(r, 22);
-        canvas.setFillColor(color(Palette::panel, 0.78));
+        const Path shape = roundedRectPath(r, 22);
+        canvas.setFillColor(rgba(Palette::panel, 0.78));
         canvas.fill(shape);
         rim(canvas, r, 22, 3, color(accent, 0.55));
         const double th = lineHeight(titleStyle());
@@ -67,13 +70,12 @@ struct LegendRow {
 
     static TextStyle style() { return demiBold(28); }
     double height() const { return std::max(28.0, lineHeight(style())); }
-    double width() const { return 28 + 14 + layoutText(label, style()).width; }
 
     void draw(Canvas& canvas, Point topLeft) const {
         const double h = height();
         const Rect square{topLeft.x, topLeft.y + (h - 28) / 2, 28, 28};
         canvas.setFillColor(color(swatch));
-        canvas.fill(roundedRect(square, 5));
+        canvas.fill(roundedRectPath(square, 5));
         rim(canvas, square, 5, 2.5, rimColor);
         const Label l = placeText(label, style(), {square.maxX() + 14, topLeft.y, 10000, h}, {}, TextAlign::left);
         drawText(canvas, l.block, l.origin(), color(Palette::textColor, 0.88));
@@ -94,6 +96,20 @@ std::vector<double> spacerLengths(const std::vector<double>& minimums, double fr
         --count;
     }
     return out;
+}
+
+// The outcome's glow: a 900-point circle blurred by 140 points. A blur that wide has no
+// detail a quarter of the resolution would lose, so it is made on a canvas a quarter the
+// size and stretched over the card, which costs a sixteenth of the blur.
+void drawOutcomeGlow(Canvas& canvas, DisplayColor outcome) {
+    constexpr double kReduction = 0.25;
+    const int w = int(std::ceil(W * kReduction)), h = int(std::ceil(H * kReduction));
+    auto small = Canvas::create(w, h);
+    if (!small) return;
+    useTopDownSpace(*small, h / kReduction, kReduction);
+    const Path glow = ellipsePath({W / 2 - 450, H / 2 - 450 - 120, 900, 900});
+    castShadows(*small, {{color(outcome, 0.22), 140}}, [&] { small->fillShadow(glow, 1); });
+    drawImage(canvas, std::move(*small).takeBitmap(), {0, 0, w / kReduction, h / kReduction});
 }
 
 }  // namespace
@@ -141,15 +157,10 @@ void ShareCardView::draw(Canvas& canvas) const {
     const DisplayColor classCol = classColor(result.playerClass);
 
     // Back layers: gradient, grid, the outcome's glow.
-    canvas.save();
-    canvas.clipToRect({0, 0, W, H});
-    canvas.drawLinearGradient(Gradient::evenlySpaced({color(RGB::fromBytes(28, 11, 68)), color(Palette::background),
-                                                      color(RGB::fromBytes(11, 4, 38))}),
-                              {W / 2, 0}, {W / 2, H}, GradientExtend::both());
-    canvas.restore();
+    fillVertical(canvas, rectPath({0, 0, W, H}), {0, 0, W, H},
+                 {rgba(RGB::fromBytes(28, 11, 68)), rgba(Palette::background), rgba(RGB::fromBytes(11, 4, 38))});
     CardGrid::draw(canvas, W, H, 0.5);
-    const Path glow = circle({W / 2 - 450, H / 2 - 450 - 120, 900, 900});
-    castShadows(canvas, {{color(outcome, 0.22), 140}}, [&] { canvas.fillShadow(glow, 1); });
+    drawOutcomeGlow(canvas, outcome);
 
     // The content column's blocks, measured first.
     const TextBlock title = layoutText("QUORVALE", heavy(64, 6));
@@ -201,7 +212,7 @@ void ShareCardView::draw(Canvas& canvas) const {
     const double left = kSideMargin, mid = W / 2;
 
     // 1. Header.
-    drawGradientText(canvas, title, {mid - title.width / 2, y}, {Color::white(), color(RGB::fromBytes(191, 248, 255))},
+    drawGradientText(canvas, title, {mid - title.width / 2, y}, {Color::white(), rgba(RGB::fromBytes(191, 248, 255))},
                      {{color(Palette::cyanColor, 0.9), 18}, {color(Palette::magentaColor, 0.6), 40}});
     drawText(canvas, sub, {mid - sub.width / 2, y + title.height + 10}, color(Palette::goldColor));
     y += headerH + spacers[0];
@@ -224,12 +235,12 @@ void ShareCardView::draw(Canvas& canvas) const {
         const double x0 = left + (kColumnWidth - rowW) / 2;
         const Point c{x0 + 115, y + heroH / 2};
         canvas.save();
-        canvas.clip(circle({c.x - 115, c.y - 115, 230, 230}));
+        canvas.clip(ellipsePath({c.x - 115, c.y - 115, 230, 230}));
         canvas.drawRadialGradient(Gradient::evenlySpaced({color(classCol, 0.45), color(classCol, 0)}), c, 10, c, 130,
                                   GradientExtend::both());
         canvas.restore();
         const Rect ring{c.x - 98, c.y - 98, 196, 196};
-        const Path ringPath = circle(ring.insetBy(3, 3));
+        const Path ringPath = ellipsePath(ring.insetBy(3, 3));
         canvas.save();
         canvas.setLineWidth(6);
         castShadows(canvas, {{color(classCol), 16}}, [&] { canvas.strokeShadow(ringPath, 1); });
@@ -264,8 +275,8 @@ void ShareCardView::draw(Canvas& canvas) const {
     // 9. Route panel.
     {
         const Rect panel{left, y, kColumnWidth, routeH};
-        const Path shape = roundedRect(panel, 26);
-        canvas.setFillColor(color(Palette::shadow, 0.75));
+        const Path shape = roundedRectPath(panel, 26);
+        canvas.setFillColor(rgba(Palette::shadow, 0.75));
         canvas.fill(shape);
         rim(canvas, panel, 26, 3, color(Palette::violetColor, 0.6));
         const double innerH = routeH - 48;
@@ -300,4 +311,4 @@ void ShareCardView::draw(Canvas& canvas) const {
     canvas.restore();
 }
 
-}  // namespace qv::ui
+}  // namespace qv

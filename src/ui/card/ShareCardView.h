@@ -6,7 +6,7 @@
 #include "platform/canvas/Canvas.h"
 #include "world/RunResult.h"
 
-namespace qv::ui {
+namespace qv {
 
 // The 1080 x 1350 picture that sums a finished run up: mode and date, verdict, class, time,
 // score, four statistics and the route map, in points of a scale-1 canvas.
@@ -35,4 +35,4 @@ struct ShareCardView {
     void draw(Canvas& canvas) const;
 };
 
-}  // namespace qv::ui
+}  // namespace qv

@@ -1,10 +1,13 @@
 #include "ui/card/ShareImage.h"
 
 #include "platform/canvas/Canvas.h"
+#include "platform/canvas/PngEncoder.h"
 #include "ui/card/ShareCardView.h"
 #include "ui/kit/Paint.h"
 
-namespace qv::ui {
+namespace qv {
+
+using namespace kit;
 
 std::optional<ShareImage> ShareImage::render(const RunResult& result, bool isBest) {
     auto canvas = Canvas::create(ShareCardView::kWidth, ShareCardView::kHeight);
@@ -17,6 +20,6 @@ std::optional<ShareImage> ShareImage::render(const RunResult& result, bool isBes
     return ShareImage(std::move(*png), std::move(image), result.shareText());
 }
 
-std::optional<std::vector<std::uint8_t>> ShareImage::encodePNG(const Bitmap& image) { return encodePng(image); }
+std::optional<std::vector<std::uint8_t>> ShareImage::encodePNG(const Bitmap& image) { return encodeFastPng(image); }
 
-}  // namespace qv::ui
+}  // namespace qv

@@ -8,7 +8,7 @@
 #include "platform/canvas/Bitmap.h"
 #include "world/RunResult.h"
 
-namespace qv::ui {
+namespace qv {
 
 // A finished run's share card: the PNG file, the bitmap it was made from and the plain-text
 // caption. Made only by `render`; two values are equal when their PNG bytes are.
@@ -37,4 +37,4 @@ private:
     std::string caption_;
 };
 
-}  // namespace qv::ui
+}  // namespace qv

@@ -2,7 +2,7 @@
 
 #include "art/Sprites.h"
 
-namespace qv::ui {
+namespace qv::kit {
 
 DisplayColor classColor(PlayerClass c) {
     switch (c) {
@@ -31,15 +31,15 @@ void ClassPortrait::paint(Canvas& canvas, Rect rect, const std::optional<Bitmap>
     const Point centre{rect.midX(), rect.midY()};
     const Rect square{centre.x - size / 2, centre.y - size / 2, size, size};
     canvas.save();
-    canvas.clip(circle(square));
-    canvas.drawRadialGradient(Gradient::evenlySpaced({ui::color(cc, 0.4), ui::color(cc, 0)}), centre, 2, centre,
+    canvas.clip(ellipsePath(square));
+    canvas.drawRadialGradient(Gradient::evenlySpaced({kit::color(cc, 0.4), kit::color(cc, 0)}), centre, 2, centre,
                               0.6 * size, GradientExtend::both());
     canvas.restore();
-    circleRim(canvas, square, 2, ui::color(cc, 0.9));
+    circleRim(canvas, square, 2, kit::color(cc, 0.9));
     if (picture && !picture->empty()) {
         const double side = 0.82 * size;
         drawImage(canvas, *picture, {centre.x - side / 2, centre.y - side / 2, side, side});
     }
 }
 
-}  // namespace qv::ui
+}  // namespace qv::kit

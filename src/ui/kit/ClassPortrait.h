@@ -5,7 +5,7 @@
 #include "ui/kit/Paint.h"
 #include "world/RunConfig.h"
 
-namespace qv::ui {
+namespace qv::kit {
 
 // The accent colour of a class on every screen.
 DisplayColor classColor(PlayerClass c);
@@ -24,4 +24,4 @@ struct ClassPortrait {
     void paint(Canvas& canvas, Rect rect, const std::optional<Bitmap>& picture) const;
 };
 
-}  // namespace qv::ui
+}  // namespace qv::kit

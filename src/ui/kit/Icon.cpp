@@ -1,6 +1,6 @@
 #include "ui/kit/Icon.h"
 
-namespace qv::ui {
+namespace qv::kit {
 
 void drawIcon(Canvas& canvas, Icon icon, Point centre, double pointSize, Color c) {
     // Proportions of a bold symbol: about 0.8 of the point size tall, strokes 0.15 thick.
@@ -44,4 +44,4 @@ void drawIcon(Canvas& canvas, Icon icon, Point centre, double pointSize, Color c
     canvas.restore();
 }
 
-}  // namespace qv::ui
+}  // namespace qv::kit

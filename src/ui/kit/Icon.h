@@ -2,7 +2,7 @@
 
 #include "ui/kit/Paint.h"
 
-namespace qv::ui {
+namespace qv::kit {
 
 // The few symbols the screens show, drawn as small vector shapes.
 enum class Icon { chevronLeft, chevronRight, xmark, play, pause };
@@ -10,4 +10,4 @@ enum class Icon { chevronLeft, chevronRight, xmark, play, pause };
 // The icon centred at `centre`, sized as a symbol set at `pointSize`, in `c`.
 void drawIcon(Canvas& canvas, Icon icon, Point centre, double pointSize, Color c);
 
-}  // namespace qv::ui
+}  // namespace qv::kit

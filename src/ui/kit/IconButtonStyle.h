@@ -2,7 +2,7 @@
 
 #include "ui/kit/Icon.h"
 
-namespace qv::ui {
+namespace qv::kit {
 
 // Round 44-point icon buttons (Back and the like). The pressed state is not animated and
 // there is no disabled look.
@@ -18,4 +18,4 @@ struct IconButtonStyle {
     void paint(Canvas& canvas, Rect rect, bool pressed, Icon icon) const;
 };
 
-}  // namespace qv::ui
+}  // namespace qv::kit

@@ -12,7 +12,7 @@
 #include "ui/kit/StatPill.h"
 #include "ui/kit/Wordmark.h"
 
-namespace qv::ui {
+namespace qv::kit {
 namespace {
 
 // Any fixed moment; the second backdrop is 1.5 s later so the grid and motes have moved.
@@ -96,9 +96,10 @@ void KitSheet::draw(Canvas& canvas, double w, double h) {
     for (std::size_t i = 0; i < pills.size(); ++i) {
         pills[i].paint(canvas, {40 + double(i) * (pillW + 12), sy + 30, pillW, pills[i].height()});
     }
-    const std::array<StatPill, 3> narrow{{{"DAMAGE DEALT", "123,456,789", Palette::redColor},
+    const std::array<StatPill, 4> narrow{{{"DAMAGE DEALT", "123,456,789", Palette::redColor},
                                           {"POTIONS", "3", Palette::limeColor},
-                                          {"ELITES", "WAY TOO MANY", Palette::violetColor}}};
+                                          {"ELITES", "WAY TOO MANY", Palette::violetColor},
+                                          {"COINS COLLECTED THIS RUN", "1,234,567,890,123", Palette::goldColor}}};
     for (std::size_t i = 0; i < narrow.size(); ++i) {
         narrow[i].paint(canvas, {40 + double(i) * 100, sy + 110, 88, narrow[i].height()});
     }
@@ -114,4 +115,4 @@ void KitSheet::draw(Canvas& canvas, double w, double h) {
     canvas.restore();
 }
 
-}  // namespace qv::ui
+}  // namespace qv::kit

@@ -2,7 +2,7 @@
 
 #include "platform/canvas/Canvas.h"
 
-namespace qv::ui {
+namespace qv::kit {
 
 // One picture of every kit piece, for looking at them side by side: the backdrop at two
 // times, the wordmark at 64 and 44, neon buttons filled, outline, pressed and disabled, icon
@@ -14,4 +14,4 @@ struct KitSheet {
     static void draw(Canvas& canvas, double w, double h);
 };
 
-}  // namespace qv::ui
+}  // namespace qv::kit

@@ -6,7 +6,7 @@
 
 #include "ui/kit/Paint.h"
 
-namespace qv::ui {
+namespace qv::kit {
 
 namespace {
 double fract(double v) { return v - std::trunc(v); }
@@ -37,16 +37,12 @@ void NeonBackground::drawFrame(Canvas& canvas, double w, double h, double t) con
     if (!(w > 0) || !(h > 0)) return;
     canvas.save();
     // 1. Base.
-    canvas.save();
-    canvas.clipToRect({0, 0, w, h});
-    canvas.drawLinearGradient(Gradient::evenlySpaced({color(RGB::fromBytes(20, 6, 47)), color(Palette::backgroundColor),
-                                                      color(RGB::fromBytes(5, 1, 15))}),
-                              {w / 2, 0}, {w / 2, h}, GradientExtend::both());
-    canvas.restore();
+    fillVertical(canvas, rectPath({0, 0, w, h}), {0, 0, w, h},
+                 {rgba(RGB::fromBytes(20, 6, 47)), color(Palette::backgroundColor), rgba(RGB::fromBytes(5, 1, 15))});
 
     // 2. Horizon glow.
     canvas.save();
-    canvas.clip(circle({0.1 * w, 0.58 * h - 0.25 * h, 0.8 * w, 0.5 * h}));
+    canvas.clip(ellipsePath({0.1 * w, 0.58 * h - 0.25 * h, 0.8 * w, 0.5 * h}));
     canvas.drawRadialGradient(Gradient::evenlySpaced({color(accent, 0.28), color(accent, 0)}), {w / 2, 0.58 * h}, 0,
                               {w / 2, 0.58 * h}, 0.45 * w, GradientExtend::pastEnd());
     canvas.restore();
@@ -78,4 +74,4 @@ bool reduceMotionFromEnvironment() {
     return v && std::strcmp(v, "1") == 0;
 }
 
-}  // namespace qv::ui
+}  // namespace qv::kit

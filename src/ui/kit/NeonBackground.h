@@ -3,7 +3,7 @@
 #include "art/Palette.h"
 #include "platform/canvas/Canvas.h"
 
-namespace qv::ui {
+namespace qv::kit {
 
 // The animated backdrop of every screen: a dark gradient, a perspective grid running to a
 // glowing horizon, drifting motes. Fills whatever size it is given; the caller redraws it at
@@ -33,4 +33,4 @@ struct NeonBackground {
 // Reduce motion as the environment sets it: on when QUORVALE_REDUCE_MOTION is "1", else off.
 bool reduceMotionFromEnvironment();
 
-}  // namespace qv::ui
+}  // namespace qv::kit

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-namespace qv::ui {
+namespace qv::kit {
 
 TextStyle NeonButtonStyle::labelStyle() const { return {{FontFace::heavy, 0.36 * height}, 1.5}; }
 
-Color NeonButtonStyle::foreground() const { return filled ? ui::color(Palette::backgroundColor) : ui::color(color); }
+Color NeonButtonStyle::foreground() const { return filled ? kit::color(Palette::backgroundColor) : kit::color(color); }
 
 double NeonButtonStyle::frameHeight(double labelHeight) const { return std::max(height, labelHeight); }
 
@@ -14,16 +14,16 @@ void NeonButtonStyle::paint(Canvas& canvas, Rect rect, State state, const LabelP
     const double p = std::clamp(state.pressed, 0.0, 1.0);
     if (!state.enabled) canvas.beginLayer();
     scaledAbout(canvas, {rect.midX(), rect.midY()}, 1 + (kPressedScale - 1) * p, [&] {
-        const Path shape = roundedRect(rect, cornerRadius());
+        const Path shape = roundedRectPath(rect, cornerRadius());
         const double fillAlpha = filled ? 0.85 : 0.7;
-        const Shadow glow{ui::color(color, 0.55 + (0.9 - 0.55) * p), 10 + (16 - 10) * p};
+        const Shadow glow{kit::color(color, 0.55 + (0.9 - 0.55) * p), 10 + (16 - 10) * p};
         castShadows(canvas, {glow}, [&] { canvas.fillShadow(shape, fillAlpha); });
         if (filled) {
-            fillVertical(canvas, shape, rect, {ui::color(color, 0.95), ui::color(color, 0.75)});
+            fillVertical(canvas, shape, rect, {kit::color(color, 0.95), kit::color(color, 0.75)});
         } else {
-            canvas.setFillColor(ui::color(Palette::shadowColor, 0.7));
+            canvas.setFillColor(kit::color(Palette::shadowColor, 0.7));
             canvas.fill(shape);
-            rim(canvas, rect, cornerRadius(), 2, ui::color(color, 0.85));
+            rim(canvas, rect, cornerRadius(), 2, kit::color(color, 0.85));
         }
         label(canvas, rect.insetBy(kHorizontalPadding, 0), foreground());
     });
@@ -37,4 +37,4 @@ void NeonButtonStyle::paint(Canvas& canvas, Rect rect, State state, std::string_
     });
 }
 
-}  // namespace qv::ui
+}  // namespace qv::kit

@@ -5,7 +5,7 @@
 
 #include "ui/kit/Paint.h"
 
-namespace qv::ui {
+namespace qv::kit {
 
 // How a spring animates a change: response in seconds and damping fraction.
 struct SpringSpec {
@@ -44,4 +44,4 @@ struct NeonButtonStyle {
     void paint(Canvas& canvas, Rect rect, State state, std::string_view title) const;
 };
 
-}  // namespace qv::ui
+}  // namespace qv::kit

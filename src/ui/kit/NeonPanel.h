@@ -2,7 +2,7 @@
 
 #include "ui/kit/Paint.h"
 
-namespace qv::ui {
+namespace qv::kit {
 
 // A translucent panel behind any content, with a coloured rim and a soft glow. Paint
 // `paintBehind` before the content and `paintOver` after it; the content's padding is the
@@ -15,4 +15,4 @@ struct NeonPanel {
     void paintOver(Canvas& canvas, Rect rect) const;
 };
 
-}  // namespace qv::ui
+}  // namespace qv::kit

@@ -2,10 +2,9 @@
 
 #include <cmath>
 
-namespace qv::ui {
+namespace qv::kit {
 
 Color color(DisplayColor c, double opacity) { return {c.rgb.r, c.rgb.g, c.rgb.b, c.opacity * opacity}; }
-Color color(RGB c, double opacity) { return {c.r, c.g, c.b, opacity}; }
 
 void useTopDownSpace(Canvas& canvas, double heightPoints, double scale) {
     canvas.scale(scale, scale);
@@ -40,26 +39,14 @@ void castShadows(Canvas& canvas, const std::vector<Shadow>& shadows, const std::
     canvas.restore();
 }
 
-Path roundedRect(Rect r, double radius) {
-    Path p;
-    p.addRoundedRect(r, radius);
-    return p;
-}
-
-Path circle(Rect r) {
-    Path p;
-    p.addEllipse(r);
-    return p;
-}
-
-Path capsule(Rect r) { return roundedRect(r, std::min(r.width, r.height) / 2); }
+Path capsule(Rect r) { return roundedRectPath(r, std::min(r.width, r.height) / 2); }
 
 void rim(Canvas& canvas, Rect r, double corner, double lineWidth, Color c) {
     const double h = lineWidth / 2;
     canvas.save();
     canvas.setLineWidth(lineWidth);
     canvas.setStrokeColor(c);
-    canvas.stroke(roundedRect(r.insetBy(h, h), std::max(0.0, corner - h)));
+    canvas.stroke(roundedRectPath(r.insetBy(h, h), std::max(0.0, corner - h)));
     canvas.restore();
 }
 
@@ -68,19 +55,12 @@ void circleRim(Canvas& canvas, Rect r, double lineWidth, Color c) {
     canvas.save();
     canvas.setLineWidth(lineWidth);
     canvas.setStrokeColor(c);
-    canvas.stroke(circle(r.insetBy(h, h)));
-    canvas.restore();
-}
-
-void fillLinear(Canvas& canvas, const Path& path, const Gradient& g, Point start, Point end) {
-    canvas.save();
-    canvas.clip(path);
-    canvas.drawLinearGradient(g, start, end, GradientExtend::both());
+    canvas.stroke(ellipsePath(r.insetBy(h, h)));
     canvas.restore();
 }
 
 void fillVertical(Canvas& canvas, const Path& path, Rect r, const std::vector<Color>& colors) {
-    fillLinear(canvas, path, Gradient::evenlySpaced(colors), {r.midX(), r.minY()}, {r.midX(), r.maxY()});
+    fillLinearGradient(canvas, path, Gradient::evenlySpaced(colors), {r.midX(), r.minY()}, {r.midX(), r.maxY()});
 }
 
 void scaledAbout(Canvas& canvas, Point centre, double scale, const std::function<void()>& draw) {
@@ -136,4 +116,4 @@ void drawGradientText(Canvas& canvas, const TextBlock& block, Point at, const st
 
 double lineHeight(const TextStyle& style) { return layoutText("Ag", style).height; }
 
-}  // namespace qv::ui
+}  // namespace qv::kit

@@ -11,11 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "art/Drawing.h"
 #include "art/Palette.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/TextLayout.h"
 
-namespace qv::ui {
+namespace qv::kit {
 
 struct Size {
     double width = 0;
@@ -24,7 +25,6 @@ struct Size {
 
 // A palette colour at `opacity` times its own opacity.
 Color color(DisplayColor c, double opacity = 1);
-Color color(RGB c, double opacity = 1);
 
 // Makes the canvas's user space `heightPoints` tall in points, y down, at `scale` pixels a
 // point. Call on a fresh canvas (or inside save/restore).
@@ -42,17 +42,13 @@ struct Shadow {
 void castShadows(Canvas& canvas, const std::vector<Shadow>& shadows, const std::function<void()>& cast);
 void setShadow(Canvas& canvas, const Shadow& shadow);
 
-// Rounded rectangles are drawn with circular corners.
-Path roundedRect(Rect r, double radius);
-Path circle(Rect r);
+// Rounded rectangles are drawn with circular corners (roundedRectPath).
 Path capsule(Rect r);
 
 // A rim: the shape inset by half the line width, then stroked, so it stays inside the edge.
 void rim(Canvas& canvas, Rect r, double corner, double lineWidth, Color c);
 void circleRim(Canvas& canvas, Rect r, double lineWidth, Color c);
 
-// Fills the path with a gradient from `start` to `end` (points), extended at both ends.
-void fillLinear(Canvas& canvas, const Path& path, const Gradient& g, Point start, Point end);
 // A vertical gradient over the rect, top to bottom.
 void fillVertical(Canvas& canvas, const Path& path, Rect r, const std::vector<Color>& colors);
 
@@ -83,4 +79,4 @@ void drawGradientText(Canvas& canvas, const TextBlock& block, Point at, const st
 // Line height of a face at a size: what a one-line text of it occupies.
 double lineHeight(const TextStyle& style);
 
-}  // namespace qv::ui
+}  // namespace qv::kit

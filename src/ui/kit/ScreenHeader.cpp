@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace qv::ui {
+namespace qv::kit {
 
 double ScreenHeader::height() const { return std::max(IconButtonStyle::kSide, lineHeight(titleStyle())); }
 
@@ -17,7 +17,7 @@ void ScreenHeader::paint(Canvas& canvas, Rect rect, bool backPressed) const {
     const double left = back.maxX() + kSpacing;
     const Rect titleBox{left, rect.y, std::max(0.0, rect.maxX() - left), rect.height};
     const Label t = placeText(title, titleStyle(), titleBox, {}, TextAlign::left);
-    drawText(canvas, t.block, t.origin(), ui::color(color), {{ui::color(color, 0.7), 8}});
+    drawText(canvas, t.block, t.origin(), kit::color(color), {{kit::color(color, 0.7), 8}});
 }
 
-}  // namespace qv::ui
+}  // namespace qv::kit

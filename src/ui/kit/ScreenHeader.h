@@ -4,7 +4,7 @@
 
 #include "ui/kit/IconButtonStyle.h"
 
-namespace qv::ui {
+namespace qv::kit {
 
 // The header row of the secondary screens: a round Back button (Escape answers it) and the
 // screen's title, both at the leading edge. The caller binds the button to its back action.
@@ -24,4 +24,4 @@ struct ScreenHeader {
     void paint(Canvas& canvas, Rect rect, bool backPressed) const;
 };
 
-}  // namespace qv::ui
+}  // namespace qv::kit

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace qv::ui {
+namespace qv::kit {
 namespace {
 constexpr double kTitlePadding = 6;
 constexpr double kSpacing = 2;
@@ -23,21 +23,21 @@ double StatPill::height() const {
 }
 
 void StatPill::paint(Canvas& canvas, Rect rect) const {
-    const Path shape = roundedRect(rect, kCorner);
+    const Path shape = roundedRectPath(rect, kCorner);
     canvas.save();
-    canvas.setFillColor(ui::color(Palette::shadowColor, 0.7));
+    canvas.setFillColor(kit::color(Palette::shadowColor, 0.7));
     canvas.fill(shape);
     canvas.restore();
-    rim(canvas, rect, kCorner, 1, ui::color(color, 0.35));
+    rim(canvas, rect, kCorner, 1, kit::color(color, 0.35));
 
     // A shrunken line keeps the height of its full size, so the stack does not jump.
     const double titleHeight = lineHeight(titleStyle()), valueHeight = lineHeight(valueStyle());
     const double top = rect.y + (rect.height - (titleHeight + kSpacing + valueHeight)) / 2;
     const TextBlock t = titleBlock(rect.width);
-    drawText(canvas, t, {rect.midX() - t.width / 2, top + (titleHeight - t.height) / 2}, ui::color(Palette::textDimColor));
+    drawText(canvas, t, {rect.midX() - t.width / 2, top + (titleHeight - t.height) / 2}, kit::color(Palette::textDimColor));
     const TextBlock v = valueBlock(rect.width);
     drawText(canvas, v, {rect.midX() - v.width / 2, top + titleHeight + kSpacing + (valueHeight - v.height) / 2},
-             ui::color(color));
+             kit::color(color));
 }
 
-}  // namespace qv::ui
+}  // namespace qv::kit

@@ -4,7 +4,7 @@
 
 #include "ui/kit/Paint.h"
 
-namespace qv::ui {
+namespace qv::kit {
 
 // A small tile with a caption over a value. It takes the full width offered; pills side by
 // side share their row's width.
@@ -26,4 +26,4 @@ struct StatPill {
     TextBlock valueBlock(double width) const;
 };
 
-}  // namespace qv::ui
+}  // namespace qv::kit

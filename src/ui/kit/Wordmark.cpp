@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace qv::ui {
+namespace qv::kit {
 namespace {
 
 struct Lines {
@@ -30,8 +30,8 @@ void Wordmark::paint(Canvas& canvas, Rect rect) const {
     drawText(canvas, l.quor, {rect.midX() - l.quor.width / 2, top}, color(Palette::cyanColor),
              {{color(Palette::cyanColor, 0.9), 0.18 * size}});
     drawGradientText(canvas, l.vale, {rect.midX() - l.vale.width / 2, top + l.quor.height + l.spacing},
-                     {Color::white(), color(RGB::fromBytes(255, 179, 240))},
+                     {Color::white(), rgba(RGB::fromBytes(255, 179, 240))},
                      {{color(Palette::magentaColor, 0.95), 0.22 * size}, {color(Palette::magentaColor, 0.5), 0.6 * size}});
 }
 
-}  // namespace qv::ui
+}  // namespace qv::kit

@@ -2,7 +2,7 @@
 
 #include "ui/kit/Paint.h"
 
-namespace qv::ui {
+namespace qv::kit {
 
 // The two-line title mark, "QUOR" over a large "VALE"; `size` scales the whole mark.
 // Read by assistive technology as one element labelled "Quorvale".
@@ -16,4 +16,4 @@ struct Wordmark {
     void paint(Canvas& canvas, Rect rect) const;
 };
 
-}  // namespace qv::ui
+}  // namespace qv::kit

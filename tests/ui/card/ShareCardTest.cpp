@@ -7,7 +7,7 @@
 #include "ui/card/ShareCardView.h"
 #include "ui/card/ShareImage.h"
 
-namespace qv::ui {
+namespace qv {
 namespace {
 
 // A nine-room result: a line of rooms 0-1-2 with a branch, the boss at room 8.
@@ -154,4 +154,4 @@ TEST(RunMapView, GridGeometry) {
 }
 
 }  // namespace
-}  // namespace qv::ui
+}  // namespace qv

@@ -12,7 +12,7 @@
 #include "ui/kit/StatPill.h"
 #include "ui/kit/Wordmark.h"
 
-namespace qv::ui {
+namespace qv::kit {
 namespace {
 
 Canvas topDownCanvas(int w, int h) {
@@ -145,4 +145,4 @@ TEST(Kit, SheetIsTheSameEveryTime) {
 }
 
 }  // namespace
-}  // namespace qv::ui
+}  // namespace qv::kit
