@@ -6,6 +6,7 @@
 
 #include "Args.h"
 #include "Commands.h"
+#include "app/GameContext.h"
 #include "ui/card/ShareImage.h"
 #include "world/HeadlessRun.h"
 #include "world/RunResult.h"
@@ -47,6 +48,7 @@ int cardCommand(const std::vector<std::string>& args) {
     if (!out) throw UsageError("--out FILE.png is required");
     const qv::RunResult result = file ? resultFromFile(*file) : resultOfAutopilot(*config, style);
     requireFonts();
+    qv::GameContext context;
     const auto image = qv::ShareImage::render(result, best);
     if (!image) throw std::runtime_error("the share card could not be rendered");
     const auto& png = image->pngData();

@@ -33,6 +33,8 @@ qv::RunConfig configFromArgs(Args& a) {
     return config;
 }
 
+namespace {
+
 void report(const qv::HeadlessRun& run, const ResultStamp& stamp) {
     nlohmann::json out = runResultJson(*run.world, stamp);
     out["steps"] = run.trace.steps();

@@ -5,6 +5,7 @@
 
 #include "Args.h"
 #include "Commands.h"
+#include "app/GameContext.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/MainQueue.h"
 #include "platform/scene/Scene.h"
@@ -67,31 +68,34 @@ int showInWindow(qv::view::UiHost& ui, std::uint64_t frameLimit, const std::stri
 }  // namespace
 
 int uiCommand(const std::vector<std::string>& args) {
-    Args a(args, {"width", "height", "scale", "out", "tree", "frames"}, {"pressed", "window"});
-    const auto out = a.value("out");
+    Args a(args);
+    const auto out = a.text("--out");
+    const std::int64_t w = a.integer("--width", 64, 4096).value_or(1280);
+    const std::int64_t h = a.integer("--height", 64, 4096).value_or(800);
+    const std::int64_t scale = a.integer("--scale", 1, 3).value_or(1);
+    const bool pressed = a.flag("--pressed");
+    const std::optional<std::string> tree = a.text("--tree");
+    const bool inWindow = a.flag("--window");
+    const std::int64_t frameLimit = a.integer("--frames", 1, 100'000).value_or(120);
+    a.finish();
     if (!out) throw UsageError("--out FILE.png is required");
-    const auto w = parseUInt64(a.value("width").value_or("1280"), "--width");
-    const auto h = parseUInt64(a.value("height").value_or("800"), "--height");
-    const auto scale = parseUInt64(a.value("scale").value_or("1"), "--scale");
-    if (w < 64 || h < 64 || w > 4096 || h > 4096 || scale < 1 || scale > 3) {
-        throw UsageError("--width and --height 64 ... 4096, --scale 1 ... 3");
-    }
-    const bool pressed = a.flag("pressed");
+    requireFonts();
+    qv::GameContext context;
     qv::ManualClock clock;
     qv::view::UiHost host({.windowPoints = {double(w), double(h)},
                            .scale = double(scale),
                            .clock = clock.clock(),
-                           .treeDumpPath = a.value("tree")});
+                           .treeDumpPath = tree});
     host.setBackground([] { return qv::view::sampleBackdrop(0); });
     host.setScreen("title", [pressed] { return qv::view::sampleMenuScreen(pressed); }, false);
-    if (a.flag("window")) return showInWindow(host, a.uint64("frames").value_or(120), *out);
+    if (inWindow) return showInWindow(host, static_cast<std::uint64_t>(frameLimit), *out);
     const auto start = std::chrono::steady_clock::now();
     host.update();
     const double firstMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     const auto again = std::chrono::steady_clock::now();
     host.update();
     const double restMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - again).count();
-    if (!qv::writePng(host.composite(), *out)) throw std::runtime_error("could not write '" + *out + "'");
+    writeFile(*out, pngBytes(host.composite(), *out));
     nlohmann::json report;
     report["out"] = *out;
     report["elements"] = host.elements().size();

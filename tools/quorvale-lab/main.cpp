@@ -110,8 +110,8 @@ const lab::CommandEntry kCommands[] = {
      lab::kitCommand},
     {"ui", "a menu screen of the interface layer over a backdrop, with its element tree",
      "ui [--width W] [--height H] [--scale S] [--pressed] [--tree FILE.json] [--window [--frames N]] --out FILE.png\n"
-     "  --width, --height  the window's size in points: 64 to 8192 (default 1280 x 800)\n"
-     "  --scale S          pixels per point: 1 to 4 (default 1)\n",
+     "  --width, --height  the window's size in points: 64 to 4096 (default 1280 x 800)\n"
+     "  --scale S          pixels per point: 1 to 3 (default 1)\n",
      lab::uiCommand},
 };
 
