@@ -1,4 +1,4 @@
-// links: qv_scene qv_art qv_world qv_platform_scene qv_platform_dispatch
+// links: qv_scene qv_art qv_world qv_platform_scene qv_platform_dispatch qv_app
 // An autopilot run played through the game scene offscreen, frame by frame (the main queue's
 // tasks, the tick with its world steps, node sync and room changes, the particles, and the
 // software renderer at 1280 x 720): the worst frame is what a player would see stutter.
@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "app/GameContext.h"
 #include "platform/scene/OffscreenTarget.h"
 #include "scene/RunScene.h"
 
@@ -29,6 +30,7 @@ double msSince(std::chrono::steady_clock::time_point start) {
 }
 
 void worstFrame(benchmark::State& state) {
+    qv::GameContext context;  // the shared objects the game draws and plays with
     const std::int64_t frames = state.range(0);
     auto target = qv::OffscreenTarget::create(1280, 720);
     double worst = 0, total = 0, setUpTime = 0;
@@ -60,6 +62,7 @@ void worstFrame(benchmark::State& state) {
 BENCHMARK(worstFrame)->Arg(3600)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void setUp(benchmark::State& state) {
+    qv::GameContext context;  // the shared objects the game draws and plays with
     for (auto _ : state) {
         auto scene = qv::makeAutopilotScene(runConfig(), qv::SceneOptions{});
         scene->presentIn({1280, 720});

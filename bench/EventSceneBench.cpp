@@ -1,4 +1,4 @@
-// links: qv_scene qv_scene_hud qv_art qv_audio qv_world qv_platform_scene qv_platform_canvas
+// links: qv_scene qv_scene_hud qv_art qv_audio qv_world qv_platform_scene qv_platform_canvas qv_app
 // The scene's work in the busiest second of a boss fight, and a whole frame rasterised.
 //
 //   bossFightBusiestSecond  an archer's autopilot run played through the scene up to the boss;
@@ -13,6 +13,7 @@
 #include <chrono>
 #include <vector>
 
+#include "app/GameContext.h"
 #include "platform/scene/OffscreenTarget.h"
 #include "scene/FXSystem.h"
 #include "scene/RunScene.h"
@@ -40,6 +41,7 @@ double percentile(std::vector<double> v, double q) {
 }
 
 void bossFightBusiestSecond(benchmark::State& state) {
+    qv::GameContext context;  // the shared objects the game draws and plays with
     double p99 = 0, worst = 0, events = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -83,6 +85,7 @@ void bossFightBusiestSecond(benchmark::State& state) {
 BENCHMARK(bossFightBusiestSecond)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void rasterise1280x720(benchmark::State& state) {
+    qv::GameContext context;  // the shared objects the game draws and plays with
     auto scene = sceneAtTheBoss();
     qv::runFrames(*scene, 240);
     auto target = qv::OffscreenTarget::create(1280, 720);

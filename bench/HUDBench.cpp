@@ -1,4 +1,4 @@
-// links: qv_scene qv_scene_hud qv_art qv_world qv_platform_scene qv_platform_canvas
+// links: qv_scene qv_scene_hud qv_art qv_world qv_platform_scene qv_platform_canvas qv_app
 // The heads-up display's share of a frame.
 //
 //   hudUpdateBossFight   one HUDNode::update in the boss fight's second phase (boss bar,
@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/GameContext.h"
 #include "platform/scene/OffscreenTarget.h"
 #include "platform/scene/Scene.h"
 #include "scene/RunScene.h"
@@ -19,6 +20,7 @@
 namespace {
 
 void hudUpdateBossFight(benchmark::State& state) {
+    qv::GameContext context;  // the shared objects the game draws and plays with
     qv::RunConfig config;
     config.seed = 1;
     config.playerClass = qv::PlayerClass::archer;
@@ -41,6 +43,7 @@ void hudUpdateBossFight(benchmark::State& state) {
 BENCHMARK(hudUpdateBossFight)->Unit(benchmark::kMicrosecond);
 
 void timerLabel(benchmark::State& state, bool changing) {
+    qv::GameContext context;  // the shared objects the game draws and plays with
     qv::Scene scene({240, 60});
     auto label = std::make_shared<qv::LabelNode>("00:00.00", "Menlo-Bold", 22 * 1280.0 / 900, qv::Color::white());
     label->position = {120, 30};

@@ -1,4 +1,4 @@
-// links: qv_scene qv_art qv_world qv_platform_scene
+// links: qv_scene qv_art qv_world qv_platform_scene qv_app
 // One frame of a busy run's scene (BusyScene.h): 500 sprites and 3,000 live particles.
 //
 //   sceneWork       tick (one world step), moving the sprites as a node sync would, the
@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/GameContext.h"
 #include "BusyScene.h"
 #include "platform/scene/DrawList.h"
 #include "platform/scene/OffscreenTarget.h"
@@ -18,6 +19,7 @@ namespace {
 using bench::BusyScene;
 
 void sceneWork(benchmark::State& state) {
+    qv::GameContext context;  // the shared objects the game draws and plays with
     BusyScene busy;
     qv::DrawList list;
     for (auto _ : state) {
@@ -31,6 +33,7 @@ void sceneWork(benchmark::State& state) {
 BENCHMARK(sceneWork)->Unit(benchmark::kMicrosecond);
 
 void frameInto(benchmark::State& state, int width, int height, double scale) {
+    qv::GameContext context;  // the shared objects the game draws and plays with
     BusyScene busy;
     auto target = qv::OffscreenTarget::create(width, height);
     for (auto _ : state) {

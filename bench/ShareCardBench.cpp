@@ -1,6 +1,7 @@
-// links: qv_ui_card qv_ui_kit
+// links: qv_ui_card qv_ui_kit qv_app
 #include <benchmark/benchmark.h>
 
+#include "app/GameContext.h"
 #include "platform/canvas/Canvas.h"
 #include "ui/card/ShareCardView.h"
 #include "ui/card/ShareImage.h"
@@ -27,6 +28,7 @@ qv::RunResult sampleResult() {
 
 // One whole card: drawing, and the PNG.
 void BM_ShareCard(benchmark::State& state) {
+    qv::GameContext context;  // the shared objects the game draws and plays with
     const qv::RunResult result = sampleResult();
     for (auto _ : state) benchmark::DoNotOptimize(qv::ShareImage::render(result, true));
 }
@@ -34,6 +36,7 @@ BENCHMARK(BM_ShareCard)->Unit(benchmark::kMillisecond);
 
 // The card's drawing alone, without the PNG.
 void BM_ShareCardDrawing(benchmark::State& state) {
+    qv::GameContext context;  // the shared objects the game draws and plays with
     const qv::ShareCardView card{sampleResult(), true};
     for (auto _ : state) {
         auto canvas = qv::Canvas::create(1080, 1350);
@@ -46,6 +49,7 @@ BENCHMARK(BM_ShareCardDrawing)->Unit(benchmark::kMillisecond);
 
 // One backdrop frame at 1280 x 800 into a canvas kept between frames.
 void BM_BackdropFrame(benchmark::State& state) {
+    qv::GameContext context;  // the shared objects the game draws and plays with
     auto canvas = qv::Canvas::create(1280, 800);
     qv::kit::useTopDownSpace(*canvas, 800, 1);
     const qv::kit::NeonBackground backdrop{qv::Palette::magentaColor, false};
@@ -59,6 +63,7 @@ BENCHMARK(BM_BackdropFrame)->Unit(benchmark::kMillisecond);
 
 // The kit sheet redrawn whole at 1280 x 1600.
 void BM_KitSheet(benchmark::State& state) {
+    qv::GameContext context;  // the shared objects the game draws and plays with
     for (auto _ : state) {
         auto canvas = qv::Canvas::create(1280, 1600);
         qv::kit::useTopDownSpace(*canvas, 1600, 1);
@@ -74,6 +79,7 @@ namespace {
 
 // The card's PNG encoding alone.
 void BM_ShareCardPng(benchmark::State& state) {
+    qv::GameContext context;  // the shared objects the game draws and plays with
     const auto image = qv::ShareImage::render(sampleResult(), true);
     for (auto _ : state) benchmark::DoNotOptimize(qv::ShareImage::encodePNG(image->image()));
 }
