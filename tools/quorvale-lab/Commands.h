@@ -44,6 +44,7 @@ qv::RunConfig configFromArgs(Args& a);
 int cardCommand(const std::vector<std::string>& args);
 int kitCommand(const std::vector<std::string>& args);
 int uiCommand(const std::vector<std::string>& args);
+int screenCommand(const std::vector<std::string>& args);
 int dungeonCommand(const std::vector<std::string>& args);
 int soundsCommand(const std::vector<std::string>& args);
 int roomsCommand(const std::vector<std::string>& args);

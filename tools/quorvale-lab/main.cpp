@@ -113,6 +113,12 @@ const lab::CommandEntry kCommands[] = {
      "  --width, --height  the window's size in points: 64 to 4096 (default 1280 x 800)\n"
      "  --scale S          pixels per point: 1 to 3 (default 1)\n",
      lab::uiCommand},
+    {"screen", "one screen of the game from a fixture of the model, offscreen, with its element tree",
+     "screen NAME [--size WxH] [--history sample|empty] [--service off|signedIn] [--board daily|allTime]\n"
+     "       [--mode daily|practice] [--run dailyVictory|practiceDeath|noCard] --out FILE.png [--tree FILE.json]\n"
+     "  NAME           classSelect, results, settings, history or leaderboard\n"
+     "  --size WxH     the window's size in points, each side 1 to 8192 (default 1280x800)\n",
+     lab::screenCommand},
 };
 
 void commandList() {

@@ -99,6 +99,7 @@ WindowHost::~WindowHost() = default;
 
 std::string WindowHost::rendererName() const { return impl_->rendererName; }
 
+void WindowHost::setMinimumSize(int width, int height) { SDL_SetWindowMinimumSize(impl_->window, width, height); }
 std::uint32_t WindowHost::windowId() const { return SDL_GetWindowID(impl_->window); }
 bool WindowHost::hasVsync() const { return impl_->vsync; }
 Size WindowHost::viewSize() const { return impl_->viewSize(); }

@@ -67,6 +67,9 @@ public:
     // Frames until the window is closed or `keepGoing` says no (checked before each frame).
     void run(Scene& scene, MainQueue* queue, const std::function<bool()>& keepGoing = {});
 
+    // The window cannot be made smaller than this, in points.
+    void setMinimumSize(int width, int height);
+
     // SDL's id of the window: the one its keyboard, mouse and focus events carry.
     std::uint32_t windowId() const;
 

@@ -1,5 +1,7 @@
 #include "ui/kit/Icon.h"
 
+#include <cmath>
+
 namespace qv::kit {
 
 void drawIcon(Canvas& canvas, Icon icon, Point centre, double pointSize, Color c) {
@@ -39,6 +41,75 @@ void drawIcon(Canvas& canvas, Icon icon, Point centre, double pointSize, Color c
             p.addRoundedRect({x - 6 * u, y - 7 * u, 4 * u, 14 * u}, 1 * u);
             p.addRoundedRect({x + 2 * u, y - 7 * u, 4 * u, 14 * u}, 1 * u);
             canvas.fill(p);
+            break;
+        case Icon::bolt:
+            p.addPolygon({{x + 2 * u, y - 8 * u}, {x - 5 * u, y + 1 * u}, {x - 0.5 * u, y + 1 * u}, {x - 2 * u, y + 8 * u},
+                          {x + 5 * u, y - 1 * u}, {x + 0.5 * u, y - 1 * u}});
+            canvas.fill(p);
+            break;
+        case Icon::infinity:
+            canvas.setLineWidth(2.2 * u);
+            p.moveTo({x, y});
+            p.cubicCurveTo({x + 8 * u, y}, {x + 3 * u, y - 5 * u}, {x + 8 * u, y - 5 * u});
+            p.cubicCurveTo({x, y}, {x + 8 * u, y + 5 * u}, {x + 3 * u, y + 5 * u});
+            p.cubicCurveTo({x - 8 * u, y}, {x - 3 * u, y - 5 * u}, {x - 8 * u, y - 5 * u});
+            p.cubicCurveTo({x, y}, {x - 8 * u, y + 5 * u}, {x - 3 * u, y + 5 * u});
+            canvas.stroke(p);
+            break;
+        case Icon::trophy: {
+            // The cup, its two handles, the stem and the foot.
+            p.moveTo({x - 5 * u, y - 7 * u});
+            p.lineTo({x + 5 * u, y - 7 * u});
+            p.cubicCurveTo({x, y + 2 * u}, {x + 5 * u, y + 1 * u}, {x + 2 * u, y + 2 * u});
+            p.cubicCurveTo({x - 5 * u, y - 7 * u}, {x - 2 * u, y + 2 * u}, {x - 5 * u, y + 1 * u});
+            p.close();
+            p.addRect({x - 1 * u, y + 2 * u, 2 * u, 3 * u});
+            p.addRoundedRect({x - 4 * u, y + 5 * u, 8 * u, 2.5 * u}, 0.8 * u);
+            canvas.fill(p);
+            Path handles;
+            canvas.setLineWidth(1.6 * u);
+            handles.addArc({x - 5 * u, y - 4 * u}, 2.5 * u, 1.57, 4.71, false);
+            handles.addArc({x + 5 * u, y - 4 * u}, 2.5 * u, -1.57, 1.57, false);
+            canvas.stroke(handles);
+            break;
+        }
+        case Icon::clockArrow: {
+            canvas.setLineWidth(2 * u);
+            p.addArc({x, y}, 7 * u, 3.6, 3.6 + 5.2, false);
+            canvas.stroke(p);
+            Path hands;
+            hands.moveTo({x, y - 4 * u});
+            hands.lineTo({x, y});
+            hands.lineTo({x + 3 * u, y + 2 * u});
+            canvas.stroke(hands);
+            Path head;
+            head.addPolygon({{x - 9.5 * u, y - 5 * u}, {x - 4 * u, y - 5 * u}, {x - 7.5 * u, y + 0.5 * u}});
+            canvas.fill(head);
+            break;
+        }
+        case Icon::gear: {
+            for (int k = 0; k < 8; ++k) {
+                const double a = k * 0.7853981633974483;
+                Path tooth;
+                const double cx = x + 6.5 * u * std::cos(a), cy = y + 6.5 * u * std::sin(a);
+                tooth.addEllipse({cx - 2 * u, cy - 2 * u, 4 * u, 4 * u});
+                canvas.fill(tooth);
+            }
+            // A ring, so the hub shows through.
+            canvas.setLineWidth(3.2 * u);
+            p.addEllipse({x - 4.6 * u, y - 4.6 * u, 9.2 * u, 9.2 * u});
+            canvas.stroke(p);
+            break;
+        }
+        case Icon::hourglass:
+            canvas.setLineWidth(1.8 * u);
+            p.addLine({x - 5 * u, y - 7.5 * u}, {x + 5 * u, y - 7.5 * u});
+            p.addLine({x - 5 * u, y + 7.5 * u}, {x + 5 * u, y + 7.5 * u});
+            p.moveTo({x - 4 * u, y - 7.5 * u});
+            p.lineTo({x + 4 * u, y + 7.5 * u});
+            p.moveTo({x + 4 * u, y - 7.5 * u});
+            p.lineTo({x - 4 * u, y + 7.5 * u});
+            canvas.stroke(p);
             break;
     }
     canvas.restore();

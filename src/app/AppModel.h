@@ -1,0 +1,166 @@
+#pragma once
+
+// The one application model of the process: the launch switches, the three stores, today's
+// daily and at most one run. It decides which screen is shown, starts, pauses, resumes,
+// restarts and abandons runs, records finished ones and drives the smoke run.
+//
+// Observers (the screens, the shell) are told through `changes()` after every change of
+// the model or of one of its stores. The scene's callbacks, the timers and the smoke driver
+// reach the model as main-queue tasks that hold it weakly: never inside a scene frame, and
+// never once the model is gone. Main thread only.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/AppSounds.h"
+#include "app/AppStores.h"
+#include "app/ChangeSignal.h"
+#include "app/LaunchOptions.h"
+#include "app/RunSession.h"
+#include "platform/canvas/Bitmap.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/MainQueue.h"
+#include "platform/storage/XdgPaths.h"
+#include "world/DailyInfo.h"
+#include "world/RunResult.h"
+
+namespace qv {
+
+// A finished run's share card as the model keeps it: the PNG bytes, the picture and the
+// caption (drawn by the interface, which hands the model its renderer).
+struct ShareCard {
+    std::vector<std::uint8_t> png;
+    Bitmap image;
+    std::string caption;
+};
+
+class AppModel {
+public:
+    enum class Screen { title, classSelect, playing, results, history, settings, leaderboard };
+
+    // What the model uses of the world around it; tests hand in fakes.
+    struct Services {
+        MainQueue* queue = nullptr;
+        AppSounds sounds = AppSounds::silent();
+        // The current date (UTC) for today's daily and run results.
+        std::function<Date()> now;
+        // Monotonic seconds for the smoke run's limit and timing.
+        Clock monotonic = steadySeconds;
+        // Draws the share card of a result; none when it cannot be drawn.
+        std::function<std::optional<ShareCard>(const RunResult&, bool isBest)> renderShareCard;
+        // Ends the process with a status (the shell leaves its loop).
+        std::function<void(int)> exitProcess;
+        // Where the smoke report goes ($XDG_DATA_HOME/Quorvale/Smoke).
+        EnvironmentReader environment = processEnvironment;
+        // Where a smoke report that could not be written is explained.
+        std::function<void(const std::string&)> reportError;
+    };
+
+    static constexpr double kDayCheckInterval = 1.0;
+    static constexpr double kSmokeInterval = 0.002;
+    static constexpr int kSmokeFramesPerTick = 4;
+    static constexpr double kSmokeTimeLimit = 240;
+    static constexpr double kExitDelay = 0.2;
+    static constexpr double kSmokeSceneWidth = 1280;
+    static constexpr double kSmokeSceneHeight = 720;
+
+    AppModel(LaunchOptions options, AppStores stores, Services services);
+    ~AppModel();
+    AppModel(const AppModel&) = delete;
+    AppModel& operator=(const AppModel&) = delete;
+
+    // ---- Published state ----
+    Screen screen() const { return screen_; }
+    const RunMode& pendingMode() const { return pendingMode_; }
+    RunSession* session() const { return session_.get(); }
+    bool isPaused() const { return isPaused_; }
+    const std::optional<RunResult>& lastResult() const { return lastResult_; }
+    bool lastResultIsBest() const { return lastResultIsBest_; }
+    const std::optional<ShareCard>& shareImage() const { return shareImage_; }
+    const DailyInfo& today() const { return today_; }
+
+    const LaunchOptions& options() const { return options_; }
+    SettingsStore& settings() { return *stores_.settings; }
+    RunHistoryStore& history() { return *stores_.history; }
+    GameCenterManager& gameCenter() { return *stores_.gameCenter; }
+    ChangeSignal& changes() { return changes_; }
+
+    // The screens open the history, settings and leaderboard screens themselves.
+    void setScreen(Screen screen);
+    // An interface sound at full volume, for the screens' own controls.
+    void playSound(SFX sfx) { services_.sounds.play(sfx, 1.0f); }
+    // The current date as the model reads it (the screens' countdown).
+    Date now() const { return services_.now(); }
+
+    // ---- Lifecycle ----
+    void onLaunch();
+    DailyInfo makeToday() const;
+    void refreshToday();
+    void startRun(RunMode mode, PlayerClass playerClass, TrailStyle trail);
+    void endSession();
+
+    // ---- Actions ----
+    void playDaily();
+    void choosePractice();
+    void startSelectedRun();
+    void backToTitle();
+    void pause();
+    void resume();
+    void restartRun();
+    void abandonRun();
+    void playAgain();
+    void finishRun(const RunResult& result);
+
+    // Whether a finished run is stored and submitted: no autopilot, no assist, no smoke run.
+    bool runCounts() const;
+    // The help line a run's display shows at its start.
+    static std::string controlsHint(PlayerClass playerClass);
+
+    // ---- Smoke run ----
+    void startSmokeRun();
+    void smokeTick();
+    void writeSmokeReport(const RunResult& result);
+    void finishSmoke(const nlohmann::json& report);
+    std::optional<std::filesystem::path> smokeDirectory() const;
+    // The thirteen keys of a finished run's report.
+    static nlohmann::json smokeReport(const RunResult& result, bool shareCardWritten, double wallSeconds);
+    bool smokeTimerRunning() const { return smokeTimer_.has_value(); }
+
+private:
+    // Runs `action` on the model as a later main-queue task, unless the model is gone.
+    std::function<void()> weakTask(std::function<void(AppModel&)> action);
+    void announce() { changes_.announce(); }
+
+    LaunchOptions options_;
+    AppStores stores_;
+    Services services_;
+    ChangeSignal changes_;
+    std::vector<ChangeSignal::Subscription> cancellables_;
+
+    Screen screen_ = Screen::title;
+    RunMode pendingMode_ = RunMode::practice();
+    std::unique_ptr<RunSession> session_;
+    bool isPaused_ = false;
+    std::optional<RunResult> lastResult_;
+    bool lastResultIsBest_ = false;
+    std::optional<ShareCard> shareImage_;
+    DailyInfo today_;
+
+    bool launched_ = false;
+    std::optional<MainQueue::TimerId> smokeTimer_;
+    std::optional<MainQueue::TimerId> exitTimer_;
+    std::optional<MainQueue::TimerId> dayTimer_;
+    double smokeStarted_ = 0;  // monotonic seconds
+
+    // Tasks and timers hold this weakly.
+    std::shared_ptr<AppModel*> self_;
+};
+
+}  // namespace qv

@@ -1,0 +1,213 @@
+#include "ui/screens/ResultsScreen.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/ui/Controls.h"
+#include "ui/kit/ClassPortrait.h"
+#include "ui/kit/NeonButtonStyle.h"
+#include "ui/kit/Paint.h"
+#include "ui/screens/ScreenKit.h"
+
+namespace qv::screens {
+
+using namespace view;
+
+namespace {
+
+struct ScoreRowSpec {
+    const char* label;
+    std::int64_t ScoreBreakdown::*part;
+    DisplayColor dot;
+};
+
+constexpr ScoreRowSpec kScoreRows[] = {
+    {"Kills", &ScoreBreakdown::kills, Palette::magentaColor},
+    {"Loot", &ScoreBreakdown::loot, Palette::cyanColor},
+    {"Coins", &ScoreBreakdown::coins, Palette::goldColor},
+    {"Rooms cleared", &ScoreBreakdown::rooms, Palette::limeColor},
+    {"Boss bonus", &ScoreBreakdown::boss, Palette::goldColor},
+    {"Time bonus", &ScoreBreakdown::time, Palette::cyanColor},
+    {"Hearts left", &ScoreBreakdown::hearts, Palette::redColor},
+};
+
+// A wide neon button with a one-line title.
+AnyView neonButton(const std::string& title, DisplayColor colour, bool filled, double height, std::function<void()> action) {
+    const kit::NeonButtonStyle style{colour, filled, height};
+    return button(std::move(action),
+                  [style, title](const ButtonState& state) {
+                      return paint([style, title, state](Canvas& c, Rect r) {
+                          style.paint(c, r, {state.pressAmount, state.enabled}, title);
+                      });
+                  },
+                  {.pressAnimation = Animation::spring(kit::NeonButtonStyle::kPressSpring.response,
+                                                       kit::NeonButtonStyle::kPressSpring.dampingFraction)})
+        .frame({.maxWidth = kInfinity, .minHeight = height, .maxHeight = height})
+        .label(title);
+}
+
+std::string upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+}  // namespace
+
+ResultsScreen::ResultsScreen(ScreenServices services) : s_(services), state_(std::make_shared<State>()) {}
+
+ResultsScreen::~ResultsScreen() = default;
+
+double ResultsScreen::previewHeight(double availableHeight, bool compact) {
+    return std::min(620.0, availableHeight - (compact ? 28 : 80));
+}
+
+std::string ResultsScreen::scorePartText(std::int64_t value) { return value >= 1 ? "+" + groupedNumber(value) : "—"; }
+
+std::string ResultsScreen::classLine(const RunResult& result) {
+    return upper(kit::classDisplayName(result.playerClass)) + " · " + formatRunTime(result.seconds);
+}
+
+std::string ResultsScreen::badgeText(const RunMode& mode) { return mode.isDaily() ? "NEW DAILY BEST" : "NEW BEST"; }
+
+void ResultsScreen::copy() {
+    const RunResult* result = s_.navigator.lastResult();
+    if (!result) return;
+    s_.navigator.copyToClipboard(result->shareText());
+    s_.navigator.playSound(SFX::uiConfirm);
+    state_->copied = true;
+    s_.navigator.refresh();
+    std::weak_ptr<State> weak = state_;
+    ScreenNavigator* nav = &s_.navigator;
+    s_.navigator.after(kNoteSeconds, [weak, nav] {
+        if (auto st = weak.lock()) {
+            st->copied = false;
+            nav->refresh();
+        }
+    });
+}
+
+void ResultsScreen::share() {
+    const ShareImage* image = s_.navigator.shareImage();
+    if (!image) return;
+    state_->shareNote = s_.navigator.shareCard(*image);
+    const std::uint64_t generation = ++state_->shareGeneration;
+    s_.navigator.refresh();
+    std::weak_ptr<State> weak = state_;
+    ScreenNavigator* nav = &s_.navigator;
+    s_.navigator.after(kNoteSeconds, [weak, nav, generation] {
+        auto st = weak.lock();
+        if (!st || st->shareGeneration != generation) return;
+        st->shareNote.clear();
+        nav->refresh();
+    });
+}
+
+AnyView ResultsScreen::scorePanel(const RunResult& result, bool compact) const {
+    std::vector<AnyView> rows;
+    const double size = compact ? 12 : 14;
+    for (const ScoreRowSpec& spec : kScoreRows) {
+        const std::int64_t value = result.score.*spec.part;
+        TextSpec label = textStyle(FontFace::medium, size, paletteColor(Palette::textColor, 0.85));
+        label.lineLimit = 1;
+        label.minimumScale = 0.8;
+        rows.push_back(hstack({shape(Shape::circle(), {.fill = Paint::solid(paletteColor(spec.dot))}).frame(7, 7),
+                               text(spec.label, label), spacer(4),
+                               text(scorePartText(value),
+                                    monoStyle(size, paletteColor(value >= 1 ? Palette::textColor : Palette::textDimColor)))},
+                              6));
+    }
+    AnyView grid = lazyVGrid(std::move(rows), {.columns = compact ? 2 : 1,
+                                               .columnSpacing = 18,
+                                               .rowSpacing = compact ? 4.0 : 6.0,
+                                               .minColumnWidth = 10,
+                                               .cellAlignment = Alignment::leading()});
+    AnyView total = hstack({text("SCORE", textStyle(FontFace::heavy, compact ? 16 : 20, paletteColor(Palette::textColor))), spacer(8),
+                            text(groupedNumber(result.score.total()), monoStyle(compact ? 22 : 28, paletteColor(Palette::goldColor)))
+                                .shadow(paletteColor(Palette::goldColor, 0.6), 8)
+                                .id("resultsScore")});
+    return neonPanel(vstack({grid, colorFill(paletteColor(Palette::violetColor)).frame({.height = 1, .maxWidth = kInfinity}), total}, 6)
+                         .padding(compact ? 10 : 16),
+                     Palette::violetColor, 18);
+}
+
+AnyView ResultsScreen::actions(const RunResult& result, bool compact) const {
+    const double b = compact ? 42 : 52;
+    ResultsScreen* self = const_cast<ResultsScreen*>(this);
+    ScreenNavigator& nav = s_.navigator;
+    std::vector<AnyView> first;
+    if (nav.shareImage()) {
+        const std::string title = state_->shareNote.empty() ? "SHARE" : state_->shareNote;
+        first.push_back(neonButton(title, Palette::cyanColor, true, b, [self] { self->share(); }).id("shareButton"));
+    }
+    first.push_back(neonButton(state_->copied ? "COPIED" : "COPY TEXT", Palette::cyanColor, false, b, [self] { self->copy(); })
+                        .id("copyText"));
+    AnyView again = neonButton(result.mode.isDaily() ? "RUN IT BACK" : "PLAY AGAIN", Palette::magentaColor, true, b,
+                               [&nav] { nav.playAgain(); })
+                        .keyboardShortcut(Shortcut::defaultAction)
+                        .id("playAgain");
+    AnyView ranks = neonButton("RANKS", Palette::goldColor, false, 0.85 * b, [&nav] {
+                        nav.playSound(SFX::uiTap);
+                        nav.show(ScreenID::leaderboard);
+                    }).id("resultsLeaderboard");
+    AnyView home = neonButton("HOME", Palette::textDimColor, false, 0.85 * b, [&nav] { nav.backToTitle(); })
+                       .keyboardShortcut(Shortcut::cancelAction)
+                       .id("homeButton");
+    return vstack({hstack(std::move(first), 10), hstack({again}, 10), hstack({ranks, home}, 10)}, compact ? 8 : 14);
+}
+
+AnyView ResultsScreen::rightColumn(const RunResult& result, view::Size available) const {
+    const bool compact = isCompact(available);
+    const bool won = result.outcome == RunOutcome::victory;
+    const DisplayColor headlineColour = won ? Palette::goldColor : Palette::redColor;
+    TextSpec headline = textStyle(FontFace::heavy, compact ? 34 : 48, paletteColor(headlineColour));
+    headline.lineLimit = 1;
+    headline.minimumScale = 0.6;
+    std::vector<AnyView> classRow{
+        text(classLine(result), textStyle(FontFace::bold, compact ? 12 : 14, paletteColor(kit::classColor(result.playerClass))))};
+    if (s_.navigator.lastResultIsBest()) {
+        classRow.push_back(text(badgeText(result.mode), textStyle(FontFace::bold, 10, paletteColor(Palette::backgroundColor), 1))
+                               .padding(EdgeInsets::symmetric(8, 3))
+                               .background(shape(Shape::capsule(), {.fill = Paint::solid(paletteColor(Palette::limeColor))}))
+                               .id("resultsBadge"));
+    }
+    AnyView block = vstack({text(result.mode.title(), textStyle(FontFace::bold, compact ? 11 : 13, paletteColor(Palette::goldColor), 1.5)),
+                            text(result.headline(), headline).shadow(paletteColor(headlineColour, 0.8), 14).id("resultsHeadline"),
+                            hstack(std::move(classRow), 10)},
+                           4, HAlign::leading);
+    AnyView content = vstack({block, scorePanel(result, compact), actions(result, compact)}, compact ? 8 : 14, HAlign::leading)
+                          .padding(EdgeInsets::vertical(compact ? 10 : 24))
+                          .frame({.minHeight = available.height});
+    return scrollView(content, {.showsIndicators = false}).frame({.maxWidth = kColumnMaxWidth});
+}
+
+AnyView ResultsScreen::layout(view::Size available) const {
+    const RunResult* result = s_.navigator.lastResult();
+    if (!result) return emptyView();
+    const bool compact = isCompact(available);
+    const double h = previewHeight(available.height, compact);
+    const double w = 0.8 * h;
+    const bool won = result->outcome == RunOutcome::victory;
+    AnyView preview;
+    if (const ShareImage* card = s_.navigator.shareImage()) {
+        preview = image(card->image())
+                      .frame(w, h)
+                      .clipShape(Shape::roundedRect(14))
+                      .shadow(paletteColor(won ? Palette::goldColor : Palette::magentaColor, 0.5), 22)
+                      .id("shareCardImage")
+                      .label("Share card");
+    } else {
+        preview = shape(Shape::roundedRect(14), {.fill = Paint::solid(paletteColor(Palette::panelColor))}).frame(w, h).id("sharePlaceholder");
+    }
+    AnyView row = hstack({preview, rightColumn(*result, available)}, compact ? 20 : 40)
+                      .padding(EdgeInsets::horizontal(ColumnFrame::forSize(available).horizontalPadding))
+                      .frame({.maxWidth = kInfinity, .maxHeight = kInfinity});
+    return animated(1, Animation::spring(0.5, 0.8),
+                    [row](double t) { return row.opacity(t).scaleEffect(0.96 + 0.04 * t); }, 0.0);
+}
+
+AnyView ResultsScreen::body() const {
+    return geometryReader([this](view::Size available) { return layout(available); });
+}
+
+}  // namespace qv::screens

@@ -1,0 +1,78 @@
+#include "ui/screens/ScreenKit.h"
+
+#include <algorithm>
+
+#include "platform/ui/Controls.h"
+#include "ui/kit/ClassPortrait.h"
+#include "ui/kit/IconButtonStyle.h"
+#include "ui/kit/NeonPanel.h"
+#include "ui/kit/Paint.h"
+#include "ui/kit/ScreenHeader.h"
+#include "ui/kit/StatPill.h"
+
+namespace qv::screens {
+
+using namespace view;
+
+Color paletteColor(DisplayColor c, double opacity) { return kit::color(c, opacity); }
+
+TextSpec textStyle(FontFace face, double size, Color color, double kerning) {
+    return {.style = {.font = {face, size}, .kerning = kerning}, .color = color};
+}
+
+TextSpec monoStyle(double size, Color color) {
+    return {.style = {.font = {FontFace::monoBold, size}}, .color = color, .lineLimit = 1};
+}
+
+ColumnFrame ColumnFrame::forSize(view::Size available) {
+    const bool compact = isCompact(available);
+    return {.spacing = compact ? 10.0 : 16.0,
+            .horizontalPadding = std::max(0.05 * available.width, 20.0),
+            .verticalPadding = compact ? 10.0 : 24.0};
+}
+
+AnyView menuColumn(std::vector<AnyView> children, double maxWidth, view::Size available) {
+    const ColumnFrame f = ColumnFrame::forSize(available);
+    return vstack(std::move(children), f.spacing)
+        .frame({.maxWidth = maxWidth, .maxHeight = kInfinity})
+        .padding(EdgeInsets::symmetric(f.horizontalPadding, f.verticalPadding))
+        .frame({.maxWidth = kInfinity, .maxHeight = kInfinity});
+}
+
+AnyView screenHeader(const std::string& title, DisplayColor color, std::function<void()> onBack) {
+    const kit::ScreenHeader header{title, color};
+    const kit::IconButtonStyle style{color};
+    AnyView back = button(std::move(onBack),
+                          [style](const ButtonState& state) {
+                              return paint([style, pressed = state.pressed](Canvas& c, Rect r) {
+                                  style.paint(c, r, pressed, kit::Icon::chevronLeft);
+                              }).frame(kit::IconButtonStyle::kSide, kit::IconButtonStyle::kSide);
+                          })
+                       .keyboardShortcut(Shortcut::cancelAction)
+                       .id(kit::ScreenHeader::kBackIdentifier)
+                       .label(kit::ScreenHeader::kBackLabel);
+    AnyView titleText = text(title, {.style = header.titleStyle(), .color = paletteColor(color), .lineLimit = 1})
+                            .shadow(paletteColor(color, 0.7), 8);
+    return hstack({back, titleText, spacer(0)}, kit::ScreenHeader::kSpacing);
+}
+
+AnyView neonPanel(AnyView content, DisplayColor color, double corner) {
+    const kit::NeonPanel panel{color, corner};
+    return content.background(paint([panel](Canvas& c, Rect r) { panel.paintBehind(c, r); }))
+        .overlay(paint([panel](Canvas& c, Rect r) { panel.paintOver(c, r); }));
+}
+
+AnyView statPill(const std::string& title, const std::string& value, DisplayColor color) {
+    const kit::StatPill pill{title, value, color};
+    return paint([pill](Canvas& c, Rect r) { pill.paint(c, r); })
+        .frame({.height = pill.height(), .maxWidth = kInfinity})
+        .label(title)
+        .value(value);
+}
+
+AnyView classPortrait(PlayerClass playerClass, double size) {
+    const kit::ClassPortrait portrait{playerClass, size};
+    return paint([portrait](Canvas& c, Rect r) { portrait.paint(c, r); }).frame(size, size);
+}
+
+}  // namespace qv::screens

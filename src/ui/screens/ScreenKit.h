@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "art/Palette.h"
+#include "platform/ui/Views.h"
+#include "world/RunConfig.h"
+
+// The neon kit's pieces as views of the interface layer, and the frame every menu screen
+// puts its column in.
+namespace qv::screens {
+
+using view::AnyView;
+
+// A screen shorter than this draws its compact variant.
+inline constexpr double kCompactBelow = 520;
+inline bool isCompact(view::Size available) { return available.height < kCompactBelow; }
+
+// A palette colour at a reduced opacity.
+Color paletteColor(DisplayColor c, double opacity = 1);
+
+// Text in a named face ("AvenirNext-Bold", ...) at a size and colour.
+view::TextSpec textStyle(FontFace face, double size, Color color, double kerning = 0);
+// The heavy monospaced system face the scores and times use.
+view::TextSpec monoStyle(double size, Color color);
+
+// How a menu screen frames its content column for the space it is given.
+struct ColumnFrame {
+    double spacing = 16;
+    double horizontalPadding = 20;
+    double verticalPadding = 24;
+
+    static ColumnFrame forSize(view::Size available);
+};
+// One centred column no wider than `maxWidth`, padded as the frame says and centred in the
+// whole available space.
+AnyView menuColumn(std::vector<AnyView> children, double maxWidth, view::Size available);
+
+// The header row: the round Back button (Escape answers it) and the title, at the leading edge.
+AnyView screenHeader(const std::string& title, DisplayColor color, std::function<void()> onBack);
+// A translucent panel with a coloured rim behind `content` (the content's padding is the caller's).
+AnyView neonPanel(AnyView content, DisplayColor color, double corner);
+// A caption over a value, taking the full width offered.
+AnyView statPill(const std::string& title, const std::string& value, DisplayColor color);
+AnyView classPortrait(PlayerClass playerClass, double size);
+
+}  // namespace qv::screens

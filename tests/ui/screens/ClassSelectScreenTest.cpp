@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "ScreenHarness.h"
+#include "ui/screens/ClassSelectScreen.h"
+
+namespace qv::screens {
+namespace {
+
+using testing::ScreenHarness;
+
+TEST(ClassSelectScreen, HeaderNamesTheModeWithTodaysNumber) {
+    DailyInfo today;
+    today.dayNumber = 12;
+    EXPECT_EQ(ClassSelectScreen::headerTitle(RunMode::daily(11, "2026-12-20"), today), "DAILY DUNGEON #12");
+    EXPECT_EQ(ClassSelectScreen::headerTitle(RunMode::practice(), today), "PRACTICE RUN");
+}
+
+TEST(ClassSelectScreen, CardsAndSwatchesWriteTheStoreAndTap) {
+    const struct {
+        const char* id;
+        PlayerClass cls;
+        TrailStyle trail;
+    } cases[] = {
+        {"classCard.archer", PlayerClass::archer, TrailStyle::none},
+        {"classCard.alchemist", PlayerClass::alchemist, TrailStyle::none},
+        {"classCard.knight", PlayerClass::knight, TrailStyle::none},  // already selected: taps and saves again
+        {"trail.ember", PlayerClass::knight, TrailStyle::ember},
+        {"trail.prism", PlayerClass::knight, TrailStyle::prism},
+        {"trail.none", PlayerClass::knight, TrailStyle::none},
+    };
+    for (const auto& c : cases) {
+        ScreenHarness h;
+        ClassSelectScreen screen(h.fixture.services());
+        h.show(screen);
+        ASSERT_TRUE(h.host.click(c.id)) << c.id;
+        EXPECT_EQ(h.fixture.settings->selectedClass(), c.cls) << c.id;
+        EXPECT_EQ(h.fixture.settings->selectedTrail(), c.trail) << c.id;
+        EXPECT_EQ(h.fixture.navigator.sounds, std::vector<SFX>{SFX::uiTap}) << c.id;
+        h.frame();
+        if (std::string(c.id).starts_with("classCard.")) EXPECT_TRUE(h.host.find(c.id)->selected) << c.id;
+    }
+}
+
+TEST(ClassSelectScreen, StartRunAndReturnStartTheChosenClassAndTrail) {
+    for (bool byKey : {false, true}) {
+        ScreenHarness h;
+        ClassSelectScreen screen(h.fixture.services());
+        h.show(screen);
+        ASSERT_TRUE(h.host.click("classCard.archer"));
+        ASSERT_TRUE(h.host.click("trail.aurora"));
+        h.frame();
+        if (byKey) {
+            EXPECT_TRUE(h.host.key(view::Key::returnKey));
+        } else {
+            ASSERT_TRUE(h.host.click("startRun"));
+        }
+        ASSERT_EQ(h.fixture.navigator.started.size(), 1u) << byKey;
+        EXPECT_EQ(h.fixture.navigator.started[0].playerClass, PlayerClass::archer);
+        EXPECT_EQ(h.fixture.navigator.started[0].trail, TrailStyle::aurora);
+    }
+}
+
+TEST(ClassSelectScreen, EveryIdentifierAndCompactAt519) {
+    const struct {
+        double height;
+        double startHeight;
+    } cases[] = {{519, 48}, {520, 58}};
+    for (const auto& c : cases) {
+        ScreenHarness h(false, {1280, c.height});
+        ClassSelectScreen screen(h.fixture.services());
+        h.show(screen);
+        for (const char* id : {"backButton", "classCard.knight", "classCard.archer", "classCard.alchemist", "trail.none",
+                               "trail.ember", "trail.aurora", "trail.prism", "startRun"}) {
+            EXPECT_TRUE(h.host.find(id)) << id << " at " << c.height;
+        }
+        EXPECT_NEAR(h.host.find("startRun")->rect.height, c.startHeight, 0.5) << c.height;
+        EXPECT_EQ(h.host.find("trail.ember")->label, "Ember");
+        EXPECT_EQ(h.host.find("classCard.knight")->label, "Knight");
+    }
+}
+
+TEST(ClassSelectScreen, BackGoesToTheTitle) {
+    ScreenHarness h;
+    ClassSelectScreen screen(h.fixture.services());
+    h.show(screen);
+    EXPECT_TRUE(h.host.key(view::Key::escape));
+    EXPECT_EQ(h.fixture.navigator.backs, 1);
+}
+
+}  // namespace
+}  // namespace qv::screens

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "ScreenHarness.h"
+#include "ui/screens/ResultsScreen.h"
+#include "ui/screens/ScreenKit.h"
+
+namespace qv::screens {
+namespace {
+
+using testing::ScreenHarness;
+
+RunResult dailyVictory() { return ScreenFixture::sampleRuns()[1]; }
+RunResult practiceDeath() { return ScreenFixture::sampleRuns()[2]; }
+
+TEST(ResultsScreen, Texts) {
+    EXPECT_EQ(ResultsScreen::scorePartText(0), "—");
+    EXPECT_EQ(ResultsScreen::scorePartText(-5), "—");
+    EXPECT_EQ(ResultsScreen::scorePartText(1250), "+1,250");
+    RunResult knight = practiceDeath();
+    knight.playerClass = PlayerClass::knight;
+    knight.seconds = 83.5;
+    EXPECT_EQ(ResultsScreen::classLine(knight), "KNIGHT · 01:23.50");
+    EXPECT_EQ(ResultsScreen::badgeText(dailyVictory().mode), "NEW DAILY BEST");
+    EXPECT_EQ(ResultsScreen::badgeText(practiceDeath().mode), "NEW BEST");
+}
+
+TEST(ResultsScreen, PreviewHeightCompactAt519) {
+    const struct {
+        double height;
+        bool compact;
+        double preview;
+    } cases[] = {{519, true, 491}, {520, false, 440}, {800, false, 620}, {2000, false, 620}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(isCompact({1280, c.height}), c.compact) << c.height;
+        EXPECT_EQ(ResultsScreen::previewHeight(c.height, c.compact), c.preview) << c.height;
+    }
+}
+
+TEST(ResultsScreen, WithoutACardThereIsAPlaceholderAndNoShare) {
+    ScreenHarness h;
+    h.fixture.navigator.result = practiceDeath();
+    ResultsScreen screen(h.fixture.services());
+    h.show(screen);
+    EXPECT_TRUE(h.host.find("sharePlaceholder"));
+    EXPECT_FALSE(h.host.find("shareCardImage"));
+    EXPECT_FALSE(h.host.find("shareButton"));
+    EXPECT_EQ(h.textOf("resultsHeadline"), "FELL IN ROOM 2");
+    EXPECT_EQ(h.textOf("resultsScore"), groupedNumber(practiceDeath().score.total()));
+    EXPECT_EQ(h.host.find("playAgain")->label, "PLAY AGAIN");
+    EXPECT_FALSE(h.host.find("resultsBadge"));
+}
+
+TEST(ResultsScreen, CopiedLastsOneAndAHalfSecondsFromTheFirstPress) {
+    ScreenHarness h;
+    h.fixture.navigator.result = dailyVictory();
+    ResultsScreen screen(h.fixture.services());
+    h.show(screen);
+    ASSERT_TRUE(h.host.click("copyText"));
+    EXPECT_EQ(h.fixture.navigator.clipboard, std::vector<std::string>{dailyVictory().shareText()});
+    EXPECT_EQ(h.fixture.navigator.sounds, std::vector<SFX>{SFX::uiConfirm});
+    h.frame();
+    EXPECT_EQ(h.host.find("copyText")->label, "COPIED");
+    h.fixture.navigator.advance(1.0);
+    ASSERT_TRUE(h.host.click("copyText"));
+    h.fixture.navigator.advance(0.59);
+    EXPECT_TRUE(screen.copied());
+    h.fixture.navigator.advance(0.02);
+    EXPECT_FALSE(screen.copied());
+    h.frame();
+    EXPECT_EQ(h.host.find("copyText")->label, "COPY TEXT");
+}
+
+TEST(ResultsScreen, KeysAndNavigation) {
+    ScreenHarness h;
+    h.fixture.navigator.result = dailyVictory();
+    h.fixture.navigator.isBest = true;
+    ResultsScreen screen(h.fixture.services());
+    h.show(screen);
+    EXPECT_EQ(h.host.find("playAgain")->label, "RUN IT BACK");
+    EXPECT_EQ(h.textOf("resultsBadge"), "NEW DAILY BEST");
+    EXPECT_TRUE(h.host.key(view::Key::returnKey));
+    EXPECT_EQ(h.fixture.navigator.playAgains, 1);
+    ASSERT_TRUE(h.host.click("resultsLeaderboard"));
+    EXPECT_EQ(h.fixture.navigator.shown.back(), ScreenID::leaderboard);
+    EXPECT_TRUE(h.host.key(view::Key::escape));
+    EXPECT_EQ(h.fixture.navigator.backs, 1);
+    EXPECT_EQ(h.fixture.navigator.sounds, (std::vector<SFX>{SFX::uiConfirm, SFX::uiTap, SFX::uiBack}));
+}
+
+TEST(ResultsScreen, ShareSavesTheCardAndShowsTheNoteForAMoment) {
+    ScreenHarness h;
+    h.fixture.navigator.result = dailyVictory();
+    h.fixture.navigator.image = ShareImage::render(dailyVictory(), false);
+    ASSERT_TRUE(h.fixture.navigator.image);
+    ResultsScreen screen(h.fixture.services());
+    h.show(screen);
+    EXPECT_TRUE(h.host.find("shareCardImage"));
+    ASSERT_TRUE(h.host.click("shareButton"));
+    EXPECT_EQ(h.fixture.navigator.sharedCaptions.size(), 1u);
+    h.frame();
+    EXPECT_EQ(h.host.find("shareButton")->label, "SAVED Quorvale.png");
+    h.fixture.navigator.advance(1.61);
+    h.frame();
+    EXPECT_EQ(h.host.find("shareButton")->label, "SHARE");
+}
+
+TEST(ResultsScreen, NoResultDrawsNothing) {
+    ScreenHarness h;
+    ResultsScreen screen(h.fixture.services());
+    h.show(screen);
+    EXPECT_TRUE(h.host.elements().empty());
+}
+
+}  // namespace
+}  // namespace qv::screens

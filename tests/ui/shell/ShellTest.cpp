@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "../../app/AppModelFixture.h"
+#include "platform/input/Scancode.h"
+#include "ui/shell/RootView.h"
+#include "ui/shell/RunCommands.h"
+
+namespace qv::ui {
+namespace {
+
+using Screen = AppModel::Screen;
+
+class ShellTest : public ::testing::Test, public AppModelFixture {
+protected:
+    static InputEvent ctrlKey(std::uint16_t code, bool shift) {
+        return InputEvent::key(InputEvent::Type::keyDown, code, {.shift = shift, .control = true});
+    }
+};
+
+TEST_F(ShellTest, RunCommandEnablementPerScreen) {
+    for (Screen screen : {Screen::title, Screen::classSelect, Screen::playing, Screen::results, Screen::history,
+                          Screen::settings, Screen::leaderboard}) {
+        const bool playing = screen == Screen::playing;
+        EXPECT_EQ(RunCommands::isEnabled(RunCommand::playDaily, screen), !playing);
+        EXPECT_EQ(RunCommands::isEnabled(RunCommand::practice, screen), !playing);
+        EXPECT_EQ(RunCommands::isEnabled(RunCommand::pause, screen), playing);
+        EXPECT_TRUE(RunCommands::isEnabled(RunCommand::backToTitle, screen));
+    }
+}
+
+TEST_F(ShellTest, CtrlKeysNameTheCommands) {
+    EXPECT_EQ(RunCommands::forKey(ctrlKey(scancode::d, false)), RunCommand::playDaily);
+    EXPECT_EQ(RunCommands::forKey(ctrlKey(scancode::p, true)), RunCommand::practice);
+    EXPECT_EQ(RunCommands::forKey(ctrlKey(23, true)), RunCommand::backToTitle);
+    EXPECT_EQ(RunCommands::forKey(ctrlKey(scancode::p, false)), std::nullopt);
+    EXPECT_EQ(RunCommands::forKey(InputEvent::key(InputEvent::Type::keyDown, scancode::d)), std::nullopt);
+}
+
+TEST_F(ShellTest, DuringARunDailyAndPracticeKeysDoNothingAndNeverReachTheGame) {
+    make();
+    model->startRun(RunMode::practice(), PlayerClass::knight, TrailStyle::none);
+    sounds.clear();
+    EXPECT_EQ(RunCommands::filter(ctrlKey(scancode::d, false), *model), std::nullopt);
+    EXPECT_EQ(RunCommands::filter(ctrlKey(scancode::p, true), *model), std::nullopt);
+    EXPECT_EQ(model->screen(), Screen::playing);
+    EXPECT_TRUE(sounds.empty());
+    // Shift-Ctrl-T leaves the run, and the game never sees the keys (no dodge).
+    EXPECT_EQ(RunCommands::filter(ctrlKey(23, true), *model), std::nullopt);
+    EXPECT_EQ(model->screen(), Screen::title);
+    EXPECT_EQ(model->session(), nullptr);
+    // Plain keys and releases pass on.
+    const InputEvent plain = InputEvent::key(InputEvent::Type::keyDown, scancode::d);
+    EXPECT_EQ(RunCommands::filter(plain, *model), plain);
+    const InputEvent release = InputEvent::key(InputEvent::Type::keyUp, scancode::d, {.control = true});
+    EXPECT_EQ(RunCommands::filter(release, *model), release);
+}
+
+TEST_F(ShellTest, BackToTitleOnTheTitlePlaysTheBackSoundAndAsksForTheSameMusic) {
+    make();
+    model->onLaunch();
+    sounds.clear();
+    EXPECT_TRUE(RunCommands::perform(RunCommand::backToTitle, *model));
+    EXPECT_EQ(model->screen(), Screen::title);
+    // The sound player goes on with a track that is already playing (its own rule).
+    EXPECT_EQ(sounds, (std::vector<std::string>{"uiBack", "music:menu"}));
+}
+
+TEST_F(ShellTest, FocusRules) {
+    make();
+    RootView::handleFocus(*model, false);  // title: nothing
+    EXPECT_FALSE(model->isPaused());
+    model->startRun(RunMode::practice(), PlayerClass::knight, TrailStyle::none);
+    RootView::handleFocus(*model, false);
+    EXPECT_TRUE(model->isPaused());
+    RootView::handleFocus(*model, true);
+    EXPECT_TRUE(model->isPaused()) << "nothing resumes by itself";
+    date = utc("2026-12-21T08:00:00Z");
+    RootView::handleFocus(*model, true);
+    EXPECT_EQ(model->today().dayKey, "2026-12-21");
+}
+
+TEST_F(ShellTest, AccentPerScreen) {
+    make();
+    struct Case {
+        Screen screen;
+        DisplayColor accent;
+    };
+    for (const Case& c : std::vector<Case>{{Screen::title, Palette::magentaColor},
+                                           {Screen::classSelect, Palette::magentaColor},
+                                           {Screen::results, Palette::redColor},
+                                           {Screen::leaderboard, Palette::goldColor},
+                                           {Screen::history, Palette::limeColor},
+                                           {Screen::settings, Palette::cyanColor}}) {
+        model->setScreen(c.screen);
+        EXPECT_EQ(RootView::accentColor(*model), c.accent) << RootView::screenName(c.screen);
+    }
+    model->startRun(RunMode::practice(), PlayerClass::knight, TrailStyle::none);
+    model->finishRun(result(RunMode::practice(), 10, RunOutcome::victory));
+    EXPECT_EQ(RootView::accentColor(*model), Palette::goldColor);
+}
+
+}  // namespace
+}  // namespace qv::ui

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "../../app/AppModelFixture.h"
+#include "platform/canvas/PngEncoder.h"
+#include "platform/ui/UiHost.h"
+#include "ui/title/TitleView.h"
+
+namespace qv::ui {
+namespace {
+
+class TitleViewTest : public ::testing::Test, public AppModelFixture {
+protected:
+    std::unique_ptr<view::UiHost> show(double w, double h) {
+        auto host = std::make_unique<view::UiHost>(view::UiHost::Options{.windowPoints = {w, h}, .clock = uiClock.clock()});
+        host->setScreen("title", [this] { return TitleView::body(*model); }, false);
+        host->update();
+        return host;
+    }
+    ManualClock uiClock;
+};
+
+TEST_F(TitleViewTest, TextsOfAnEmptyHistory) {
+    date = utc("2026-12-20T23:59:59Z");
+    make();
+    const TitleView::Texts t = TitleView::texts(*model, date);
+    EXPECT_EQ(t.header, "DAILY DUNGEON #11");
+    EXPECT_EQ(t.countdown, "New dungeon in 00:00:01");
+    EXPECT_EQ(t.bestToday, "\u2014");
+    EXPECT_EQ(t.allTime, "\u2014");
+    EXPECT_EQ(t.streak, "0d");
+}
+
+TEST_F(TitleViewTest, PillsFromTheHistory) {
+    make();
+    const RunMode today = RunMode::daily(11, "2026-12-20");
+    model->history().add(result(today, 0));
+    TitleView::Texts t = TitleView::texts(*model, date);
+    EXPECT_EQ(t.bestToday, "0");
+    EXPECT_EQ(t.allTime, "\u2014") << "every run scored 0";
+    EXPECT_EQ(t.streak, "1d");
+    model->history().add(result(RunMode::practice(), 12345));
+    model->history().add(result(today, 2500));
+    t = TitleView::texts(*model, date);
+    EXPECT_EQ(t.bestToday, "2,500");
+    EXPECT_EQ(t.allTime, "12,345");
+}
+
+TEST_F(TitleViewTest, ANewDayShowsTheNewNumberOnceTheModelRefreshes) {
+    make();
+    date = utc("2026-12-21T00:00:00Z");
+    EXPECT_EQ(TitleView::texts(*model, date).header, "DAILY DUNGEON #11");
+    EXPECT_EQ(TitleView::texts(*model, date).countdown, "New dungeon in 24:00:00");
+    model->refreshToday();
+    EXPECT_EQ(TitleView::texts(*model, date).header, "DAILY DUNGEON #12");
+}
+
+TEST_F(TitleViewTest, CompactBelow520Points) {
+    EXPECT_TRUE(TitleView::isCompact(519));
+    EXPECT_FALSE(TitleView::isCompact(520));
+}
+
+TEST_F(TitleViewTest, LayoutsCarryTheIdentifiersAndTheRightColumnWidth) {
+    make();
+    struct Case {
+        double w, h, column, dailyHeight;
+    };
+    for (const Case& c : std::vector<Case>{{1280, 800, 360, 68}, {960, 600, 360, 68}, {700, 519, 294, 58}, {3000, 800, 360, 68}}) {
+        auto host = show(c.w, c.h);
+        for (const char* id : {"playDaily", "playPractice", "openLeaderboard", "openHistory", "openSettings"}) {
+            EXPECT_TRUE(host->find(id).has_value()) << id << " at " << c.w << "x" << c.h;
+        }
+        const auto daily = host->find("playDaily");
+        ASSERT_TRUE(daily);
+        EXPECT_NEAR(daily->rect.width, c.column, 0.5) << c.w;
+        EXPECT_NEAR(daily->rect.height, c.dailyHeight, 0.5) << c.w;
+        EXPECT_EQ(host->find("openHistory")->label, "History");
+        if (const char* dir = std::getenv("QV_TITLE_PNG_DIR")) {
+            writePng(host->composite(), std::string(dir) + "/title-" + std::to_string(int(c.w)) + "x" + std::to_string(int(c.h)) + ".png");
+        }
+    }
+}
+
+TEST_F(TitleViewTest, ControlsCallTheModel) {
+    make();
+    auto host = show(1280, 800);
+    EXPECT_TRUE(host->key(view::Key::returnKey));
+    EXPECT_EQ(model->screen(), AppModel::Screen::classSelect);
+    EXPECT_EQ(model->pendingMode(), RunMode::daily(11, "2026-12-20"));
+    model->setScreen(AppModel::Screen::title);
+    sounds.clear();
+    host->invalidate();
+    host->update();
+    EXPECT_TRUE(host->click("openHistory"));
+    EXPECT_EQ(model->screen(), AppModel::Screen::history);
+    EXPECT_EQ(sounds, (std::vector<std::string>{"uiTap"}));
+    EXPECT_TRUE(host->click("playPractice"));
+    EXPECT_EQ(model->pendingMode(), RunMode::practice());
+}
+
+}  // namespace
+}  // namespace qv::ui
