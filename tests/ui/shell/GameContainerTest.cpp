@@ -228,6 +228,14 @@ TEST_F(GameContainerTest, QuitRunConfirmedEndsTheRunWithItsResults) {
     EXPECT_EQ(model->screen(), AppModel::Screen::results);
     ASSERT_TRUE(model->lastResult());
     EXPECT_EQ(model->lastResult()->outcome, RunOutcome::death);
+    // The shell lets the game screen go and cross-fades to the results: the menu, still
+    // fading out with its pressed button, is laid out after its container has gone.
+    EXPECT_FALSE(follow());
+    EXPECT_EQ(game, nullptr);
+    host.setScreen("results", [] { return view::text("RESULTS").id("results"); }, true);
+    run(0.5);
+    EXPECT_TRUE(host.find("results"));
+    EXPECT_FALSE(host.find("pauseResume"));
 }
 
 TEST_F(GameContainerTest, StandingReadsTheRunsModeClassRoomAndTime) {
