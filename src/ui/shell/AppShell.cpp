@@ -17,14 +17,17 @@
 #include "platform/input/Scancode.h"
 #include "platform/input/SdlInput.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/LayerSprites.h"
 #include "platform/ui/SdlInput.h"
 #include "platform/ui/UiHost.h"
 #include "platform/window/WindowHost.h"
 #include "ui/card/ShareImage.h"
 #include "ui/kit/NeonBackground.h"
+#include "ui/shell/AppNavigator.h"
 #include "ui/shell/RootView.h"
 #include "ui/shell/RunCommands.h"
+#include "ui/shell/ScreenSwitcher.h"
 
 namespace qv::ui {
 
@@ -54,11 +57,7 @@ AppModel::Services makeServices(MainQueue& queue, AudioManager& audio, std::opti
     AppModel::Services services;
     services.queue = &queue;
     services.sounds = AppSounds::of(audio);
-    services.renderShareCard = [](const RunResult& result, bool isBest) -> std::optional<ShareCard> {
-        auto image = ShareImage::render(result, isBest);
-        if (!image) return std::nullopt;
-        return ShareCard{image->pngData(), image->image(), image->caption()};
-    };
+    services.renderShareCard = ShareImage::render;
     services.exitProcess = [&exitStatus](int status) { exitStatus = status; };
     services.reportError = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
     return services;
@@ -146,13 +145,17 @@ int runQuorvale(int argc, const char* const* argv) {
                                             makeServices(queue, audio, exitStatus));
     const bool reduceMotion = kit::reduceMotionFromEnvironment();
     ui.setBackground([&model, reduceMotion] { return RootView::background(*model, reduceMotion); });
+    // The screens reach the model through the navigator; both go before the model.
+    auto navigator = std::make_unique<AppNavigator>(
+        *model, queue,
+        AppNavigator::Desktop{.setClipboardText = view::setClipboardText, .refresh = [&ui] { ui.invalidate(); }});
+    auto switcher = std::make_unique<ScreenSwitcher>(*model, ui, *navigator);
     auto showScreen = [&](bool animated) {
         if (options.smokeRun) {
             if (ui.screenName() != "smoke") ui.setScreen("smoke", [] { return RootView::smokeRunView(); }, false);
             return;
         }
-        const std::string name = RootView::screenName(model->screen());
-        if (name != ui.screenName()) ui.setScreen(name, [&model] { return RootView::screenContent(*model); }, animated);
+        switcher->update(animated);
     };
     showScreen(false);
     auto redraw = model->changes().observe([&] {
@@ -224,6 +227,8 @@ int runQuorvale(int argc, const char* const* argv) {
         reportedStart = true;
     }
     redraw.cancel();
+    switcher.reset();
+    navigator.reset();
     model.reset();
     return exitStatus.value_or(0);
 }
