@@ -86,7 +86,7 @@ std::string AppNavigator::shareCard(const ShareImage& image) {
     const auto saved = writeNewFile(*folder, name.stem().string(), name.extension().string().substr(1), bytes);
     if (!saved) return kSaveFailedNote;
     desktop_.setClipboardText(image.caption());
-    return "SAVED " + displayPath(*saved, desktop_.environment);
+    return "SAVED IN " + displayPath(saved->parent_path(), desktop_.environment);
 }
 
 void AppNavigator::after(double seconds, std::function<void()> task) {

@@ -55,8 +55,9 @@ public:
     void playAgain() override;
     void copyToClipboard(const std::string& text) override;
     // Saves the card's PNG as a new "Quorvale.png" ("Quorvale 2.png", ...) in the pictures
-    // folder and puts its caption on the clipboard; answers "SAVED" and where, or
-    // kSaveFailedNote (then nothing was written and the clipboard is as it was).
+    // folder and puts its caption on the clipboard; answers the folder ("SAVED IN
+    // ~/Pictures"), or kSaveFailedNote (then nothing was written and the clipboard is as it
+    // was).
     std::string shareCard(const ShareImage& image) override;
     // Runs `task` `seconds` from now on the main queue, unless the screen that asked has
     // been replaced by then.

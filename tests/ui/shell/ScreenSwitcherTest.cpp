@@ -219,13 +219,13 @@ TEST_F(ScreenSwitcherTest, ShareSavesTheCardAndShowsWhereFor1point6Seconds) {
     std::filesystem::create_directories(home / "home" / "Pictures");
     finishPracticeRun(PlayerClass::archer, TrailStyle::none);
     click("shareButton");
-    EXPECT_EQ(labelOf("shareButton"), "SAVED ~/Pictures/Quorvale.png");
+    EXPECT_EQ(labelOf("shareButton"), "SAVED IN ~/Pictures");
     EXPECT_EQ(testing::readText(home / "home" / "Pictures" / "Quorvale.png"), std::string("\x89PNG"));
     EXPECT_EQ(clipboard, std::vector<std::string>{"card"}) << "the card's caption";
     settle(1.7);
     EXPECT_EQ(labelOf("shareButton"), "SHARE");
     click("shareButton");
-    EXPECT_EQ(labelOf("shareButton"), "SAVED ~/Pictures/Quorvale 2.png");
+    EXPECT_EQ(testing::folderNames(home / "home" / "Pictures"), (std::vector<std::string>{"Quorvale 2.png", "Quorvale.png"}));
 }
 
 TEST_F(ScreenSwitcherTest, ShareFolders) {
@@ -237,9 +237,9 @@ TEST_F(ScreenSwitcherTest, ShareFolders) {
         std::string note;  // empty: the absolute path
         std::filesystem::path saved;
     } cases[] = {
-        {"user-dirs folder, created", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", false, "SAVED ~/Bilder/Quorvale.png",
+        {"user-dirs folder, created", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", false, "SAVED IN ~/Bilder",
          "home/Bilder/Quorvale.png"},
-        {"~/Pictures", nullptr, true, "SAVED ~/Pictures/Quorvale.png", "home/Pictures/Quorvale.png"},
+        {"~/Pictures", nullptr, true, "SAVED IN ~/Pictures", "home/Pictures/Quorvale.png"},
         {"the data folder", nullptr, false, "", "data/Quorvale/Quorvale.png"},
     };
     for (const auto& c : cases) {
@@ -249,7 +249,7 @@ TEST_F(ScreenSwitcherTest, ShareFolders) {
         if (c.picturesExists) std::filesystem::create_directories(dir / "home" / "Pictures");
         const std::string note = navigator->shareCard(card);
         EXPECT_TRUE(std::filesystem::exists(dir.path() / c.saved)) << c.what << ": " << note;
-        EXPECT_EQ(note, c.note.empty() ? "SAVED " + (dir.path() / c.saved).string() : c.note) << c.what;
+        EXPECT_EQ(note, c.note.empty() ? "SAVED IN " + (dir.path() / c.saved).parent_path().string() : c.note) << c.what;
     }
 }
 
