@@ -244,10 +244,10 @@ TEST_F(ScreenSwitcherTest, ShareFolders) {
     };
     for (const auto& c : cases) {
         TempFolder dir;
-        navigator = std::make_unique<AppNavigator>(*model, queue, AppNavigator::Desktop{.environment = dir.environment()});
+        AppNavigator saver(*model, queue, AppNavigator::Desktop{.environment = dir.environment()});
         if (c.userDirs) testing::writeText(dir / "config" / "user-dirs.dirs", c.userDirs);
         if (c.picturesExists) std::filesystem::create_directories(dir / "home" / "Pictures");
-        const std::string note = navigator->shareCard(card);
+        const std::string note = saver.shareCard(card);
         EXPECT_TRUE(std::filesystem::exists(dir.path() / c.saved)) << c.what << ": " << note;
         EXPECT_EQ(note, c.note.empty() ? "SAVED IN " + (dir.path() / c.saved).parent_path().string() : c.note) << c.what;
     }
