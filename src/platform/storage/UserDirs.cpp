@@ -79,8 +79,9 @@ std::optional<std::filesystem::path> folderIn(std::string_view fileText, std::st
         }
         if (!folder.is_absolute()) continue;
         folder = folder.lexically_normal();
+        if (!folder.has_filename() && folder.has_relative_path()) folder = folder.parent_path();  // "Pictures/"
         // The home folder itself switches the named folder off.
-        if (folder == home.lexically_normal() || folder == (home / "").lexically_normal()) {
+        if (folder == home.lexically_normal() || folder == (home / "").lexically_normal().parent_path()) {
             found.reset();
             continue;
         }

@@ -39,6 +39,9 @@ TEST(UserDirs, PicturesLineOfAUserDirsFile) {
         {"other key only", "XDG_PICTURES_DIRS=\"$HOME/Pictures\"", std::nullopt},
         {"dot segments folded", "XDG_PICTURES_DIR=\"$HOME/./Pictures/../Photos\"", "/home/ada/Photos"},
         {"empty file", "", std::nullopt},
+        {"trailing slash", "XDG_PICTURES_DIR=\"$HOME/Pictures/\"", "/home/ada/Pictures"},
+        {"absolute with trailing slash", "XDG_PICTURES_DIR=\"/srv/photos/\"", "/srv/photos"},
+        {"the home folder written out", "XDG_PICTURES_DIR=\"/home/ada/\"", std::nullopt},
     };
     for (const auto& c : cases) {
         const auto folder = UserDirs::folderIn(c.text, "XDG_PICTURES_DIR", home);
