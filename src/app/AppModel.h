@@ -24,6 +24,7 @@
 #include "app/ChangeSignal.h"
 #include "app/LaunchOptions.h"
 #include "app/RunSession.h"
+#include "app/ShareImage.h"
 #include "platform/canvas/Bitmap.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/MainQueue.h"
@@ -32,14 +33,6 @@
 #include "world/RunResult.h"
 
 namespace qv {
-
-// A finished run's share card as the model keeps it: the PNG bytes, the picture and the
-// caption (drawn by the interface, which hands the model its renderer).
-struct ShareCard {
-    std::vector<std::uint8_t> png;
-    Bitmap image;
-    std::string caption;
-};
 
 class AppModel {
 public:
@@ -54,7 +47,7 @@ public:
         // Monotonic seconds for the smoke run's limit and timing.
         Clock monotonic = steadySeconds;
         // Draws the share card of a result; none when it cannot be drawn.
-        std::function<std::optional<ShareCard>(const RunResult&, bool isBest)> renderShareCard;
+        std::function<std::optional<ShareImage>(const RunResult&, bool isBest)> renderShareCard;
         // Ends the process with a status (the shell leaves its loop).
         std::function<void(int)> exitProcess;
         // Where the smoke report goes ($XDG_DATA_HOME/Quorvale/Smoke).
@@ -83,7 +76,7 @@ public:
     bool isPaused() const { return isPaused_; }
     const std::optional<RunResult>& lastResult() const { return lastResult_; }
     bool lastResultIsBest() const { return lastResultIsBest_; }
-    const std::optional<ShareCard>& shareImage() const { return shareImage_; }
+    const std::optional<ShareImage>& shareImage() const { return shareImage_; }
     const DailyInfo& today() const { return today_; }
 
     const LaunchOptions& options() const { return options_; }
@@ -150,7 +143,7 @@ private:
     bool isPaused_ = false;
     std::optional<RunResult> lastResult_;
     bool lastResultIsBest_ = false;
-    std::optional<ShareCard> shareImage_;
+    std::optional<ShareImage> shareImage_;
     DailyInfo today_;
 
     bool launched_ = false;

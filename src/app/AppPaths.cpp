@@ -1,5 +1,7 @@
 #include "app/AppPaths.h"
 
+#include "platform/storage/UserDirs.h"
+
 namespace qv::AppPaths {
 namespace {
 
@@ -21,5 +23,11 @@ std::optional<std::filesystem::path> historyFile(const EnvironmentReader& env) {
 }
 
 std::optional<std::filesystem::path> smokeFolder(const EnvironmentReader& env) { return under(dataHome(env), "Smoke"); }
+
+std::optional<std::filesystem::path> picturesFolder(const EnvironmentReader& env) {
+    if (auto pictures = UserDirs::picturesFolder(env)) return pictures;
+    if (auto data = dataHome(env)) return *data / kFolder;
+    return std::nullopt;
+}
 
 }  // namespace qv::AppPaths

@@ -18,6 +18,9 @@ std::optional<std::filesystem::path> settingsFile(const EnvironmentReader& env =
 std::optional<std::filesystem::path> historyFile(const EnvironmentReader& env = processEnvironment);
 // $XDG_DATA_HOME/Quorvale/Smoke
 std::optional<std::filesystem::path> smokeFolder(const EnvironmentReader& env = processEnvironment);
+// Where a shared card is saved: the user's pictures folder (XDG_PICTURES_DIR of
+// user-dirs.dirs, else ~/Pictures when it exists), else $XDG_DATA_HOME/Quorvale.
+std::optional<std::filesystem::path> picturesFolder(const EnvironmentReader& env = processEnvironment);
 
 }  // namespace AppPaths
 }  // namespace qv

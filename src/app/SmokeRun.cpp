@@ -65,7 +65,7 @@ void AppModel::writeSmokeReport(const RunResult& result) {
     const auto folder = smokeDirectory();
     bool cardWritten = false;
     if (shareImage_ && folder) {
-        const std::string bytes(shareImage_->png.begin(), shareImage_->png.end());
+        const std::string bytes(shareImage_->pngData().begin(), shareImage_->pngData().end());
         cardWritten = writeFileAtomically(*folder / "sharecard.png", bytes);
     }
     finishSmoke(smokeReport(result, cardWritten, services_.monotonic() - smokeStarted_));

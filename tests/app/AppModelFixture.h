@@ -49,7 +49,7 @@ struct AppModelFixture {
         services.environment = std::move(env);
         services.reportError = [this](const std::string& line) { errors.push_back(line); };
         services.renderShareCard = [](const RunResult&, bool) {
-            return std::optional<ShareCard>(ShareCard{{0x89, 'P', 'N', 'G'}, Bitmap(), "card"});
+            return std::optional<ShareImage>(ShareImage({0x89, 'P', 'N', 'G'}, Bitmap(), "card"));
         };
         model = std::make_unique<AppModel>(options, std::move(stores), std::move(services));
         return *model;

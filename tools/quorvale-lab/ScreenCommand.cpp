@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -7,6 +8,7 @@
 #include "Args.h"
 #include "Commands.h"
 #include "SceneRun.h"
+#include "ScreenState.h"
 #include "app/GameContext.h"
 #include "platform/ui/UiHost.h"
 #include "ui/kit/NeonBackground.h"
@@ -16,6 +18,9 @@
 #include "ui/screens/ResultsScreen.h"
 #include "ui/screens/ScreenFixture.h"
 #include "ui/screens/SettingsScreen.h"
+#include "ui/shell/AppNavigator.h"
+#include "ui/shell/RootView.h"
+#include "ui/shell/ScreenSwitcher.h"
 
 namespace lab {
 
@@ -39,6 +44,41 @@ void scriptSignedIn(ScreenFixture& f) {
     }
 }
 
+// The title screen as the game shows it: a model over in-memory stores on the fixture's day,
+// holding the fixture's history, switched by the shell's own switcher.
+struct TitleFixture {
+    TitleFixture(ScreenFixture& f, qv::view::UiHost& host) {
+        qv::AppStores stores;
+        stores.settings = std::move(f.settings);
+        stores.history = std::move(f.history);
+        stores.gameCenter = std::move(f.gameCenter);
+        qv::AppModel::Services services;
+        services.queue = &f.queue;
+        services.now = [] { return ScreenFixture::sampleToday(); };
+        model = std::make_unique<qv::AppModel>(qv::LaunchOptions{}, std::move(stores), std::move(services));
+        navigator = std::make_unique<qv::ui::AppNavigator>(*model, f.queue, qv::ui::AppNavigator::Desktop{});
+        switcher = std::make_unique<qv::ui::ScreenSwitcher>(*model, host, *navigator);
+        switcher->update(false);
+    }
+    std::unique_ptr<qv::AppModel> model;
+    std::unique_ptr<qv::ui::AppNavigator> navigator;
+    std::unique_ptr<qv::ui::ScreenSwitcher> switcher;
+};
+
+// The fixture's choices: the defaults, then --state FILE.json, then the single flags.
+ScreenState readState(Args& a) {
+    ScreenState state;
+    const auto file = a.text("--state");
+    std::vector<std::pair<std::string_view, std::string>> flags;
+    for (std::string_view key : ScreenState::keys()) {
+        if (auto value = a.text("--" + std::string(key))) flags.emplace_back(key, *value);
+    }
+    a.finish();
+    if (file) state.applyFile(*file);
+    for (const auto& [key, value] : flags) state.set(key, value, "--" + std::string(key));
+    return state;
+}
+
 }  // namespace
 
 int screenCommand(const std::vector<std::string>& argv) {
@@ -48,27 +88,31 @@ int screenCommand(const std::vector<std::string>& argv) {
     const auto out = a.text("--out");
     const auto sizeText = a.text("--size");
     const auto tree = a.text("--tree");
-    const std::string history = a.choice("--history", {"sample", "empty"}).value_or("sample");
-    const std::string service = a.choice("--service", {"off", "signedIn"}).value_or("off");
-    const std::string board = a.choice("--board", {"daily", "allTime"}).value_or("daily");
-    const std::string mode = a.choice("--mode", {"daily", "practice"}).value_or("daily");
-    const std::string run = a.choice("--run", {"dailyVictory", "practiceDeath", "noCard"}).value_or("dailyVictory");
-    a.finish();
+    const ScreenState state = readState(a);
     if (!out) throw UsageError("--out FILE.png is required");
     const qv::Size points = sizeText ? parseSize(*sizeText) : qv::Size{1280, 800};
     const qv::view::Size size{points.width, points.height};
+    // The game screens (the run, its pause overlay and quit dialog) are drawn by the game
+    // host's own lab file; their names join this list with it.
+    const std::vector<std::string_view> names = {"title", "classSelect", "results", "settings", "history", "leaderboard"};
+    if (std::find(names.begin(), names.end(), name) == names.end()) {
+        throw UsageError("screen NAME: title, classSelect, results, settings, history or leaderboard (not '" + name + "')");
+    }
     requireFonts();
     qv::GameContext context;
 
-    ScreenFixture fixture(service == "signedIn");
-    fixture.navigator.mode = mode == "daily" ? qv::RunMode::daily(fixture.navigator.day.dayNumber, fixture.navigator.day.dayKey)
-                                             : qv::RunMode::practice();
+    ScreenFixture fixture(state.service == "signedIn");
+    fixture.navigator.mode = state.mode == "daily"
+                                 ? qv::RunMode::daily(fixture.navigator.day.dayNumber, fixture.navigator.day.dayKey)
+                                 : qv::RunMode::practice();
     const std::vector<qv::RunResult> sample = ScreenFixture::sampleRuns();
-    fixture.navigator.result = run == "practiceDeath" ? sample[2] : sample[1];
-    fixture.navigator.isBest = run == "dailyVictory";
-    if (run != "noCard") fixture.navigator.image = qv::ShareImage::render(*fixture.navigator.result, fixture.navigator.isBest);
-    if (history == "sample") fixture.addRuns(ScreenFixture::sampleRuns());
-    if (service == "signedIn") scriptSignedIn(fixture);
+    fixture.navigator.result = state.run == "practiceDeath" ? sample[2] : sample[1];
+    fixture.navigator.isBest = state.run == "dailyVictory";
+    if (state.run != "noCard") {
+        fixture.navigator.image = qv::ShareImage::render(*fixture.navigator.result, fixture.navigator.isBest);
+    }
+    if (state.history == "sample") fixture.addRuns(sample);
+    if (state.service == "signedIn") scriptSignedIn(fixture);
 
     qv::ManualClock clock;
     qv::view::UiHost host({.windowPoints = size, .clock = clock.clock(), .treeDumpPath = tree});
@@ -80,12 +124,16 @@ int screenCommand(const std::vector<std::string>& argv) {
             });
         });
     };
+    std::unique_ptr<TitleFixture> title;
     std::unique_ptr<SettingsScreen> settings;
     std::unique_ptr<HistoryScreen> historyScreen;
     std::unique_ptr<LeaderboardScreen> leaderboard;
     std::unique_ptr<ClassSelectScreen> classSelect;
     std::unique_ptr<ResultsScreen> results;
-    if (name == "classSelect") {
+    if (name == "title") {
+        title = std::make_unique<TitleFixture>(fixture, host);
+        background(qv::ui::RootView::accentColor(*title->model));
+    } else if (name == "classSelect") {
         classSelect = std::make_unique<ClassSelectScreen>(fixture.services());
         background(qv::Palette::magentaColor);
         host.setScreen(name, [&] { return classSelect->body(); }, false);
@@ -107,10 +155,8 @@ int screenCommand(const std::vector<std::string>& argv) {
         background(qv::Palette::goldColor);
         host.setScreen(name, [&] { return leaderboard->body(); }, false);
         leaderboard->appear();
-        leaderboard->setDaily(board == "daily");
+        leaderboard->setDaily(state.board == "daily");
         fixture.queue.drain();
-    } else {
-        throw UsageError("screen NAME: classSelect, results, settings, history or leaderboard (not '" + name + "')");
     }
     const auto elapsedMs = [](auto since) {
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();

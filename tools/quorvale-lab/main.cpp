@@ -114,10 +114,14 @@ const lab::CommandEntry kCommands[] = {
      "  --scale S          pixels per point: 1 to 3 (default 1)\n",
      lab::uiCommand},
     {"screen", "one screen of the game from a fixture of the model, offscreen, with its element tree",
-     "screen NAME [--size WxH] [--history sample|empty] [--service off|signedIn] [--board daily|allTime]\n"
-     "       [--mode daily|practice] [--run dailyVictory|practiceDeath|noCard] --out FILE.png [--tree FILE.json]\n"
-     "  NAME           classSelect, results, settings, history or leaderboard\n"
-     "  --size WxH     the window's size in points, each side 1 to 8192 (default 1280x800)\n",
+     "screen NAME [--size WxH] [--state FILE.json] [--history sample|empty] [--service off|signedIn]\n"
+     "       [--board daily|allTime] [--mode daily|practice] [--run dailyVictory|practiceDeath|noCard]\n"
+     "       --out FILE.png [--tree FILE.json]\n"
+     "  NAME           title, classSelect, results, settings, history or leaderboard\n"
+     "  --size WxH     the window's size in points, each side 1 to 8192 (default 1280x800)\n"
+     "  --state FILE   a JSON object of the fixture's choices, keys history, service, board, mode and run\n"
+     "                 with the values of the flags below it, e.g. {\"history\": \"empty\", \"run\": \"noCard\"};\n"
+     "                 a flag given as well wins\n",
      lab::screenCommand},
 };
 

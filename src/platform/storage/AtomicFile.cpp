@@ -1,6 +1,7 @@
 #include "platform/storage/AtomicFile.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -42,23 +43,21 @@ bool syncFolder(const std::filesystem::path& folder) {
     return ok;
 }
 
-}  // namespace
-
-bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
-    // Only a regular file is ever replaced: renaming over a device (say /dev/null, for a
-    // process with the rights) would remove the device itself.
-    struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
-        if (error) *error = "cannot replace " + path.string() + ": it is not a regular file";
-        return false;
-    }
+std::filesystem::path folderOf(const std::filesystem::path& path) {
     std::filesystem::path folder = path.parent_path();
-    if (folder.empty()) folder = ".";
-    std::string temp = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+    return folder.empty() ? std::filesystem::path(".") : folder;
+}
 
+// Writes `bytes` to a new hidden file in `folder`, flushed to disk, readable by all. Answers
+// its path; on failure nothing is left and `error` says what went wrong with `target`.
+std::optional<std::string> writeTemporary(const std::filesystem::path& folder, const std::filesystem::path& target,
+                                          std::string_view bytes, std::string* error) {
+    std::string temp = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
     int fd = ::mkstemp(temp.data());
-    if (fd < 0) return failWith(error, "cannot create a temporary file for " + path.string(), errno);
-
+    if (fd < 0) {
+        failWith(error, "cannot create a temporary file for " + target.string(), errno);
+        return std::nullopt;
+    }
     const char* step = nullptr;
     if (!writeAll(fd, bytes)) {
         step = "cannot write";
@@ -72,16 +71,84 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
         step = "cannot close";
         err = errno;
     }
-    if (!step && ::rename(temp.c_str(), path.c_str()) != 0) {
-        step = "cannot rename over";
-        err = errno;
-    }
     if (step) {
         ::unlink(temp.c_str());
-        return failWith(error, std::string(step) + " " + path.string(), err);
+        failWith(error, std::string(step) + " " + target.string(), err);
+        return std::nullopt;
+    }
+    return temp;
+}
+
+// Gives the file `from` the name `to` only if no file has it. 0 on success, else the error
+// (EEXIST when the name is taken).
+int moveWithoutReplacing(const std::string& from, const std::filesystem::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+    // No such rename on this file system: a hard link is refused just as well when the name
+    // is taken.
+    if (::link(from.c_str(), to.c_str()) != 0) return errno;
+    ::unlink(from.c_str());
+    return 0;
+}
+
+constexpr int kMostNumberedNames = 9999;
+
+}  // namespace
+
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
+    // Only a regular file is ever replaced: renaming over a device (say /dev/null, for a
+    // process with the rights) would remove the device itself.
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        if (error) *error = "cannot replace " + path.string() + ": it is not a regular file";
+        return false;
+    }
+    const std::filesystem::path folder = folderOf(path);
+    const std::optional<std::string> temp = writeTemporary(folder, path, bytes, error);
+    if (!temp) return false;
+    if (::rename(temp->c_str(), path.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp->c_str());
+        return failWith(error, "cannot rename over " + path.string(), err);
     }
     if (!syncFolder(folder)) return failWith(error, "cannot flush the folder " + folder.string(), errno);
     return true;
+}
+
+std::string numberedFileName(std::string_view stem, std::string_view extension, int n) {
+    std::string name(stem);
+    if (n > 1) name += " " + std::to_string(n);
+    if (!extension.empty()) {
+        name += ".";
+        name += extension;
+    }
+    return name;
+}
+
+std::optional<std::filesystem::path> writeNewFile(const std::filesystem::path& folder, std::string_view stem,
+                                                  std::string_view extension, std::string_view bytes,
+                                                  std::string* error) {
+    const std::filesystem::path first = folder / numberedFileName(stem, extension, 1);
+    const std::optional<std::string> temp = writeTemporary(folder, first, bytes, error);
+    if (!temp) return std::nullopt;
+    for (int n = 1; n <= kMostNumberedNames; ++n) {
+        const std::filesystem::path target = folder / numberedFileName(stem, extension, n);
+        const int err = moveWithoutReplacing(*temp, target);
+        if (err == EEXIST) continue;
+        if (err != 0) {
+            ::unlink(temp->c_str());
+            failWith(error, "cannot save " + target.string(), err);
+            return std::nullopt;
+        }
+        if (!syncFolder(folder)) {
+            // The file is there and whole; only its name may not survive a crash.
+            failWith(error, "cannot flush the folder " + folder.string(), errno);
+        }
+        return target;
+    }
+    ::unlink(temp->c_str());
+    if (error) *error = "cannot save in " + folder.string() + ": every name is taken";
+    return std::nullopt;
 }
 
 }  // namespace qv

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,5 +15,19 @@ namespace qv {
 // not a regular file (a folder, a device) is refused, never replaced; a symbolic link is
 // replaced by the new file.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
+
+// The name of the `n`th file of a series: "Quorvale.png" first, then "Quorvale 2.png",
+// "Quorvale 3.png", ... (`n` counts from 1).
+std::string numberedFileName(std::string_view stem, std::string_view extension, int n);
+
+// Saves `bytes` as a new file in `folder` under the first free name of the series
+// `stem`.`extension`, never replacing a file, not even one that appears while it writes:
+// the bytes go to a temporary file that is flushed and then given its name only if that
+// name is still free (a rename that refuses to replace, or a hard link where the file
+// system has no such rename). Answers the new file's path; none on failure, when `error`
+// (if given) says why and nothing is left behind.
+std::optional<std::filesystem::path> writeNewFile(const std::filesystem::path& folder, std::string_view stem,
+                                                  std::string_view extension, std::string_view bytes,
+                                                  std::string* error = nullptr);
 
 }  // namespace qv

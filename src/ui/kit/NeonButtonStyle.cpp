@@ -32,7 +32,9 @@ void NeonButtonStyle::paint(Canvas& canvas, Rect rect, State state, const LabelP
 
 void NeonButtonStyle::paint(Canvas& canvas, Rect rect, State state, std::string_view title) const {
     paint(canvas, rect, state, [&](Canvas& c, Rect content, Color fg) {
-        const Label l = placeText(title, labelStyle(), content);
+        // A label too long for the button (a note such as where a card was saved) shrinks
+        // before it is cut.
+        const Label l = placeText(title, labelStyle(), content, {.minimumScale = kMinimumTitleScale});
         drawText(c, l.block, l.origin(), fg);
     });
 }

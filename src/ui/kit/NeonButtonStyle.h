@@ -29,6 +29,7 @@ struct NeonButtonStyle {
     static constexpr double kDisabledOpacity = 0.45;
     static constexpr double kPressedScale = 0.96;
     static constexpr SpringSpec kPressSpring{0.25, 0.6};
+    static constexpr double kMinimumTitleScale = 0.6;
 
     TextStyle labelStyle() const;
     Color foreground() const;

@@ -51,6 +51,8 @@ LeaderboardScreen::~LeaderboardScreen() = default;
 
 void LeaderboardScreen::appear() { load(); }
 
+void LeaderboardScreen::disappear() { ++state_->generation; }
+
 void LeaderboardScreen::setDaily(bool daily) {
     if (state_->daily == daily) return;
     state_->daily = daily;

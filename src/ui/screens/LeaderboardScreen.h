@@ -33,6 +33,8 @@ public:
 
     // The screen came into view: loads the chosen board.
     void appear();
+    // The screen left the view: a load still running is dropped when its reply comes.
+    void disappear();
     // The picker: true for today's board, false for all-time. A change starts a new load.
     void setDaily(bool daily);
 

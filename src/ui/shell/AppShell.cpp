@@ -16,16 +16,18 @@
 #include "platform/input/InputHub.h"
 #include "platform/input/SdlInput.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/InterfaceScene.h"
 #include "platform/ui/SdlInput.h"
 #include "platform/ui/UiHost.h"
 #include "platform/window/WindowHost.h"
 #include "ui/card/ShareImage.h"
 #include "ui/kit/NeonBackground.h"
+#include "ui/shell/AppNavigator.h"
 #include "ui/shell/GameContainer.h"
-#include "ui/shell/ModelNavigator.h"
 #include "ui/shell/RootView.h"
 #include "ui/shell/RunCommands.h"
+#include "ui/shell/ScreenSwitcher.h"
 
 namespace qv::ui {
 
@@ -38,11 +40,7 @@ AppModel::Services makeServices(MainQueue& queue, AudioManager& audio, std::opti
     AppModel::Services services;
     services.queue = &queue;
     services.sounds = AppSounds::of(audio);
-    services.renderShareCard = [](const RunResult& result, bool isBest) -> std::optional<ShareCard> {
-        auto image = ShareImage::render(result, isBest);
-        if (!image) return std::nullopt;
-        return ShareCard{image->pngData(), image->image(), image->caption()};
-    };
+    services.renderShareCard = ShareImage::render;
     services.exitProcess = [&exitStatus](int status) { exitStatus = status; };
     services.reportError = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
     return services;
@@ -115,19 +113,19 @@ int runQuorvale(int argc, const char* const* argv) {
                                             makeServices(queue, audio, exitStatus));
     const bool reduceMotion = kit::reduceMotionFromEnvironment();
     ui.setBackground([&model, reduceMotion] { return RootView::background(*model, reduceMotion); });
-    ModelNavigator navigator(*model, queue, [&ui] { ui.invalidate(); });
+    // The screens reach the model through the navigator; both go before the model.
+    auto navigator = std::make_unique<AppNavigator>(
+        *model, queue,
+        AppNavigator::Desktop{.setClipboardText = view::setClipboardText, .refresh = [&ui] { ui.invalidate(); }});
+    // On the game screen the interface shows the run's container: its game view and pause menu.
+    auto switcher = std::make_unique<ScreenSwitcher>(*model, ui, *navigator,
+                                                     [&game] { return game ? game->body() : view::emptyView(); });
     auto showScreen = [&](bool animated) {
         if (options.smokeRun) {
             if (ui.screenName() != "smoke") ui.setScreen("smoke", [] { return RootView::smokeRunView(); }, false);
             return;
         }
-        const std::string name = RootView::screenName(model->screen());
-        if (name == ui.screenName()) return;
-        if (model->screen() == AppModel::Screen::playing) {
-            ui.setScreen(name, [&game] { return game ? game->body() : view::emptyView(); }, animated);
-        } else {
-            ui.setScreen(name, [&model] { return RootView::screenContent(*model); }, animated);
-        }
+        switcher->update(animated);
     };
     showScreen(false);
     auto redraw = model->changes().observe([&] {
@@ -170,7 +168,7 @@ int runQuorvale(int argc, const char* const* argv) {
         RunSession* session = model->session();
         const bool gameShown = !options.smokeRun && model->screen() == AppModel::Screen::playing;
         const bool newGame = GameContainer::follow(game, gameShown ? session : nullptr, [&](const RunSession& run) {
-            return std::make_unique<GameContainer>(run, [&model] { return model->isPaused(); }, gamePlace, navigator.services());
+            return std::make_unique<GameContainer>(run, [&model] { return model->isPaused(); }, gamePlace, navigator->services());
         });
         if (newGame) {
             session->input->gamepad.controller = [&hub] { return hub.controllers.current(); };
@@ -196,6 +194,8 @@ int runQuorvale(int argc, const char* const* argv) {
     }
     redraw.cancel();
     game.reset();
+    switcher.reset();
+    navigator.reset();
     model.reset();
     return exitStatus.value_or(0);
 }

@@ -1,10 +1,15 @@
 #include "ui/shell/RootView.h"
 
-#include "platform/ui/Controls.h"
+#include <memory>
+
 #include "ui/kit/NeonBackground.h"
-#include "ui/kit/NeonButtonStyle.h"
 #include "ui/kit/Paint.h"
 #include "ui/kit/Wordmark.h"
+#include "ui/screens/ClassSelectScreen.h"
+#include "ui/screens/HistoryScreen.h"
+#include "ui/screens/LeaderboardScreen.h"
+#include "ui/screens/ResultsScreen.h"
+#include "ui/screens/SettingsScreen.h"
 #include "ui/title/TitleView.h"
 
 namespace qv::ui {
@@ -52,36 +57,32 @@ std::string RootView::screenName(AppModel::Screen screen) {
 
 namespace {
 
-// Stands in for the screens still to come: their name and a way back to the title.
-AnyView comingScreen(AppModel& model, const std::string& title) {
-    const kit::NeonButtonStyle style{Palette::cyanColor, false, 52};
-    AnyView back = view::button([&model] { model.backToTitle(); },
-                                [style](const view::ButtonState& state) {
-                                    return view::paint([style, state](Canvas& c, Rect r) {
-                                        style.paint(c, r, {state.pressAmount, state.enabled}, "BACK");
-                                    });
-                                })
-                       .frame(view::FrameSpec{.width = 240, .height = 52})
-                       .keyboardShortcut(view::Shortcut::cancelAction)
-                       .id("back");
-    return view::vstack({view::text(title, view::TextSpec::named("AvenirNext-Heavy", 28, kit::color(Palette::textColor))),
-                         back},
-                        24);
+// A screen object kept alive by the body that draws it.
+template <class Screen>
+RootView::ShownScreen owned(std::shared_ptr<Screen> screen) {
+    return {[screen] { return screen->body(); }, {}, {}};
 }
 
 }  // namespace
 
-AnyView RootView::screenContent(AppModel& model) {
+RootView::ShownScreen RootView::screenContent(AppModel& model, screens::ScreenServices services) {
+    using namespace screens;
     switch (model.screen()) {
-        case AppModel::Screen::title: return TitleView::body(model);
-        case AppModel::Screen::playing: return view::emptyView();
-        case AppModel::Screen::classSelect: return comingScreen(model, "CHOOSE YOUR HERO");
-        case AppModel::Screen::results: return comingScreen(model, "RUN OVER");
-        case AppModel::Screen::history: return comingScreen(model, "HISTORY");
-        case AppModel::Screen::settings: return comingScreen(model, "SETTINGS");
-        case AppModel::Screen::leaderboard: return comingScreen(model, "LEADERBOARD");
+        case AppModel::Screen::title: return {[&model] { return TitleView::body(model); }, {}, {}};
+        case AppModel::Screen::playing: return {[] { return view::emptyView(); }, {}, {}};
+        case AppModel::Screen::classSelect: return owned(std::make_shared<ClassSelectScreen>(services));
+        case AppModel::Screen::results: return owned(std::make_shared<ResultsScreen>(services));
+        case AppModel::Screen::history: return owned(std::make_shared<HistoryScreen>(services));
+        case AppModel::Screen::settings: return owned(std::make_shared<SettingsScreen>(services));
+        case AppModel::Screen::leaderboard: {
+            auto board = std::make_shared<LeaderboardScreen>(services);
+            ShownScreen shown = owned(board);
+            shown.appear = [board] { board->appear(); };
+            shown.disappear = [board] { board->disappear(); };
+            return shown;
+        }
     }
-    return view::emptyView();
+    return {[] { return view::emptyView(); }, {}, {}};
 }
 
 AnyView RootView::smokeRunView() {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "app/AppModel.h"
 #include "art/Palette.h"
+#include "platform/ui/UiHost.h"
 #include "platform/ui/Views.h"
+#include "ui/screens/ScreenServices.h"
 
 namespace qv::ui {
 
@@ -12,10 +15,20 @@ namespace qv::ui {
 // through, else the neon backdrop in the screen's accent) and the screen of `screen`; and how the window's focus
 // reaches the model.
 struct RootView {
+    // One showing of a screen: its body, which owns the screen's object and whatever state
+    // that keeps (so the state lives as long as the body is drawn, through the cross-fade),
+    // and what to do when the screen comes into view and when it leaves.
+    struct ShownScreen {
+        view::UiHost::Body body;
+        std::function<void()> appear;
+        std::function<void()> disappear;
+    };
+
     static DisplayColor accentColor(const AppModel& model);
     static view::AnyView background(const AppModel& model, bool reduceMotion);
-    // The interface of a screen. The game screen's run is drawn by its scene, not here.
-    static view::AnyView screenContent(AppModel& model);
+    // The screen `model.screen()` names, built afresh with its initial state. The game
+    // screen's run is drawn by its scene, not here.
+    static ShownScreen screenContent(AppModel& model, screens::ScreenServices services);
     // A name per screen, so the interface cross-fades when it changes.
     static std::string screenName(AppModel::Screen screen);
     // The only picture of a smoke run.

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/ChildProcess.h"
 #include "platform/storage/TempFolder.h"
@@ -70,6 +72,66 @@ TEST(AtomicFile, AFailedOrCrashedWriteLeavesTheOldFileWhole) {
             EXPECT_EQ(folderNames(dir.path()), std::vector<std::string>{"history.json"});
         }
         EXPECT_EQ(readText(file), old) << (killed ? "crash" : "full disk");
+    }
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+TEST(NewFile, NumberedNames) {
+    const struct {
+        int n;
+        const char* name;
+    } cases[] = {{1, "Quorvale.png"}, {2, "Quorvale 2.png"}, {3, "Quorvale 3.png"}, {12, "Quorvale 12.png"}};
+    for (const auto& c : cases) EXPECT_EQ(numberedFileName("Quorvale", "png", c.n), c.name);
+    EXPECT_EQ(numberedFileName("notes", "", 2), "notes 2");
+}
+
+TEST(NewFile, NeverReplacesAFileAndTakesTheNextFreeName) {
+    testing::TempFolder dir;
+    testing::writeText(dir / "Quorvale.png", "mine");
+    testing::writeText(dir / "Quorvale 3.png", "also mine");
+    const struct {
+        const char* bytes;
+        const char* name;
+    } saves[] = {{"card a", "Quorvale 2.png"}, {"card b", "Quorvale 4.png"}, {"card c", "Quorvale 5.png"}};
+    for (const auto& s : saves) {
+        std::string error;
+        const auto path = writeNewFile(dir.path(), "Quorvale", "png", s.bytes, &error);
+        ASSERT_TRUE(path.has_value()) << error;
+        EXPECT_EQ(path->filename(), s.name);
+        EXPECT_EQ(testing::readText(*path), s.bytes);
+        EXPECT_EQ(std::filesystem::status(*path).permissions() & std::filesystem::perms::others_read,
+                  std::filesystem::perms::others_read);
+    }
+    EXPECT_EQ(testing::readText(dir / "Quorvale.png"), "mine");
+    EXPECT_EQ(testing::readText(dir / "Quorvale 3.png"), "also mine");
+    EXPECT_EQ(testing::folderNames(dir.path()),
+              (std::vector<std::string>{"Quorvale 2.png", "Quorvale 3.png", "Quorvale 4.png", "Quorvale 5.png",
+                                        "Quorvale.png"}));
+}
+
+TEST(NewFile, AFolderThatCannotBeWrittenFailsWithAReasonAndLeavesNothing) {
+    testing::TempFolder dir;
+    testing::writeText(dir / "file", "not a folder");
+    // A name under a regular file can never be a folder (whoever runs the test, root too).
+    const std::filesystem::path cases[] = {dir / "absent", dir / "file" / "sub"};
+    for (const auto& folder : cases) {
+        std::string error;
+        EXPECT_EQ(writeNewFile(folder, "Quorvale", "png", "card", &error), std::nullopt) << folder;
+        EXPECT_NE(error.find(folder.string()), std::string::npos) << error;
+    }
+    EXPECT_EQ(testing::readText(dir / "file"), "not a folder");
+    EXPECT_EQ(testing::folderNames(dir.path()), std::vector<std::string>{"file"});
+    if (::geteuid() != 0) {  // permissions do not stop root
+        ASSERT_TRUE(ensureFolder(dir / "locked"));
+        std::filesystem::permissions(dir / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        EXPECT_EQ(writeNewFile(dir / "locked", "Quorvale", "png", "card"), std::nullopt);
+        std::filesystem::permissions(dir / "locked", std::filesystem::perms::owner_all);
+        EXPECT_TRUE(testing::folderNames(dir / "locked").empty());
     }
 }
 

@@ -95,6 +95,19 @@ TEST(LabCommandLine, RunAndSweep) {
     });
 }
 
+TEST(LabCommandLine, Screen) {
+    const fs::path state = fs::temp_directory_path() / ("qv-lab-state-" + std::to_string(::getpid()) + ".json");
+    put(state, R"({"history": "empty", "histroy": "sample"})");
+    expectRefused({
+        {{"screen", "bogus", "--out", "new.png"}, "title, classSelect, results, settings, history or leaderboard"},
+        {{"screen", "title", "--history", "full", "--out", "new.png"}, "history must be sample or empty, not 'full'"},
+        {{"screen", "title", "--state", state.string(), "--out", "new.png"}, "unknown key 'histroy'"},
+        {{"screen", "title", "--state", state.string(), "--state", state.string(), "--out", "new.png"}, "given twice"},
+        {{"screen", "title"}, "--out FILE.png is required"},
+    });
+    fs::remove(state);
+}
+
 TEST(LabCommandLine, Replay) {
     expectRefused({
         {{"replay"}, "needs the record FILE"},

@@ -215,3 +215,24 @@ TEST_F(SignedIn, ARepliedLoadAfterTheScreenIsGoneIsHarmless) {
 
 }  // namespace
 }  // namespace qv::screens
+
+namespace qv::screens {
+namespace {
+
+TEST_F(SignedIn, AReplyAfterTheScreenLeftTheViewIsDropped) {
+    LeaderboardScreen screen(h.fixture.services());
+    h.show(screen);
+    backend().holdReplies = true;
+    screen.appear();
+    screen.disappear();
+    const int refreshes = h.fixture.navigator.refreshes;
+    for (int i = 0; i < 3; ++i) {
+        backend().releaseReplies();
+        h.frame();
+    }
+    EXPECT_TRUE(screen.board().entries.empty());
+    EXPECT_EQ(h.fixture.navigator.refreshes, refreshes);
+}
+
+}  // namespace
+}  // namespace qv::screens

@@ -6,7 +6,7 @@
 #include "scene/hud/HUDNode.h"
 #include "ui/screens/PauseOverlay.h"
 #include "ui/shell/GameContainer.h"
-#include "ui/shell/ModelNavigator.h"
+#include "ui/shell/AppNavigator.h"
 
 namespace qv::ui {
 namespace {
@@ -18,7 +18,10 @@ class GameContainerTest : public ::testing::Test, public AppModelFixture {
 protected:
     void SetUp() override {
         make();
-        navigator = std::make_unique<ModelNavigator>(*model, queue, [this] { host.invalidate(); });
+        navigator = std::make_unique<AppNavigator>(
+            *model, queue,
+            AppNavigator::Desktop{.setClipboardText = [](const std::string&) { return true; },
+                                  .refresh = [this] { host.invalidate(); }});
     }
 
     GameViewPlace place() {
@@ -59,7 +62,7 @@ protected:
 
     InputMonitors monitors;
     view::UiHost host{{.windowPoints = {1280, 800}, .clock = clock.clock()}};
-    std::unique_ptr<ModelNavigator> navigator;
+    std::unique_ptr<AppNavigator> navigator;
     std::unique_ptr<GameContainer> game;
     ChangeSignal::Subscription changes;
 };

@@ -97,6 +97,12 @@ TEST_F(ShellTest, AccentPerScreen) {
     model->startRun(RunMode::practice(), PlayerClass::knight, TrailStyle::none);
     model->finishRun(result(RunMode::practice(), 10, RunOutcome::victory));
     EXPECT_EQ(RootView::accentColor(*model), Palette::goldColor);
+    model->startRun(RunMode::practice(), PlayerClass::knight, TrailStyle::none);
+    model->finishRun(result(RunMode::practice(), 10, RunOutcome::death));
+    EXPECT_EQ(RootView::accentColor(*model), Palette::redColor);
+    // A game screen has no accent of its own: the backdrop is plain while playing.
+    model->startRun(RunMode::practice(), PlayerClass::knight, TrailStyle::none);
+    EXPECT_EQ(RootView::accentColor(*model), Palette::magentaColor);
 }
 
 }  // namespace

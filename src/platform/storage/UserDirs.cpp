@@ -1,0 +1,111 @@
+#include "platform/storage/UserDirs.h"
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace qv::UserDirs {
+namespace {
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
+// The value after '=' as a shell would read it: quotes removed, escapes resolved. A "$HOME"
+// that was escaped or single-quoted is no variable; it is marked by a false `expandsHome`.
+struct Value {
+    std::string text;
+    bool expandsHome = false;
+};
+
+std::optional<Value> unquoted(std::string_view raw) {
+    raw = trimmed(raw);
+    Value v;
+    const auto takeHome = [&](std::string_view& s) {
+        for (std::string_view name : {std::string_view("$HOME"), std::string_view("${HOME}")}) {
+            // "$HOMEDIR" is another variable; "${HOME}" ends at its brace.
+            const bool ends = name.back() == '}' || s.size() == name.size() || s[name.size()] == '/';
+            if (s.substr(0, name.size()) == name && ends) {
+                s.remove_prefix(name.size());
+                v.expandsHome = true;
+                return;
+            }
+        }
+    };
+    if (!raw.empty() && raw.front() == '\'') {
+        if (raw.size() < 2 || raw.back() != '\'') return std::nullopt;
+        v.text = raw.substr(1, raw.size() - 2);
+        return v;
+    }
+    bool quoted = !raw.empty() && raw.front() == '"';
+    if (quoted) {
+        if (raw.size() < 2 || raw.back() != '"') return std::nullopt;
+        raw = raw.substr(1, raw.size() - 2);
+    }
+    takeHome(raw);
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        char c = raw[i];
+        if (c == '\\' && i + 1 < raw.size()) c = raw[++i];
+        else if (!quoted && std::isspace(static_cast<unsigned char>(c))) return std::nullopt;  // a bare value is one word
+        v.text.push_back(c);
+    }
+    return v;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> folderIn(std::string_view fileText, std::string_view key,
+                                              const std::filesystem::path& home) {
+    std::optional<std::filesystem::path> found;
+    std::istringstream lines{std::string(fileText)};
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::string_view l = trimmed(line);
+        if (l.empty() || l.front() == '#') continue;
+        const std::size_t eq = l.find('=');
+        if (eq == std::string_view::npos || trimmed(l.substr(0, eq)) != key) continue;
+        const std::optional<Value> value = unquoted(l.substr(eq + 1));
+        if (!value) continue;
+        std::filesystem::path folder;
+        if (value->expandsHome) {
+            std::string rest = value->text;
+            while (!rest.empty() && rest.front() == '/') rest.erase(rest.begin());
+            folder = rest.empty() ? home : home / rest;
+        } else {
+            folder = value->text;
+        }
+        if (!folder.is_absolute()) continue;
+        folder = folder.lexically_normal();
+        if (!folder.has_filename() && folder.has_relative_path()) folder = folder.parent_path();  // "Pictures/"
+        // The home folder itself switches the named folder off.
+        if (folder == home.lexically_normal() || folder == (home / "").lexically_normal().parent_path()) {
+            found.reset();
+            continue;
+        }
+        found = folder;
+    }
+    return found;
+}
+
+std::optional<std::filesystem::path> picturesFolder(const EnvironmentReader& env) {
+    const std::optional<std::string> homeValue = env("HOME");
+    if (!homeValue || homeValue->empty() || !std::filesystem::path(*homeValue).is_absolute()) return std::nullopt;
+    const std::filesystem::path home(*homeValue);
+    if (const auto config = configHome(env)) {
+        std::ifstream file(*config / "user-dirs.dirs", std::ios::binary);
+        if (file) {
+            std::ostringstream text;
+            text << file.rdbuf();
+            if (auto folder = folderIn(text.str(), "XDG_PICTURES_DIR", home)) return folder;
+        }
+    }
+    std::error_code ec;
+    const std::filesystem::path pictures = home / "Pictures";
+    if (std::filesystem::is_directory(pictures, ec)) return pictures;
+    return std::nullopt;
+}
+
+}  // namespace qv::UserDirs

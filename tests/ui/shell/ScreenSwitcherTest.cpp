@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include "../../app/AppModelFixture.h"
+#include "platform/storage/TempFolder.h"
+#include "platform/ui/UiHost.h"
+#include "ui/shell/AppNavigator.h"
+#include "ui/shell/ScreenSwitcher.h"
+
+namespace qv::ui {
+namespace {
+
+using Screen = AppModel::Screen;
+using testing::TempFolder;
+
+// The window's interface offscreen, switched by the model as the shell does, with a
+// clipboard and a home folder of the test's own.
+class ScreenSwitcherTest : public ::testing::Test, public AppModelFixture {
+protected:
+    void SetUp() override {
+        make();
+        navigator = std::make_unique<AppNavigator>(*model, queue,
+                                                   AppNavigator::Desktop{.setClipboardText =
+                                                                             [this](const std::string& text) {
+                                                                                 clipboard.push_back(text);
+                                                                                 return true;
+                                                                             },
+                                                                         .environment = home.environment(),
+                                                                         .refresh = [this] { ui.invalidate(); }});
+        switcher = std::make_unique<ScreenSwitcher>(*model, ui, *navigator);
+        switcher->update(false);
+        redraw = model->changes().observe([this] {
+            switcher->update();
+            ui.invalidate();
+        });
+        settle();
+    }
+    void TearDown() override {
+        redraw.cancel();
+        switcher.reset();
+        navigator.reset();
+    }
+    // Time passes: the queue's tasks and timers run, the cross-fade ends.
+    void settle(double seconds = 0.5) {
+        for (double t = 0; t < seconds; t += 1.0 / 30) {
+            clock.advance(1.0 / 30);
+            queue.drain();
+            ui.update();
+        }
+    }
+    void click(const std::string& id) {
+        ASSERT_TRUE(ui.click(id)) << id << " is not on " << ui.screenName();
+        settle();
+    }
+    std::string labelOf(const std::string& id) {
+        ui.update();
+        const auto e = ui.find(id);
+        return e ? e->label : "<missing " + id + ">";
+    }
+    void finishPracticeRun(PlayerClass cls, TrailStyle trail) {
+        model->startRun(RunMode::practice(), cls, trail);
+        RunResult r = result(RunMode::practice(), 1200);
+        r.playerClass = cls;
+        r.trail = trail;
+        model->finishRun(r);
+        settle();
+    }
+
+    TempFolder home;
+    std::vector<std::string> clipboard;
+    view::UiHost ui{{.windowPoints = {1280, 800}, .clock = clock.clock()}};
+    std::unique_ptr<AppNavigator> navigator;
+    std::unique_ptr<ScreenSwitcher> switcher;
+    ChangeSignal::Subscription redraw;
+};
+
+TEST_F(ScreenSwitcherTest, TheTitleLeadsToAStartedRunOfTheChosenClassTrailAndMode) {
+    const struct {
+        const char* entry;
+        bool daily;
+        const char* card;
+        PlayerClass cls;
+        const char* swatch;
+        TrailStyle trail;
+    } cases[] = {{"playDaily", true, "classCard.archer", PlayerClass::archer, "trail.ember", TrailStyle::ember},
+                 {"playPractice", false, "classCard.alchemist", PlayerClass::alchemist, "trail.prism", TrailStyle::prism},
+                 {"playDaily", true, "classCard.knight", PlayerClass::knight, "trail.none", TrailStyle::none}};
+    for (const auto& c : cases) {
+        model->backToTitle();
+        settle();
+        ASSERT_EQ(ui.screenName(), "title");
+        click(c.entry);
+        ASSERT_EQ(ui.screenName(), "classSelect") << c.entry;
+        click(c.card);
+        click(c.swatch);
+        sounds.clear();
+        click("startRun");
+        EXPECT_EQ(ui.screenName(), "playing") << c.card;
+        ASSERT_NE(model->session(), nullptr) << c.card;
+        const RunConfig& config = model->session()->config;
+        EXPECT_EQ(config.playerClass, c.cls);
+        EXPECT_EQ(config.trail, c.trail);
+        EXPECT_EQ(config.mode.isDaily(), c.daily) << c.entry;
+        if (c.daily) {
+            EXPECT_EQ(config.mode.dayKey, model->today().dayKey);
+        }
+        EXPECT_EQ(sounds, (std::vector<std::string>{"uiConfirm", "music:dungeon"}));
+        EXPECT_EQ(model->settings().selectedClass(), c.cls) << "the choice is kept for next time";
+    }
+}
+
+TEST_F(ScreenSwitcherTest, ResultsActions) {
+    const struct {
+        const char* control;
+        Screen to;
+        const char* sound;
+    } cases[] = {{"playAgain", Screen::playing, "uiConfirm"},
+                 {"homeButton", Screen::title, "uiBack"},
+                 {"resultsLeaderboard", Screen::leaderboard, "uiTap"}};
+    for (const auto& c : cases) {
+        finishPracticeRun(PlayerClass::archer, TrailStyle::aurora);
+        ASSERT_EQ(ui.screenName(), "results");
+        sounds.clear();
+        click(c.control);
+        EXPECT_EQ(model->screen(), c.to) << c.control;
+        ASSERT_FALSE(sounds.empty()) << c.control;
+        EXPECT_EQ(sounds.front(), c.sound) << c.control;
+        if (c.to == Screen::playing) {
+            EXPECT_EQ(model->session()->config.playerClass, PlayerClass::archer);
+            EXPECT_EQ(model->session()->config.trail, TrailStyle::aurora);
+            EXPECT_FALSE(model->session()->config.mode.isDaily());
+        }
+    }
+    // Return plays again, Escape goes home.
+    finishPracticeRun(PlayerClass::knight, TrailStyle::none);
+    EXPECT_TRUE(ui.key(view::Key::escape));
+    settle();
+    EXPECT_EQ(ui.screenName(), "title");
+    finishPracticeRun(PlayerClass::knight, TrailStyle::none);
+    EXPECT_TRUE(ui.key(view::Key::returnKey));
+    settle();
+    EXPECT_EQ(ui.screenName(), "playing");
+}
+
+TEST_F(ScreenSwitcherTest, MenuScreensGoBackToTheTitle) {
+    const struct {
+        const char* tile;
+        const char* screen;
+    } cases[] = {{"openHistory", "history"}, {"openLeaderboard", "leaderboard"}, {"openSettings", "settings"}};
+    for (const auto& c : cases) {
+        click(c.tile);
+        ASSERT_EQ(ui.screenName(), c.screen) << c.tile;
+        sounds.clear();
+        click("backButton");
+        EXPECT_EQ(ui.screenName(), "title") << c.screen;
+        EXPECT_EQ(sounds, (std::vector<std::string>{"uiBack", "music:menu"})) << c.screen;
+        sounds.clear();
+        click(c.tile);
+        EXPECT_TRUE(ui.key(view::Key::escape)) << c.screen;
+        settle();
+        EXPECT_EQ(ui.screenName(), "title") << c.screen << " on Escape";
+    }
+}
+
+TEST_F(ScreenSwitcherTest, AScreenIsBuiltAfreshEachTimeItIsShownAndEveryRunGetsItsOwn) {
+    finishPracticeRun(PlayerClass::knight, TrailStyle::none);
+    click("copyText");
+    EXPECT_EQ(labelOf("copyText"), "COPIED");
+    const int built = switcher->screensBuilt();
+    model->setScreen(Screen::leaderboard);
+    model->setScreen(Screen::results);
+    settle(0.1);
+    EXPECT_EQ(switcher->screensBuilt(), built + 2);
+    EXPECT_EQ(labelOf("copyText"), "COPY TEXT") << "the new results screen starts with its initial state";
+    // A store change redraws the shown screen but keeps it.
+    model->history().add(result(RunMode::practice(), 5));
+    settle(0.1);
+    EXPECT_EQ(switcher->screensBuilt(), built + 2);
+    // A restart stays on the game screen but is a new run: a new screen.
+    model->startRun(RunMode::practice(), PlayerClass::knight, TrailStyle::none);
+    const int playing = switcher->screensBuilt();
+    model->restartRun();
+    EXPECT_GT(switcher->screensBuilt(), playing);
+    const int restarted = switcher->screensBuilt();
+    model->pause();
+    model->resume();
+    EXPECT_EQ(switcher->screensBuilt(), restarted) << "pausing keeps the run's screen";
+}
+
+TEST_F(ScreenSwitcherTest, ALaterTaskRunsOnlyWhileItsScreenIsShown) {
+    for (const bool leave : {false, true}) {
+        finishPracticeRun(PlayerClass::knight, TrailStyle::none);
+        bool ran = false;
+        navigator->after(1.0, [&ran] { ran = true; });
+        EXPECT_EQ(navigator->pendingTasks(), 1u);
+        if (leave) model->setScreen(Screen::history);
+        settle(1.2);
+        EXPECT_EQ(ran, !leave) << (leave ? "left the screen" : "stayed");
+        EXPECT_EQ(navigator->pendingTasks(), 0u);
+    }
+    // COPIED pressed, then home and back before 1.6 s: nothing of the old screen comes back.
+    finishPracticeRun(PlayerClass::knight, TrailStyle::none);
+    click("copyText");
+    model->backToTitle();
+    EXPECT_EQ(navigator->pendingTasks(), 0u);
+    settle(2);
+    EXPECT_EQ(ui.screenName(), "title");
+}
+
+TEST_F(ScreenSwitcherTest, CopyTextPutsTheRunsTextOnTheClipboard) {
+    finishPracticeRun(PlayerClass::archer, TrailStyle::none);
+    click("copyText");
+    ASSERT_EQ(clipboard.size(), 1u);
+    EXPECT_EQ(clipboard[0], model->lastResult()->shareText());
+    settle(1.7);
+    EXPECT_EQ(labelOf("copyText"), "COPY TEXT");
+}
+
+TEST_F(ScreenSwitcherTest, ShareSavesTheCardAndShowsWhereFor1point6Seconds) {
+    std::filesystem::create_directories(home / "home" / "Pictures");
+    finishPracticeRun(PlayerClass::archer, TrailStyle::none);
+    click("shareButton");
+    EXPECT_EQ(labelOf("shareButton"), "SAVED IN ~/Pictures");
+    EXPECT_EQ(testing::readText(home / "home" / "Pictures" / "Quorvale.png"), std::string("\x89PNG"));
+    EXPECT_EQ(clipboard, std::vector<std::string>{"card"}) << "the card's caption";
+    settle(1.7);
+    EXPECT_EQ(labelOf("shareButton"), "SHARE");
+    click("shareButton");
+    EXPECT_EQ(testing::folderNames(home / "home" / "Pictures"), (std::vector<std::string>{"Quorvale 2.png", "Quorvale.png"}));
+}
+
+TEST_F(ScreenSwitcherTest, ShareFolders) {
+    const ShareImage card({1, 2, 3}, Bitmap(), "caption");
+    const struct {
+        const char* what;
+        const char* userDirs;  // nullptr: no file
+        bool picturesExists;
+        std::string note;  // empty: the absolute path
+        std::filesystem::path saved;
+    } cases[] = {
+        {"user-dirs folder, created", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", false, "SAVED IN ~/Bilder",
+         "home/Bilder/Quorvale.png"},
+        {"~/Pictures", nullptr, true, "SAVED IN ~/Pictures", "home/Pictures/Quorvale.png"},
+        {"the data folder", nullptr, false, "", "data/Quorvale/Quorvale.png"},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir;
+        AppNavigator saver(*model, queue, AppNavigator::Desktop{.environment = dir.environment()});
+        if (c.userDirs) testing::writeText(dir / "config" / "user-dirs.dirs", c.userDirs);
+        if (c.picturesExists) std::filesystem::create_directories(dir / "home" / "Pictures");
+        const std::string note = saver.shareCard(card);
+        EXPECT_TRUE(std::filesystem::exists(dir.path() / c.saved)) << c.what << ": " << note;
+        EXPECT_EQ(note, c.note.empty() ? "SAVED IN " + (dir.path() / c.saved).parent_path().string() : c.note) << c.what;
+    }
+}
+
+TEST_F(ScreenSwitcherTest, AFailedShareSaysSoAndLosesNothing) {
+    const ShareImage card({1, 2, 3}, Bitmap(), "caption");
+    testing::writeText(home / "config" / "user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/file/Pictures\"\n");
+    testing::writeText(home / "home" / "file", "a file, not a folder");
+    EXPECT_EQ(navigator->shareCard(card), AppNavigator::kSaveFailedNote);
+    EXPECT_TRUE(clipboard.empty());
+    EXPECT_EQ(testing::readText(home / "home" / "file"), "a file, not a folder");
+    EXPECT_EQ(testing::folderNames(home / "home"), std::vector<std::string>{"file"});
+}
+
+TEST_F(ScreenSwitcherTest, DisplayPaths) {
+    const EnvironmentReader env = [](const char*) { return std::optional<std::string>("/home/ada"); };
+    EXPECT_EQ(AppNavigator::displayPath("/home/ada/Pictures/Quorvale.png", env), "~/Pictures/Quorvale.png");
+    EXPECT_EQ(AppNavigator::displayPath("/srv/Quorvale.png", env), "/srv/Quorvale.png");
+    EXPECT_EQ(AppNavigator::displayPath("/home/adam/Quorvale.png", env), "/home/adam/Quorvale.png");
+}
+
+}  // namespace
+}  // namespace qv::ui
