@@ -107,7 +107,9 @@ int screenCommand(const std::vector<std::string>& argv) {
         host.setScreen(name, [&] { return leaderboard->body(); }, false);
         leaderboard->appear();
         leaderboard->setDaily(board == "daily");
-        fixture.queue.drain();
+        // A reply may post a follow-up, as the service's sign-in and load steps do.
+        for (int i = 0; i < 16 && fixture.queue.drain() > 0; ++i) {
+        }
     } else {
         throw UsageError("screen NAME: classSelect, results, settings, history or leaderboard (not '" + name + "')");
     }

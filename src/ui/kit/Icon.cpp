@@ -4,6 +4,16 @@
 
 namespace qv::kit {
 
+namespace {
+
+// An arc that starts its own figure instead of joining the one before it.
+void separateArc(Path& p, Point centre, double radius, double from, double to) {
+    p.moveTo({centre.x + radius * std::cos(from), centre.y + radius * std::sin(from)});
+    p.addArc(centre, radius, from, to, false);
+}
+
+}  // namespace
+
 void drawIcon(Canvas& canvas, Icon icon, Point centre, double pointSize, Color c) {
     // Proportions of a bold symbol: about 0.8 of the point size tall, strokes 0.15 thick.
     const double u = pointSize / 17;
@@ -109,6 +119,87 @@ void drawIcon(Canvas& canvas, Icon icon, Point centre, double pointSize, Color c
             p.lineTo({x + 4 * u, y + 7.5 * u});
             p.moveTo({x + 4 * u, y - 7.5 * u});
             p.lineTo({x - 4 * u, y + 7.5 * u});
+            canvas.stroke(p);
+            break;
+        case Icon::noSign:
+            canvas.setLineWidth(2.2 * u);
+            p.addEllipse({x - 7 * u, y - 7 * u, 14 * u, 14 * u});
+            p.addLine({x - 4.9 * u, y - 4.9 * u}, {x + 4.9 * u, y + 4.9 * u});
+            canvas.stroke(p);
+            break;
+        case Icon::figureRun: {
+            // Head, then the body with its arms and legs in mid-stride.
+            Path head;
+            head.addEllipse({x + 0.6 * u, y - 9 * u, 3.6 * u, 3.6 * u});
+            canvas.fill(head);
+            canvas.setLineWidth(2.4 * u);
+            p.addLine({x + 1.2 * u, y - 3.6 * u}, {x - 1 * u, y + 1.6 * u});
+            p.moveTo({x - 4.6 * u, y - 0.2 * u});
+            p.lineTo({x - 2.2 * u, y - 3.2 * u});
+            p.lineTo({x + 1.2 * u, y - 3.6 * u});
+            p.lineTo({x + 3.2 * u, y - 0.8 * u});
+            p.lineTo({x + 6 * u, y - 0.4 * u});
+            p.moveTo({x - 1 * u, y + 1.6 * u});
+            p.lineTo({x + 2.8 * u, y + 3.8 * u});
+            p.lineTo({x + 2.2 * u, y + 8 * u});
+            p.moveTo({x - 1 * u, y + 1.6 * u});
+            p.lineTo({x - 3 * u, y + 5.4 * u});
+            p.lineTo({x - 6.6 * u, y + 6.2 * u});
+            canvas.stroke(p);
+            break;
+        }
+        case Icon::globe:
+            canvas.setLineWidth(1.5 * u);
+            p.addEllipse({x - 7.5 * u, y - 7.5 * u, 15 * u, 15 * u});
+            p.addEllipse({x - 3.4 * u, y - 7.5 * u, 6.8 * u, 15 * u});
+            p.addLine({x - 7.5 * u, y}, {x + 7.5 * u, y});
+            p.addLine({x - 6.4 * u, y - 3.8 * u}, {x + 6.4 * u, y - 3.8 * u});
+            p.addLine({x - 6.4 * u, y + 3.8 * u}, {x + 6.4 * u, y + 3.8 * u});
+            canvas.stroke(p);
+            break;
+        case Icon::personFill:
+            p.addEllipse({x - 3.6 * u, y - 8 * u, 7.2 * u, 7.2 * u});
+            p.addRoundedRect({x - 6.8 * u, y + 0.6 * u, 13.6 * u, 7.2 * u}, 3.4 * u);
+            canvas.fill(p);
+            break;
+        case Icon::musicNote: {
+            Path head;
+            head.addEllipse({x - 5.8 * u, y + 2.2 * u, 6.4 * u, 4.8 * u});
+            canvas.fill(head);
+            canvas.setLineWidth(1.9 * u);
+            p.moveTo({x - 0.2 * u, y + 4.4 * u});
+            p.lineTo({x - 0.2 * u, y - 7.5 * u});
+            p.cubicCurveTo({x + 4.8 * u, y - 1.5 * u}, {x + 1.2 * u, y - 5.4 * u}, {x + 5.4 * u, y - 4.6 * u});
+            canvas.stroke(p);
+            break;
+        }
+        case Icon::speakerWave: {
+            Path body;
+            body.addPolygon({{x - 8 * u, y - 2.6 * u}, {x - 5 * u, y - 2.6 * u}, {x - 1 * u, y - 6.6 * u},
+                             {x - 1 * u, y + 6.6 * u}, {x - 5 * u, y + 2.6 * u}, {x - 8 * u, y + 2.6 * u}});
+            canvas.fill(body);
+            canvas.setLineWidth(1.6 * u);
+            separateArc(p, {x - 1 * u, y}, 4.2 * u, -0.75, 0.75);
+            separateArc(p, {x - 1 * u, y}, 7.6 * u, -0.8, 0.8);
+            canvas.stroke(p);
+            break;
+        }
+        case Icon::shakeWaves:
+            // A phone between two pairs of waves.
+            canvas.setLineWidth(1.6 * u);
+            p.addRoundedRect({x - 2.6 * u, y - 6 * u, 5.2 * u, 12 * u}, 1.2 * u);
+            separateArc(p, {x, y}, 5.2 * u, -0.6, 0.6);
+            separateArc(p, {x, y}, 7.8 * u, -0.6, 0.6);
+            separateArc(p, {x, y}, 5.2 * u, M_PI - 0.6, M_PI + 0.6);
+            separateArc(p, {x, y}, 7.8 * u, M_PI - 0.6, M_PI + 0.6);
+            canvas.stroke(p);
+            break;
+        case Icon::number:
+            canvas.setLineWidth(2 * u);
+            p.addLine({x - 1.6 * u, y - 7 * u}, {x - 3.4 * u, y + 7 * u});
+            p.addLine({x + 3.4 * u, y - 7 * u}, {x + 1.6 * u, y + 7 * u});
+            p.addLine({x - 6 * u, y - 2.6 * u}, {x + 6.6 * u, y - 2.6 * u});
+            p.addLine({x - 6.6 * u, y + 2.6 * u}, {x + 6 * u, y + 2.6 * u});
             canvas.stroke(p);
             break;
     }

@@ -5,6 +5,7 @@
 
 #include "art/Palette.h"
 #include "platform/ui/Views.h"
+#include "ui/kit/Icon.h"
 #include "world/RunConfig.h"
 
 // The neon kit's pieces as views of the interface layer, and the frame every menu screen
@@ -44,5 +45,9 @@ AnyView neonPanel(AnyView content, DisplayColor color, double corner);
 // A caption over a value, taking the full width offered.
 AnyView statPill(const std::string& title, const std::string& value, DisplayColor color);
 AnyView classPortrait(PlayerClass playerClass, double size);
+// A symbol drawn as a glyph of `size` points, in a box as wide as the glyph is tall.
+AnyView symbol(kit::Icon icon, double size, Color color);
+// A label: the symbol in the text's size and colour, then the text.
+AnyView symbolLabel(kit::Icon icon, const std::string& title, const view::TextSpec& spec);
 
 }  // namespace qv::screens
