@@ -1,6 +1,7 @@
 #include "ui/kit/Icon.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace qv::kit {
 
@@ -10,6 +11,19 @@ namespace {
 void separateArc(Path& p, Point centre, double radius, double from, double to) {
     p.moveTo({centre.x + radius * std::cos(from), centre.y + radius * std::sin(from)});
     p.addArc(centre, radius, from, to, false);
+}
+
+// An open figure through `points`.
+void polyline(Path& p, std::initializer_list<Point> points) {
+    bool first = true;
+    for (const Point& q : points) {
+        if (first) {
+            p.moveTo(q);
+        } else {
+            p.lineTo(q);
+        }
+        first = false;
+    }
 }
 
 }  // namespace
@@ -133,18 +147,11 @@ void drawIcon(Canvas& canvas, Icon icon, Point centre, double pointSize, Color c
             head.addEllipse({x + 0.6 * u, y - 9 * u, 3.6 * u, 3.6 * u});
             canvas.fill(head);
             canvas.setLineWidth(2.4 * u);
-            p.addLine({x + 1.2 * u, y - 3.6 * u}, {x - 1 * u, y + 1.6 * u});
-            p.moveTo({x - 4.6 * u, y - 0.2 * u});
-            p.lineTo({x - 2.2 * u, y - 3.2 * u});
-            p.lineTo({x + 1.2 * u, y - 3.6 * u});
-            p.lineTo({x + 3.2 * u, y - 0.8 * u});
-            p.lineTo({x + 6 * u, y - 0.4 * u});
-            p.moveTo({x - 1 * u, y + 1.6 * u});
-            p.lineTo({x + 2.8 * u, y + 3.8 * u});
-            p.lineTo({x + 2.2 * u, y + 8 * u});
-            p.moveTo({x - 1 * u, y + 1.6 * u});
-            p.lineTo({x - 3 * u, y + 5.4 * u});
-            p.lineTo({x - 6.6 * u, y + 6.2 * u});
+            const auto at = [&](double dx, double dy) { return Point{x + dx * u, y + dy * u}; };
+            polyline(p, {at(1.2, -3.6), at(-1, 1.6)});                                   // body
+            polyline(p, {at(-4.6, -0.2), at(-2.2, -3.2), at(1.2, -3.6), at(3.2, -0.8), at(6, -0.4)});  // arms
+            polyline(p, {at(-1, 1.6), at(2.8, 3.8), at(2.2, 8)});                         // front leg
+            polyline(p, {at(-1, 1.6), at(-3, 5.4), at(-6.6, 6.2)});                       // back leg
             canvas.stroke(p);
             break;
         }
