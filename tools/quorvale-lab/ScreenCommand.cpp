@@ -156,7 +156,9 @@ int screenCommand(const std::vector<std::string>& argv) {
         host.setScreen(name, [&] { return leaderboard->body(); }, false);
         leaderboard->appear();
         leaderboard->setDaily(state.board == "daily");
-        fixture.queue.drain();
+        // A reply may post a follow-up, as the service's sign-in and load steps do.
+        for (int i = 0; i < 16 && fixture.queue.drain() > 0; ++i) {
+        }
     }
     const auto elapsedMs = [](auto since) {
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();

@@ -1,9 +1,33 @@
 #include "ui/kit/Icon.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <utility>
 
 namespace qv::kit {
+
+namespace {
+
+// An arc that starts its own figure instead of joining the one before it.
+void separateArc(Path& p, Point centre, double radius, double from, double to) {
+    p.moveTo({centre.x + radius * std::cos(from), centre.y + radius * std::sin(from)});
+    p.addArc(centre, radius, from, to, false);
+}
+
+// An open figure through `points`.
+void polyline(Path& p, std::initializer_list<Point> points) {
+    bool first = true;
+    for (const Point& q : points) {
+        if (first) {
+            p.moveTo(q);
+        } else {
+            p.lineTo(q);
+        }
+        first = false;
+    }
+}
+
+}  // namespace
 
 std::optional<Icon> iconNamed(std::string_view systemImage) {
     static constexpr std::pair<std::string_view, Icon> kNames[] = {
@@ -165,36 +189,6 @@ void drawIcon(Canvas& canvas, Icon icon, Point centre, double pointSize, Color c
             canvas.fill(head);
             break;
         }
-        case Icon::musicNote: {
-            p.addEllipse({x - 6.2 * u, y + 2 * u, 6.4 * u, 5.2 * u});
-            canvas.fill(p);
-            canvas.setLineWidth(1.9 * u);
-            Path stem;
-            stem.moveTo({x - 0.8 * u, y + 4.5 * u});
-            stem.lineTo({x - 0.8 * u, y - 7.5 * u});
-            stem.cubicCurveTo({x + 5.5 * u, y - 1.5 * u}, {x + 2 * u, y - 6 * u}, {x + 6 * u, y - 4.5 * u});
-            canvas.stroke(stem);
-            break;
-        }
-        case Icon::speakerWave: {
-            // The speaker, then two sound waves to its right.
-            const double sx = x - 1.5 * u;
-            p.addPolygon({{sx - 6.5 * u, y - 2.6 * u},
-                          {sx - 3.5 * u, y - 2.6 * u},
-                          {sx + 0.5 * u, y - 6.8 * u},
-                          {sx + 0.5 * u, y + 6.8 * u},
-                          {sx - 3.5 * u, y + 2.6 * u},
-                          {sx - 6.5 * u, y + 2.6 * u}});
-            canvas.fill(p);
-            canvas.setLineWidth(1.7 * u);
-            Path waves;
-            waves.addArc({sx + 0.5 * u, y}, 4 * u, -0.85, 0.85, false);
-            canvas.stroke(waves);
-            Path outer;
-            outer.addArc({sx + 0.5 * u, y}, 7.5 * u, -0.85, 0.85, false);
-            canvas.stroke(outer);
-            break;
-        }
         case Icon::checkmark:
             p.moveTo({x - 6 * u, y + 0.5 * u});
             p.lineTo({x - 2 * u, y + 5 * u});
@@ -230,6 +224,80 @@ void drawIcon(Canvas& canvas, Icon icon, Point centre, double pointSize, Color c
             canvas.stroke(arrow);
             break;
         }
+        case Icon::noSign:
+            canvas.setLineWidth(2.2 * u);
+            p.addEllipse({x - 7 * u, y - 7 * u, 14 * u, 14 * u});
+            p.addLine({x - 4.9 * u, y - 4.9 * u}, {x + 4.9 * u, y + 4.9 * u});
+            canvas.stroke(p);
+            break;
+        case Icon::figureRun: {
+            // Head, then the body with its arms and legs in mid-stride.
+            Path head;
+            head.addEllipse({x + 0.6 * u, y - 9 * u, 3.6 * u, 3.6 * u});
+            canvas.fill(head);
+            canvas.setLineWidth(2.4 * u);
+            const auto at = [&](double dx, double dy) { return Point{x + dx * u, y + dy * u}; };
+            polyline(p, {at(1.2, -3.6), at(-1, 1.6)});                                   // body
+            polyline(p, {at(-4.6, -0.2), at(-2.2, -3.2), at(1.2, -3.6), at(3.2, -0.8), at(6, -0.4)});  // arms
+            polyline(p, {at(-1, 1.6), at(2.8, 3.8), at(2.2, 8)});                         // front leg
+            polyline(p, {at(-1, 1.6), at(-3, 5.4), at(-6.6, 6.2)});                       // back leg
+            canvas.stroke(p);
+            break;
+        }
+        case Icon::globe:
+            canvas.setLineWidth(1.5 * u);
+            p.addEllipse({x - 7.5 * u, y - 7.5 * u, 15 * u, 15 * u});
+            p.addEllipse({x - 3.4 * u, y - 7.5 * u, 6.8 * u, 15 * u});
+            p.addLine({x - 7.5 * u, y}, {x + 7.5 * u, y});
+            p.addLine({x - 6.4 * u, y - 3.8 * u}, {x + 6.4 * u, y - 3.8 * u});
+            p.addLine({x - 6.4 * u, y + 3.8 * u}, {x + 6.4 * u, y + 3.8 * u});
+            canvas.stroke(p);
+            break;
+        case Icon::personFill:
+            p.addEllipse({x - 3.6 * u, y - 8 * u, 7.2 * u, 7.2 * u});
+            p.addRoundedRect({x - 6.8 * u, y + 0.6 * u, 13.6 * u, 7.2 * u}, 3.4 * u);
+            canvas.fill(p);
+            break;
+        case Icon::musicNote: {
+            Path head;
+            head.addEllipse({x - 5.8 * u, y + 2.2 * u, 6.4 * u, 4.8 * u});
+            canvas.fill(head);
+            canvas.setLineWidth(1.9 * u);
+            p.moveTo({x - 0.2 * u, y + 4.4 * u});
+            p.lineTo({x - 0.2 * u, y - 7.5 * u});
+            p.cubicCurveTo({x + 4.8 * u, y - 1.5 * u}, {x + 1.2 * u, y - 5.4 * u}, {x + 5.4 * u, y - 4.6 * u});
+            canvas.stroke(p);
+            break;
+        }
+        case Icon::speakerWave: {
+            Path body;
+            body.addPolygon({{x - 8 * u, y - 2.6 * u}, {x - 5 * u, y - 2.6 * u}, {x - 1 * u, y - 6.6 * u},
+                             {x - 1 * u, y + 6.6 * u}, {x - 5 * u, y + 2.6 * u}, {x - 8 * u, y + 2.6 * u}});
+            canvas.fill(body);
+            canvas.setLineWidth(1.6 * u);
+            separateArc(p, {x - 1 * u, y}, 4.2 * u, -0.75, 0.75);
+            separateArc(p, {x - 1 * u, y}, 7.6 * u, -0.8, 0.8);
+            canvas.stroke(p);
+            break;
+        }
+        case Icon::shakeWaves:
+            // A phone between two pairs of waves.
+            canvas.setLineWidth(1.6 * u);
+            p.addRoundedRect({x - 2.6 * u, y - 6 * u, 5.2 * u, 12 * u}, 1.2 * u);
+            separateArc(p, {x, y}, 5.2 * u, -0.6, 0.6);
+            separateArc(p, {x, y}, 7.8 * u, -0.6, 0.6);
+            separateArc(p, {x, y}, 5.2 * u, M_PI - 0.6, M_PI + 0.6);
+            separateArc(p, {x, y}, 7.8 * u, M_PI - 0.6, M_PI + 0.6);
+            canvas.stroke(p);
+            break;
+        case Icon::number:
+            canvas.setLineWidth(2 * u);
+            p.addLine({x - 1.6 * u, y - 7 * u}, {x - 3.4 * u, y + 7 * u});
+            p.addLine({x + 3.4 * u, y - 7 * u}, {x + 1.6 * u, y + 7 * u});
+            p.addLine({x - 6 * u, y - 2.6 * u}, {x + 6.6 * u, y - 2.6 * u});
+            p.addLine({x - 6.6 * u, y + 2.6 * u}, {x + 6 * u, y + 2.6 * u});
+            canvas.stroke(p);
+            break;
     }
     canvas.restore();
 }

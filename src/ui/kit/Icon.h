@@ -27,6 +27,13 @@ enum class Icon {
     checkmark,
     docOnDoc,
     squareAndArrowUp,
+    // The menu screens' symbols.
+    noSign,
+    figureRun,
+    globe,
+    personFill,
+    shakeWaves,
+    number,
 };
 
 // The icon a symbol name stands for ("play.fill", "xmark", "trophy.fill", ...); none for a

@@ -79,7 +79,7 @@ AnyView ClassSelectScreen::trailSwatch(TrailStyle trail, bool selected, double s
     if (palette.empty()) {
         const double symbol = 0.36 * size;
         layers.push_back(paint([symbol](Canvas& c, Rect r) {
-            kit::drawIcon(c, kit::Icon::xmark, {r.midX(), r.midY()}, symbol, paletteColor(Palette::textDimColor));
+            kit::drawIcon(c, kit::Icon::noSign, {r.midX(), r.midY()}, symbol, paletteColor(Palette::textDimColor));
         }));
     } else {
         std::vector<Color> ring;

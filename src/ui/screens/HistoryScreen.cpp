@@ -71,7 +71,8 @@ AnyView HistoryScreen::layout(view::Size available) const {
         for (const RunResult& run : s_.history.runs()) rows.push_back(row(run, compact));
         content = scrollView(lazyVStack(std::move(rows), 8).padding(EdgeInsets{0, 0, 12, 0})).id("historyList");
     } else {
-        content = vstack({text("No runs yet", textStyle(FontFace::heavy, 22, paletteColor(Palette::textColor))).id("historyEmpty"),
+        content = vstack({symbol(kit::Icon::figureRun, 40, paletteColor(Palette::violetColor)),
+                          text("No runs yet", textStyle(FontFace::heavy, 22, paletteColor(Palette::textColor))).id("historyEmpty"),
                           text("Today's dungeon is waiting. Every run you finish shows up here.",
                                textStyle(FontFace::medium, 14, paletteColor(Palette::textDimColor)))},
                          10)

@@ -33,8 +33,8 @@ AnyView boardRowView(const BoardRow& row) {
         .stateKey(row.id);
 }
 
-AnyView panelLabel(const char* title, DisplayColor color) {
-    return text(title, textStyle(FontFace::bold, 12, paletteColor(color), 1.2));
+AnyView panelLabel(kit::Icon icon, const char* title, DisplayColor color) {
+    return symbolLabel(icon, title, textStyle(FontFace::bold, 12, paletteColor(color), 1.2));
 }
 
 AnyView dimMessage(const std::string& message, double minHeight) {
@@ -133,7 +133,7 @@ std::string LeaderboardScreen::boardMessage(const GameCenterManager::Board& boar
 AnyView LeaderboardScreen::servicePanel() const {
     const State& st = *state_;
     GameCenterManager& gc = s_.gameCenter;
-    std::vector<AnyView> header{panelLabel("GAME CENTER", Palette::goldColor), spacer(8)};
+    std::vector<AnyView> header{panelLabel(kit::Icon::globe, "GAME CENTER", Palette::goldColor), spacer(8)};
     if (gc.isAuthenticated()) {
         // The service's own leaderboard view has no counterpart on this platform yet.
         header.push_back(button([] {}, text("Open Game Center", textStyle(FontFace::bold, 12, paletteColor(Palette::cyanColor)))));
@@ -167,7 +167,7 @@ AnyView LeaderboardScreen::localPanel() const {
     } else {
         content = dimMessage(daily ? "No daily run yet today." : "No daily runs yet.", 80).id("localRunsEmpty");
     }
-    return neonPanel(vstack({panelLabel(daily ? "YOUR RUNS TODAY" : "YOUR BEST DAILIES", Palette::cyanColor), content}, 8,
+    return neonPanel(vstack({panelLabel(kit::Icon::personFill, daily ? "YOUR RUNS TODAY" : "YOUR BEST DAILIES", Palette::cyanColor), content}, 8,
                             HAlign::leading)
                          .padding(14),
                      Palette::cyanColor, 16);

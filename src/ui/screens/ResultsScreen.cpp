@@ -16,19 +16,20 @@ using namespace view;
 namespace {
 
 struct ScoreRowSpec {
+    const char* id;
     const char* label;
     std::int64_t ScoreBreakdown::*part;
     DisplayColor dot;
 };
 
 constexpr ScoreRowSpec kScoreRows[] = {
-    {"Kills", &ScoreBreakdown::kills, Palette::magentaColor},
-    {"Loot", &ScoreBreakdown::loot, Palette::cyanColor},
-    {"Coins", &ScoreBreakdown::coins, Palette::goldColor},
-    {"Rooms cleared", &ScoreBreakdown::rooms, Palette::limeColor},
-    {"Boss bonus", &ScoreBreakdown::boss, Palette::goldColor},
-    {"Time bonus", &ScoreBreakdown::time, Palette::cyanColor},
-    {"Hearts left", &ScoreBreakdown::hearts, Palette::redColor},
+    {"resultsRow.kills", "Kills", &ScoreBreakdown::kills, Palette::magentaColor},
+    {"resultsRow.loot", "Loot", &ScoreBreakdown::loot, Palette::cyanColor},
+    {"resultsRow.coins", "Coins", &ScoreBreakdown::coins, Palette::goldColor},
+    {"resultsRow.rooms", "Rooms cleared", &ScoreBreakdown::rooms, Palette::limeColor},
+    {"resultsRow.boss", "Boss bonus", &ScoreBreakdown::boss, Palette::goldColor},
+    {"resultsRow.time", "Time bonus", &ScoreBreakdown::time, Palette::cyanColor},
+    {"resultsRow.hearts", "Hearts left", &ScoreBreakdown::hearts, Palette::redColor},
 };
 
 }  // namespace
@@ -90,11 +91,15 @@ AnyView ResultsScreen::scorePanel(const RunResult& result, bool compact) const {
         TextSpec label = textStyle(FontFace::medium, size, paletteColor(Palette::textColor, 0.85));
         label.lineLimit = 1;
         label.minimumScale = 0.8;
+        // The label takes the free width itself (the flexible space of the row, at least 4
+        // points before the value), so it shrinks only when the cell is really too narrow.
         rows.push_back(hstack({shape(Shape::circle(), {.fill = Paint::solid(paletteColor(spec.dot))}).frame(7, 7),
-                               text(spec.label, label), spacer(4),
+                               text(spec.label, label).frame({.maxWidth = kInfinity, .alignment = Alignment::leading()}),
                                text(scorePartText(value),
-                                    monoStyle(size, paletteColor(value >= 1 ? Palette::textColor : Palette::textDimColor)))},
-                              6));
+                                    monoStyle(size, paletteColor(value >= 1 ? Palette::textColor : Palette::textDimColor)))
+                                   .padding(EdgeInsets{0, 4 + 6, 0, 0})},
+                              6)
+                           .id(spec.id));
     }
     AnyView grid = lazyVGrid(std::move(rows), {.columns = compact ? 2 : 1,
                                                .columnSpacing = 18,
@@ -147,6 +152,7 @@ AnyView ResultsScreen::rightColumn(const RunResult& result, view::Size available
         text(classLine(result), textStyle(FontFace::bold, compact ? 12 : 14, paletteColor(kit::classColor(result.playerClass))))};
     if (s_.navigator.lastResultIsBest()) {
         classRow.push_back(text(badgeText(result.mode), textStyle(FontFace::bold, 10, paletteColor(Palette::backgroundColor), 1))
+                               .fixedSize(true, true)
                                .padding(EdgeInsets::symmetric(8, 3))
                                .background(shape(Shape::capsule(), {.fill = Paint::solid(paletteColor(Palette::limeColor))}))
                                .id("resultsBadge"));

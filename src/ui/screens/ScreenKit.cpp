@@ -98,4 +98,14 @@ AnyView classPortrait(PlayerClass playerClass, double size) {
     return paint([portrait](Canvas& c, Rect r) { portrait.paint(c, r); }).frame(size, size);
 }
 
+AnyView symbol(kit::Icon icon, double size, Color color) {
+    return paint([icon, size, color](Canvas& c, Rect r) { kit::drawIcon(c, icon, {r.midX(), r.midY()}, size, color); })
+        .frame(size, size);
+}
+
+AnyView symbolLabel(kit::Icon icon, const std::string& title, const TextSpec& spec) {
+    const double size = spec.style.font.size;
+    return hstack({symbol(icon, size, spec.color), text(title, spec)}, 0.4 * size);
+}
+
 }  // namespace qv::screens

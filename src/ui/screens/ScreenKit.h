@@ -5,6 +5,7 @@
 
 #include "art/Palette.h"
 #include "platform/ui/Views.h"
+#include "ui/kit/Icon.h"
 #include "ui/kit/IconLabel.h"
 #include "ui/kit/NeonButtonStyle.h"
 #include "world/RunConfig.h"
@@ -52,5 +53,9 @@ AnyView classPortrait(PlayerClass playerClass, double size);
 // A wide neon button (it takes the width offered, at the style's height) labelled with an
 // icon label; the title names it in the element tree.
 AnyView neonButton(kit::IconLabel label, kit::NeonButtonStyle style, std::function<void()> action);
+// A symbol drawn as a glyph of `size` points, in a box as wide as the glyph is tall.
+AnyView symbol(kit::Icon icon, double size, Color color);
+// A label: the symbol in the text's size and colour, then the text.
+AnyView symbolLabel(kit::Icon icon, const std::string& title, const view::TextSpec& spec);
 
 }  // namespace qv::screens

@@ -22,8 +22,8 @@ AnyView settingsPanel(const char* title, DisplayColor color, std::vector<AnyView
                      color, 16);
 }
 
-AnyView controlLabel(const char* label) {
-    return text(label, textStyle(FontFace::medium, 13, paletteColor(Palette::textColor)));
+AnyView controlLabel(kit::Icon icon, const char* label) {
+    return symbolLabel(icon, label, textStyle(FontFace::medium, 13, paletteColor(Palette::textColor)));
 }
 
 }  // namespace
@@ -45,11 +45,11 @@ std::string SettingsScreen::versionText() {
 #endif
 }
 
-AnyView SettingsScreen::sliderGroup(const char* label, const char* identifier, double value,
+AnyView SettingsScreen::sliderGroup(kit::Icon icon, const char* label, const char* identifier, double value,
                                     void (SettingsStore::*set)(double)) const {
     SettingsStore& settings = s_.settings;
     ScreenNavigator& nav = s_.navigator;
-    AnyView row = hstack({controlLabel(label), spacer(8),
+    AnyView row = hstack({controlLabel(icon, label), spacer(8),
                           text(percentText(value), monoStyle(12, paletteColor(Palette::textDimColor)))
                               .id(std::string(identifier) + "Percent")});
     AnyView bar = slider({.value = value,
@@ -61,12 +61,12 @@ AnyView SettingsScreen::sliderGroup(const char* label, const char* identifier, d
     return vstack({row, bar}, 4, HAlign::leading);
 }
 
-AnyView SettingsScreen::toggleRow(const char* label, const char* identifier, bool isOn,
+AnyView SettingsScreen::toggleRow(kit::Icon icon, const char* label, const char* identifier, bool isOn,
                                   void (SettingsStore::*set)(bool)) const {
     SettingsStore& settings = s_.settings;
     return toggle({.isOn = isOn,
                    .onChange = [&settings, set](bool on) { (settings.*set)(on); },
-                   .label = controlLabel(label),
+                   .label = controlLabel(icon, label),
                    .tint = paletteColor(Palette::magentaColor)})
         .id(identifier)
         .label(label);
@@ -75,12 +75,12 @@ AnyView SettingsScreen::toggleRow(const char* label, const char* identifier, boo
 AnyView SettingsScreen::layout(view::Size available) const {
     const SettingsStore& st = s_.settings;
     AnyView audio = settingsPanel("AUDIO", Palette::cyanColor,
-                                  {sliderGroup("Music", "musicVolume", st.musicVolume(), &SettingsStore::setMusicVolume),
-                                   sliderGroup("Sound effects", "sfxVolume", st.sfxVolume(), &SettingsStore::setSfxVolume)});
+                                  {sliderGroup(kit::Icon::musicNote, "Music", "musicVolume", st.musicVolume(), &SettingsStore::setMusicVolume),
+                                   sliderGroup(kit::Icon::speakerWave, "Sound effects", "sfxVolume", st.sfxVolume(), &SettingsStore::setSfxVolume)});
     AnyView gameplay = settingsPanel(
         "GAMEPLAY", Palette::magentaColor,
-        {toggleRow("Screen shake", "screenShakeToggle", st.screenShake(), &SettingsStore::setScreenShake),
-         toggleRow("Damage numbers", "damageNumbersToggle", st.damageNumbers(), &SettingsStore::setDamageNumbers)});
+        {toggleRow(kit::Icon::shakeWaves, "Screen shake", "screenShakeToggle", st.screenShake(), &SettingsStore::setScreenShake),
+         toggleRow(kit::Icon::number, "Damage numbers", "damageNumbersToggle", st.damageNumbers(), &SettingsStore::setDamageNumbers)});
     TextSpec statusStyle = textStyle(FontFace::medium, 12.5, paletteColor(Palette::textColor, 0.85));
     AnyView service = settingsPanel(
         "LEADERBOARDS", Palette::limeColor,

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/ui/Views.h"
+#include "ui/kit/Icon.h"
 #include "ui/screens/ScreenServices.h"
 
 namespace qv::screens {
@@ -31,9 +32,9 @@ public:
 
 private:
     view::AnyView layout(view::Size available) const;
-    view::AnyView sliderGroup(const char* label, const char* identifier, double value,
+    view::AnyView sliderGroup(kit::Icon icon, const char* label, const char* identifier, double value,
                               void (SettingsStore::*set)(double)) const;
-    view::AnyView toggleRow(const char* label, const char* identifier, bool isOn,
+    view::AnyView toggleRow(kit::Icon icon, const char* label, const char* identifier, bool isOn,
                             void (SettingsStore::*set)(bool)) const;
 
     ScreenServices s_;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/canvas/Canvas.h"
 #include "ui/kit/ClassPortrait.h"
+#include "ui/kit/Icon.h"
 #include "ui/kit/IconButtonStyle.h"
 #include "ui/kit/KitSheet.h"
 #include "ui/kit/NeonBackground.h"
@@ -142,6 +144,32 @@ TEST(Kit, SheetIsTheSameEveryTime) {
     KitSheet::draw(a, 640, 800);
     KitSheet::draw(b, 640, 800);
     EXPECT_TRUE(a.makeBitmap().samePixels(b.makeBitmap()));
+}
+
+// Every symbol leaves ink near its centre and none outside the square of its point size
+// (with a little room for round caps), so it sits in a label beside its text.
+TEST(Icon, SymbolsStayInsideTheirSquare) {
+    const Icon icons[] = {Icon::chevronLeft, Icon::chevronRight, Icon::xmark,     Icon::play,        Icon::pause,
+                          Icon::bolt,        Icon::infinity,     Icon::trophy,    Icon::clockArrow,  Icon::gear,
+                          Icon::hourglass,   Icon::noSign,       Icon::figureRun, Icon::globe,       Icon::personFill,
+                          Icon::musicNote,   Icon::speakerWave,  Icon::shakeWaves, Icon::number};
+    constexpr int side = 80;
+    constexpr double size = 34, centre = side / 2.0, reach = 0.6 * size;
+    for (Icon icon : icons) {
+        Canvas c = topDownCanvas(side, side);
+        drawIcon(c, icon, {centre, centre}, size, Color::white());
+        const Bitmap b = c.makeBitmap();
+        int inside = 0, outside = 0;
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                if ((b.pixel(x, y) >> 24) < 64) continue;
+                const bool near = std::abs(x + 0.5 - centre) <= reach && std::abs(y + 0.5 - centre) <= reach;
+                ++(near ? inside : outside);
+            }
+        }
+        EXPECT_GT(inside, 40) << int(icon);
+        EXPECT_EQ(outside, 0) << int(icon);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ScreenHarness.h"
 #include "ui/screens/ClassSelectScreen.h"
 
@@ -37,7 +39,9 @@ TEST(ClassSelectScreen, CardsAndSwatchesWriteTheStoreAndTap) {
         EXPECT_EQ(h.fixture.settings->selectedTrail(), c.trail) << c.id;
         EXPECT_EQ(h.fixture.navigator.sounds, std::vector<SFX>{SFX::uiTap}) << c.id;
         h.frame();
-        if (std::string(c.id).starts_with("classCard.")) EXPECT_TRUE(h.host.find(c.id)->selected) << c.id;
+        if (std::string(c.id).starts_with("classCard.")) {
+            EXPECT_TRUE(h.host.find(c.id)->selected) << c.id;
+        }
     }
 }
 
@@ -63,8 +67,9 @@ TEST(ClassSelectScreen, StartRunAndReturnStartTheChosenClassAndTrail) {
 TEST(ClassSelectScreen, EveryIdentifierAndCompactAt519) {
     const struct {
         double height;
-        double startHeight;
-    } cases[] = {{519, 48}, {520, 58}};
+        double startHeight, startWidth;
+        bool attackAndPassive;
+    } cases[] = {{519, 48, 220, false}, {520, 58, 280, true}};
     for (const auto& c : cases) {
         ScreenHarness h(false, {1280, c.height});
         ClassSelectScreen screen(h.fixture.services());
@@ -74,8 +79,37 @@ TEST(ClassSelectScreen, EveryIdentifierAndCompactAt519) {
             EXPECT_TRUE(h.host.find(id)) << id << " at " << c.height;
         }
         EXPECT_NEAR(h.host.find("startRun")->rect.height, c.startHeight, 0.5) << c.height;
+        EXPECT_NEAR(h.host.find("startRun")->rect.width, c.startWidth, 0.5) << c.height;
+        // Every card shows its SPECIAL row; ATTACK and PASSIVE only in the regular layout.
+        const std::string knight = h.host.find("classCard.knight")->text;
+        EXPECT_NE(knight.find("SPECIAL · SHIELD"), std::string::npos) << c.height;
+        EXPECT_EQ(knight.find("ATTACK · SWORD COMBO") != std::string::npos, c.attackAndPassive) << c.height;
+        EXPECT_EQ(knight.find("PASSIVE · BULWARK") != std::string::npos, c.attackAndPassive) << c.height;
         EXPECT_EQ(h.host.find("trail.ember")->label, "Ember");
         EXPECT_EQ(h.host.find("classCard.knight")->label, "Knight");
+    }
+}
+
+// START RUN is drawn in the colour of the chosen class and follows a new choice at once.
+TEST(ClassSelectScreen, StartRunTakesTheClassColour) {
+    enum Channel { red, green, blue };
+    const struct {
+        const char* card;
+        Channel weakest;  // cyan has little red, lime little blue, magenta little green
+    } cases[] = {{"classCard.archer", blue}, {"classCard.alchemist", green}, {"classCard.knight", red}};
+    ScreenHarness h;
+    ClassSelectScreen screen(h.fixture.services());
+    h.show(screen);
+    for (const auto& c : cases) {
+        ASSERT_TRUE(h.host.click(c.card));
+        h.frame();
+        h.settle();
+        const view::Rect r = h.host.find("startRun")->rect;
+        const std::uint32_t argb = h.host.composite().pixel(int(r.x + 14), int(r.midY()));
+        const int channel[3] = {int(argb >> 16 & 0xff), int(argb >> 8 & 0xff), int(argb & 0xff)};
+        const int weakest = int(std::min_element(channel, channel + 3) - channel);
+        EXPECT_EQ(weakest, c.weakest) << c.card << " " << channel[0] << "," << channel[1] << "," << channel[2];
+        EXPECT_GT(*std::max_element(channel, channel + 3), 150) << c.card;
     }
 }
 

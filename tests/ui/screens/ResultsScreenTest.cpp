@@ -36,6 +36,34 @@ TEST(ResultsScreen, PreviewHeightCompactAt519) {
     }
 }
 
+// 519 points high is compact, 520 regular: the preview, the buttons and the score columns
+// follow, and the badge and the row labels keep one line at their own size.
+TEST(ResultsScreen, CompactAt519RegularAt520) {
+    const struct {
+        double height;
+        double preview, button;
+        bool twoColumns;
+    } cases[] = {{519, 491, 42, true}, {520, 440, 52, false}, {800, 620, 52, false}};
+    for (const auto& c : cases) {
+        ScreenHarness h(false, {960, c.height});
+        h.fixture.navigator.result = dailyVictory();
+        h.fixture.navigator.isBest = true;
+        h.fixture.navigator.image = ShareImage::render(dailyVictory(), true);
+        ResultsScreen screen(h.fixture.services());
+        h.show(screen);
+        EXPECT_NEAR(h.host.find("shareCardImage")->rect.height, c.preview, 0.5) << c.height;
+        EXPECT_NEAR(h.host.find("shareCardImage")->rect.width, 0.8 * c.preview, 0.5) << c.height;
+        EXPECT_NEAR(h.host.find("playAgain")->rect.height, c.button, 0.5) << c.height;
+        EXPECT_NEAR(h.host.find("resultsLeaderboard")->rect.height, 0.85 * c.button, 0.5) << c.height;
+        const view::Rect kills = h.host.find("resultsRow.kills")->rect, loot = h.host.find("resultsRow.loot")->rect;
+        EXPECT_EQ(kills.y == loot.y, c.twoColumns) << c.height;
+        EXPECT_EQ(loot.x > kills.x + kills.width, c.twoColumns) << c.height;
+        const view::Rect badge = h.host.find("resultsBadge")->rect;
+        EXPECT_LT(badge.height, 20) << "the badge wrapped at " << c.height;
+        EXPECT_GT(badge.width, 2 * badge.height) << c.height;
+    }
+}
+
 TEST(ResultsScreen, WithoutACardThereIsAPlaceholderAndNoShare) {
     ScreenHarness h;
     h.fixture.navigator.result = practiceDeath();
