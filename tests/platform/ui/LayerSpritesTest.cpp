@@ -50,3 +50,44 @@ TEST(LayerSprites, ShowLayersAndUploadOnlyChangedPictures) {
 
 }  // namespace
 }  // namespace qv::view
+
+namespace qv::view {
+namespace {
+
+// An interface with nothing drawn (the game screen while the run plays) costs the window no
+// texture and no blend; once something shows, its layer does too.
+TEST(LayerSprites, ALayerWithNothingDrawnIsNotShown) {
+    ManualClock clock;
+    UiHost host({.windowPoints = {320, 200}, .clock = clock.clock()});
+    bool shown = false;
+    host.setScreen("playing", [&shown] {
+        return zstack({colorFill(Color::black(0)).id("gameView"), shown ? text("PAUSED").id("title") : emptyView()});
+    });
+    host.update();
+    LayerSprites sprites;
+    sprites.show(host.layers(), host.windowPoints());
+    ASSERT_EQ(sprites.node()->children().size(), 1u);
+    const auto* layer = dynamic_cast<const SpriteNode*>(sprites.node()->children()[0].get());
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(layer->isHidden);
+    EXPECT_EQ(layer->texture, nullptr);
+    EXPECT_EQ(sprites.texturesMade(), 0u);
+
+    shown = true;
+    host.invalidate();
+    host.update();
+    sprites.show(host.layers(), host.windowPoints());
+    EXPECT_FALSE(layer->isHidden);
+    EXPECT_NE(layer->texture, nullptr);
+    EXPECT_EQ(sprites.texturesMade(), 1u);
+
+    shown = false;
+    host.invalidate();
+    host.update();
+    sprites.show(host.layers(), host.windowPoints());
+    EXPECT_TRUE(layer->isHidden);
+    EXPECT_EQ(sprites.texturesMade(), 1u);
+}
+
+}  // namespace
+}  // namespace qv::view
