@@ -40,9 +40,9 @@ screens::RunStanding GameContainer::standing(const RunSession& session) {
 AnyView GameContainer::body() {
     const bool paused = isPaused_();
     // Each time the menu comes up it is a new one, its quit confirmation closed.
-    if (paused && !overlayUp_) overlay_ = std::make_unique<screens::PauseOverlay>(services_);
+    if (paused && !overlayUp_) overlay_ = std::make_shared<screens::PauseOverlay>(services_);
     overlayUp_ = paused;
-    const screens::PauseOverlay* overlay = overlay_.get();
+    std::shared_ptr<const screens::PauseOverlay> overlay = overlay_;
     AnyView game = view::colorFill(Color::black(0)).id("gameView").label("Game");
     AnyView menu = view::animated(
         paused ? 1.0 : 0.0, view::Animation::easeOutCurve(kFadeSeconds),

@@ -55,7 +55,9 @@ private:
     std::function<bool()> isPaused_;
     screens::ScreenServices services_;
     std::shared_ptr<GameView> view_;
-    std::unique_ptr<screens::PauseOverlay> overlay_;
+    // Shared with the interface's views: a screen fading out after the run has gone may
+    // still lay the menu out.
+    std::shared_ptr<screens::PauseOverlay> overlay_;
     bool overlayUp_ = false;
 };
 

@@ -73,20 +73,19 @@ TEST(LayerSprites, ALayerWithNothingDrawnIsNotShown) {
     EXPECT_EQ(layer->texture, nullptr);
     EXPECT_EQ(sprites.texturesMade(), 0u);
 
-    shown = true;
-    host.invalidate();
-    host.update();
-    sprites.show(host.layers(), host.windowPoints());
-    EXPECT_FALSE(layer->isHidden);
-    EXPECT_NE(layer->texture, nullptr);
-    EXPECT_EQ(sprites.texturesMade(), 1u);
-
-    shown = false;
-    host.invalidate();
-    host.update();
-    sprites.show(host.layers(), host.windowPoints());
-    EXPECT_TRUE(layer->isHidden);
-    EXPECT_EQ(sprites.texturesMade(), 1u);
+    const struct {
+        bool shown;
+        std::uint64_t textures;  // made so far
+    } steps[] = {{true, 1}, {false, 1}, {true, 2}};
+    for (const auto& step : steps) {
+        shown = step.shown;
+        host.invalidate();
+        host.update();
+        sprites.show(host.layers(), host.windowPoints());
+        EXPECT_EQ(layer->isHidden, !step.shown);
+        EXPECT_EQ(layer->texture != nullptr, step.shown);
+        EXPECT_EQ(sprites.texturesMade(), step.textures);
+    }
 }
 
 }  // namespace

@@ -34,6 +34,20 @@ protected:
                                      [this](const RunSession& run) { return makeContainer(run); });
     }
     void startPractice() { model->startRun(RunMode::practice(), PlayerClass::knight, TrailStyle::none); }
+    // A practice run on the game screen, the interface rebuilt on every change of the model.
+    void showGame() {
+        startPractice();
+        follow();
+        host.setScreen("playing", [this] { return game ? game->body() : view::emptyView(); }, false);
+        changes = model->changes().observe([this] { host.invalidate(); });
+    }
+    // Paused, the menu faded in, QUIT RUN pressed.
+    void raiseQuitDialog() {
+        model->pause();
+        run(0.3);
+        ASSERT_TRUE(host.click("pauseQuit"));
+        host.update();
+    }
     KeyboardMouseInput& reader(const RunSession& session) { return session.input->keyboardMouse; }
     // The interface frames of `seconds`, at 60 a second.
     void run(double seconds) {
@@ -47,6 +61,7 @@ protected:
     view::UiHost host{{.windowPoints = {1280, 800}, .clock = clock.clock()}};
     std::unique_ptr<ModelNavigator> navigator;
     std::unique_ptr<GameContainer> game;
+    ChangeSignal::Subscription changes;
 };
 
 TEST_F(GameContainerTest, MakingTheContainerBindsTheSessionToItsView) {
@@ -166,10 +181,7 @@ TEST_F(GameContainerTest, TheReaderListensOnlyWhileTheRunPlays) {
 }
 
 TEST_F(GameContainerTest, TheMenuShowsExactlyWhilePausedAndEscapeResumesThroughIt) {
-    startPractice();
-    follow();
-    host.setScreen("playing", [this] { return game ? game->body() : view::emptyView(); }, false);
-    auto sub = model->changes().observe([this] { host.invalidate(); });
+    showGame();
     host.update();
     const auto gameView = host.find("gameView");
     ASSERT_TRUE(gameView);
@@ -195,14 +207,8 @@ TEST_F(GameContainerTest, TheMenuShowsExactlyWhilePausedAndEscapeResumesThroughI
 }
 
 TEST_F(GameContainerTest, EachPauseBringsAFreshMenuWithTheConfirmationClosed) {
-    startPractice();
-    follow();
-    host.setScreen("playing", [this] { return game ? game->body() : view::emptyView(); }, false);
-    auto sub = model->changes().observe([this] { host.invalidate(); });
-    model->pause();
-    run(0.3);
-    ASSERT_TRUE(host.click("pauseQuit"));
-    host.update();
+    showGame();
+    raiseQuitDialog();
     ASSERT_TRUE(game->pauseOverlay()->confirmQuit());
     ASSERT_TRUE(host.click("keepPlaying"));
     EXPECT_TRUE(model->isPaused()) << "Keep Playing leaves the run paused";
@@ -216,18 +222,20 @@ TEST_F(GameContainerTest, EachPauseBringsAFreshMenuWithTheConfirmationClosed) {
 }
 
 TEST_F(GameContainerTest, QuitRunConfirmedEndsTheRunWithItsResults) {
-    startPractice();
-    follow();
-    host.setScreen("playing", [this] { return game ? game->body() : view::emptyView(); }, false);
-    auto sub = model->changes().observe([this] { host.invalidate(); });
-    model->pause();
-    run(0.3);
-    ASSERT_TRUE(host.click("pauseQuit"));
-    host.update();
+    showGame();
+    raiseQuitDialog();
     ASSERT_TRUE(host.click("quitRunConfirm"));
     EXPECT_EQ(model->screen(), AppModel::Screen::results);
     ASSERT_TRUE(model->lastResult());
     EXPECT_EQ(model->lastResult()->outcome, RunOutcome::death);
+    // The shell lets the game screen go and cross-fades to the results: the menu, still
+    // fading out with its pressed button, is laid out after its container has gone.
+    EXPECT_FALSE(follow());
+    EXPECT_EQ(game, nullptr);
+    host.setScreen("results", [] { return view::text("RESULTS").id("results"); }, true);
+    run(0.5);
+    EXPECT_TRUE(host.find("results"));
+    EXPECT_FALSE(host.find("pauseResume"));
 }
 
 TEST_F(GameContainerTest, StandingReadsTheRunsModeClassRoomAndTime) {
