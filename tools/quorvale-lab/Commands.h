@@ -45,6 +45,9 @@ int cardCommand(const std::vector<std::string>& args);
 int kitCommand(const std::vector<std::string>& args);
 int uiCommand(const std::vector<std::string>& args);
 int screenCommand(const std::vector<std::string>& args);
+// The game screens of `screen` (playing, paused, quitDialog): a run's frame with its interface.
+bool isGameScreen(const std::string& name);
+int gameScreenCommand(const std::vector<std::string>& args);
 int dungeonCommand(const std::vector<std::string>& args);
 int soundsCommand(const std::vector<std::string>& args);
 int roomsCommand(const std::vector<std::string>& args);

@@ -42,6 +42,7 @@ void scriptSignedIn(ScreenFixture& f) {
 }  // namespace
 
 int screenCommand(const std::vector<std::string>& argv) {
+    if (!argv.empty() && isGameScreen(argv.front())) return gameScreenCommand(argv);
     Args a(argv);
     const std::string name = a.operand("NAME");
     const auto out = a.text("--out");

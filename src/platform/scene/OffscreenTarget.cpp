@@ -41,8 +41,8 @@ int OffscreenTarget::pixelHeight() const { return impl_->surface->h; }
 RenderStats OffscreenTarget::lastStats() const { return impl_->stats; }
 SceneRenderer& OffscreenTarget::renderer() { return *impl_->renderer; }
 
-Bitmap OffscreenTarget::render(const Scene& scene, double pixelScale) {
-    impl_->stats = impl_->renderer->render(scene, pixelScale);
+Bitmap OffscreenTarget::render(const Scene& scene, double pixelScale, const Scene* overlay) {
+    impl_->stats = impl_->renderer->render(scene, pixelScale, overlay);
     SDL_RenderFlush(impl_->sdlRenderer);
     SDL_Surface* s = impl_->surface;
     const int w = s->w;

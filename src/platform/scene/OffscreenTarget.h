@@ -25,8 +25,9 @@ public:
     int pixelWidth() const;
     int pixelHeight() const;
 
-    // Draws the scene at pixelScale pixels per point and returns the frame.
-    Bitmap render(const Scene& scene, double pixelScale);
+    // Draws the scene at pixelScale pixels per point, then the overlay scene over it when
+    // given, and returns the frame.
+    Bitmap render(const Scene& scene, double pixelScale, const Scene* overlay = nullptr);
     // What the last render did.
     RenderStats lastStats() const;
     SceneRenderer& renderer();

@@ -261,16 +261,24 @@ struct SceneRenderer::Impl {
         ++stats.quads;
     }
 
-    RenderStats render(const Scene& scene, double scale) {
+    RenderStats render(const Scene& scene, double scale, const Scene* overlay) {
         stats = {};
         ++frame;
-        int outW = 0, outH = 0;
-        SDL_GetRendererOutputSize(renderer, &outW, &outH);
         const Color bg = scene.backgroundColor;
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer, byte(bg.r), byte(bg.g), byte(bg.b), byte(bg.a));
         SDL_RenderClear(renderer);
+        batchTexture = nullptr;
+        batchMode = SDL_BLENDMODE_NONE;
+        draw(scene, scale);
+        if (overlay) draw(*overlay, scale);
+        flush();
+        collect();
+        return stats;
+    }
 
+    // Queues the scene's drawing on top of what is drawn already (its background unused).
+    void draw(const Scene& scene, double scale) {
         list.build(scene);
         const Size size = scene.size();
         const double ox = scene.anchorPoint.x * size.width;
@@ -279,8 +287,6 @@ struct SceneRenderer::Impl {
             return SDL_FPoint{static_cast<float>((p.x + ox) * scale),
                               static_cast<float>((size.height - (p.y + oy)) * scale)};
         };
-        batchTexture = nullptr;
-        batchMode = SDL_BLENDMODE_NONE;
         for (const DrawItem& item : list.items()) {
             const std::array<SDL_FPoint, 4> at{toPixels(item.corners[0]), toPixels(item.corners[1]),
                                                toPixels(item.corners[2]), toPixels(item.corners[3])};
@@ -306,9 +312,6 @@ struct SceneRenderer::Impl {
                 quad(at, nullptr, mode, c.r, c.g, c.b, c.a);
             }
         }
-        flush();
-        collect();
-        return stats;
     }
 
     // Frees what is no longer wanted: GPU copies of textures that are gone, and the least
@@ -341,7 +344,9 @@ struct SceneRenderer::Impl {
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : impl_(std::make_unique<Impl>(renderer)) {}
 SceneRenderer::~SceneRenderer() = default;
 
-RenderStats SceneRenderer::render(const Scene& scene, double pixelScale) { return impl_->render(scene, pixelScale); }
+RenderStats SceneRenderer::render(const Scene& scene, double pixelScale, const Scene* overlay) {
+    return impl_->render(scene, pixelScale, overlay);
+}
 bool SceneRenderer::premultiplied() const { return impl_->premultiplied; }
 void SceneRenderer::releaseTextures() { impl_->release(); }
 std::size_t SceneRenderer::textureCount() const { return impl_->textures.size(); }

@@ -31,8 +31,9 @@ public:
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     // Clears the renderer's target to the scene's background and draws the scene at
-    // pixelScale pixels per point, scene point (0, 0) at the bottom-left.
-    RenderStats render(const Scene& scene, double pixelScale);
+    // pixelScale pixels per point, scene point (0, 0) at the bottom-left; then, when given,
+    // the overlay scene on top of it in the same frame (the interface over a paused run).
+    RenderStats render(const Scene& scene, double pixelScale, const Scene* overlay = nullptr);
 
     // Whether textures are blended premultiplied (the renderer has custom blend modes).
     bool premultiplied() const;

@@ -16,7 +16,7 @@ namespace qv::view {
 // Shows the interface's layers through the scene renderer: one full-window sprite per layer
 // under one node, which goes into the window's scene above everything else. A layer's
 // picture becomes a new texture only when its version changes, so an interface at rest
-// uploads nothing.
+// uploads nothing, and a layer with nothing drawn on it is not shown at all.
 class LayerSprites {
 public:
     LayerSprites();
@@ -32,6 +32,7 @@ private:
     struct Shown {
         std::shared_ptr<SpriteNode> sprite;
         std::uint64_t version = 0;
+        bool blank = false;  // nothing drawn: no texture, not shown
     };
     NodeRef root_;
     std::vector<Shown> shown_;

@@ -42,8 +42,14 @@ struct WindowHost::Impl {
     std::vector<FrameTiming> timings;
     RenderStats stats;
     std::optional<double> lastFrameStart;
+    Cursor cursor = Cursor::arrow;
+    SDL_Cursor* crosshair = nullptr;
 
     ~Impl() {
+        if (crosshair) {
+            SDL_SetCursor(SDL_GetDefaultCursor());
+            SDL_FreeCursor(crosshair);
+        }
         renderer.reset();  // GPU textures go before their renderer
         if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
         if (window) SDL_DestroyWindow(window);
@@ -102,6 +108,21 @@ WindowHost::~WindowHost() = default;
 std::string WindowHost::rendererName() const { return impl_->rendererName; }
 
 void WindowHost::setMinimumSize(int width, int height) { SDL_SetWindowMinimumSize(impl_->window, width, height); }
+
+void WindowHost::setCursor(Cursor cursor) {
+    Impl& m = *impl_;
+    if (cursor == m.cursor) return;
+    m.cursor = cursor;
+    if (cursor == Cursor::crosshair) {
+        if (!m.crosshair) m.crosshair = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_CROSSHAIR);
+        // Without the system's crosshair (no mouse on the display) the arrow stays.
+        if (m.crosshair) SDL_SetCursor(m.crosshair);
+    } else {
+        SDL_SetCursor(SDL_GetDefaultCursor());
+    }
+}
+
+Cursor WindowHost::cursor() const { return impl_->cursor; }
 std::uint32_t WindowHost::windowId() const { return SDL_GetWindowID(impl_->window); }
 bool WindowHost::hasVsync() const { return impl_->vsync; }
 Size WindowHost::viewSize() const { return impl_->viewSize(); }
@@ -114,7 +135,7 @@ void WindowHost::setEventHandler(std::function<void(const SDL_Event&)> handler) 
 
 void WindowHost::present(Scene& scene) { scene.presentIn(impl_->viewSize()); }
 
-bool WindowHost::runFrame(Scene& scene, MainQueue* queue) {
+bool WindowHost::runFrame(Scene& scene, MainQueue* queue, Scene* overlay) {
     Impl& m = *impl_;
     if (m.closed) return false;
     const double start = steadySeconds();
@@ -127,13 +148,15 @@ bool WindowHost::runFrame(Scene& scene, MainQueue* queue) {
             m.closed = true;
         } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             scene.setSize(m.viewSize());
+            if (overlay) overlay->setSize(m.viewSize());
         }
     }
     if (m.closed) return false;
     if (queue) queue->drain();
 
     scene.runFrame(start);
-    m.stats = m.renderer->render(scene, m.pixelScale());
+    if (overlay) overlay->runFrame(start);
+    m.stats = m.renderer->render(scene, m.pixelScale(), overlay);
     SDL_RenderPresent(m.sdlRenderer);
 
     const double done = steadySeconds();
@@ -157,9 +180,9 @@ void WindowHost::run(Scene& scene, MainQueue* queue, const std::function<bool()>
     while (!impl_->closed && (!keepGoing || keepGoing())) runFrame(scene, queue);
 }
 
-std::optional<Bitmap> WindowHost::drawAndRead(const Scene& scene) {
+std::optional<Bitmap> WindowHost::drawAndRead(const Scene& scene, const Scene* overlay) {
     Impl& m = *impl_;
-    m.stats = m.renderer->render(scene, m.pixelScale());
+    m.stats = m.renderer->render(scene, m.pixelScale(), overlay);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(m.sdlRenderer, &w, &h);
     const int stride = bitmapStrideForWidth(w);

@@ -38,6 +38,9 @@ struct WindowOptions {
     bool preferOpenGL = true;
 };
 
+// The mouse pointer's look over the window.
+enum class Cursor { arrow, crosshair };
+
 // How one frame went, in seconds.
 struct FrameTiming {
     double period = 0;  // from the previous frame's start to this one's
@@ -62,13 +65,18 @@ public:
 
     // Shows the scene: it takes the view's size and is told it moved to the view.
     void present(Scene& scene);
-    // One frame as described above; false once the window has been closed.
-    bool runFrame(Scene& scene, MainQueue* queue);
+    // One frame as described above; false once the window has been closed. With an overlay
+    // scene (presented too), it runs its frame after the scene's, follows the window's size
+    // and is drawn over the scene in the same picture.
+    bool runFrame(Scene& scene, MainQueue* queue, Scene* overlay = nullptr);
     // Frames until the window is closed or `keepGoing` says no (checked before each frame).
     void run(Scene& scene, MainQueue* queue, const std::function<bool()>& keepGoing = {});
 
     // The window cannot be made smaller than this, in points.
     void setMinimumSize(int width, int height);
+    // The pointer's look while it is over the window (the system's own cursors).
+    void setCursor(Cursor cursor);
+    Cursor cursor() const;
 
     // SDL's id of the window: the one its keyboard, mouse and focus events carry.
     std::uint32_t windowId() const;
@@ -82,7 +90,7 @@ public:
     RenderStats lastRenderStats() const;
     // Draws the scene as it stands, reads the pixels back (for checks and screenshots) and
     // presents them; none when the renderer cannot read.
-    std::optional<Bitmap> drawAndRead(const Scene& scene);
+    std::optional<Bitmap> drawAndRead(const Scene& scene, const Scene* overlay = nullptr);
 
     struct Impl;
 

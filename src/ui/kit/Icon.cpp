@@ -1,8 +1,36 @@
 #include "ui/kit/Icon.h"
 
 #include <cmath>
+#include <utility>
 
 namespace qv::kit {
+
+std::optional<Icon> iconNamed(std::string_view systemImage) {
+    static constexpr std::pair<std::string_view, Icon> kNames[] = {
+        {"chevron.left", Icon::chevronLeft},
+        {"chevron.right", Icon::chevronRight},
+        {"xmark", Icon::xmark},
+        {"play.fill", Icon::play},
+        {"pause.fill", Icon::pause},
+        {"bolt.fill", Icon::bolt},
+        {"infinity", Icon::infinity},
+        {"trophy.fill", Icon::trophy},
+        {"clock.arrow.circlepath", Icon::clockArrow},
+        {"gearshape.fill", Icon::gear},
+        {"hourglass", Icon::hourglass},
+        {"house.fill", Icon::house},
+        {"arrow.counterclockwise", Icon::arrowCounterclockwise},
+        {"music.note", Icon::musicNote},
+        {"speaker.wave.2.fill", Icon::speakerWave},
+        {"checkmark", Icon::checkmark},
+        {"doc.on.doc", Icon::docOnDoc},
+        {"square.and.arrow.up", Icon::squareAndArrowUp},
+    };
+    for (const auto& [name, icon] : kNames) {
+        if (name == systemImage) return icon;
+    }
+    return std::nullopt;
+}
 
 void drawIcon(Canvas& canvas, Icon icon, Point centre, double pointSize, Color c) {
     // Proportions of a bold symbol: about 0.8 of the point size tall, strokes 0.15 thick.
@@ -111,6 +139,97 @@ void drawIcon(Canvas& canvas, Icon icon, Point centre, double pointSize, Color c
             p.lineTo({x - 4 * u, y + 7.5 * u});
             canvas.stroke(p);
             break;
+        case Icon::house:
+            // Roof and walls in one outline, with the door cut out of the bottom edge.
+            p.addPolygon({{x, y - 8 * u},
+                          {x + 8 * u, y - 0.5 * u},
+                          {x + 6 * u, y - 0.5 * u},
+                          {x + 6 * u, y + 7.5 * u},
+                          {x + 1.8 * u, y + 7.5 * u},
+                          {x + 1.8 * u, y + 2.5 * u},
+                          {x - 1.8 * u, y + 2.5 * u},
+                          {x - 1.8 * u, y + 7.5 * u},
+                          {x - 6 * u, y + 7.5 * u},
+                          {x - 6 * u, y - 0.5 * u},
+                          {x - 8 * u, y - 0.5 * u}});
+            canvas.fill(p);
+            break;
+        case Icon::arrowCounterclockwise: {
+            // Most of a circle from the top round to the upper left, the head at the top
+            // pointing left: the way the arrow turns.
+            canvas.setLineWidth(2.2 * u);
+            p.addArc({x, y + 0.5 * u}, 6 * u, -1.5707963267948966, -1.5707963267948966 + 5.2, false);
+            canvas.stroke(p);
+            Path head;
+            head.addPolygon({{x - 3.8 * u, y - 5.5 * u}, {x + 0.8 * u, y - 9 * u}, {x + 0.8 * u, y - 2 * u}});
+            canvas.fill(head);
+            break;
+        }
+        case Icon::musicNote: {
+            p.addEllipse({x - 6.2 * u, y + 2 * u, 6.4 * u, 5.2 * u});
+            canvas.fill(p);
+            canvas.setLineWidth(1.9 * u);
+            Path stem;
+            stem.moveTo({x - 0.8 * u, y + 4.5 * u});
+            stem.lineTo({x - 0.8 * u, y - 7.5 * u});
+            stem.cubicCurveTo({x + 5.5 * u, y - 1.5 * u}, {x + 2 * u, y - 6 * u}, {x + 6 * u, y - 4.5 * u});
+            canvas.stroke(stem);
+            break;
+        }
+        case Icon::speakerWave: {
+            // The speaker, then two sound waves to its right.
+            const double sx = x - 1.5 * u;
+            p.addPolygon({{sx - 6.5 * u, y - 2.6 * u},
+                          {sx - 3.5 * u, y - 2.6 * u},
+                          {sx + 0.5 * u, y - 6.8 * u},
+                          {sx + 0.5 * u, y + 6.8 * u},
+                          {sx - 3.5 * u, y + 2.6 * u},
+                          {sx - 6.5 * u, y + 2.6 * u}});
+            canvas.fill(p);
+            canvas.setLineWidth(1.7 * u);
+            Path waves;
+            waves.addArc({sx + 0.5 * u, y}, 4 * u, -0.85, 0.85, false);
+            canvas.stroke(waves);
+            Path outer;
+            outer.addArc({sx + 0.5 * u, y}, 7.5 * u, -0.85, 0.85, false);
+            canvas.stroke(outer);
+            break;
+        }
+        case Icon::checkmark:
+            p.moveTo({x - 6 * u, y + 0.5 * u});
+            p.lineTo({x - 2 * u, y + 5 * u});
+            p.lineTo({x + 6.5 * u, y - 6 * u});
+            canvas.stroke(p);
+            break;
+        case Icon::docOnDoc: {
+            // The sheet behind shows only its top and left edges.
+            canvas.setLineWidth(1.7 * u);
+            p.moveTo({x - 6.5 * u, y + 3.5 * u});
+            p.lineTo({x - 6.5 * u, y - 7.5 * u});
+            p.lineTo({x + 2.5 * u, y - 7.5 * u});
+            canvas.stroke(p);
+            Path front;
+            front.addRoundedRect({x - 3 * u, y - 4 * u, 9.5 * u, 11.5 * u}, 1.5 * u);
+            canvas.stroke(front);
+            break;
+        }
+        case Icon::squareAndArrowUp: {
+            canvas.setLineWidth(1.8 * u);
+            p.moveTo({x - 3 * u, y - 2.5 * u});
+            p.lineTo({x - 6 * u, y - 2.5 * u});
+            p.lineTo({x - 6 * u, y + 7.5 * u});
+            p.lineTo({x + 6 * u, y + 7.5 * u});
+            p.lineTo({x + 6 * u, y - 2.5 * u});
+            p.lineTo({x + 3 * u, y - 2.5 * u});
+            canvas.stroke(p);
+            Path arrow;
+            arrow.addLine({x, y + 3 * u}, {x, y - 8 * u});
+            arrow.moveTo({x - 3.5 * u, y - 4.5 * u});
+            arrow.lineTo({x, y - 8 * u});
+            arrow.lineTo({x + 3.5 * u, y - 4.5 * u});
+            canvas.stroke(arrow);
+            break;
+        }
     }
     canvas.restore();
 }

@@ -31,27 +31,6 @@ constexpr ScoreRowSpec kScoreRows[] = {
     {"Hearts left", &ScoreBreakdown::hearts, Palette::redColor},
 };
 
-// A wide neon button with a one-line title.
-AnyView neonButton(const std::string& title, DisplayColor colour, bool filled, double height, std::function<void()> action) {
-    const kit::NeonButtonStyle style{colour, filled, height};
-    return button(std::move(action),
-                  [style, title](const ButtonState& state) {
-                      return paint([style, title, state](Canvas& c, Rect r) {
-                          style.paint(c, r, {state.pressAmount, state.enabled}, title);
-                      });
-                  },
-                  {.pressAnimation = Animation::spring(kit::NeonButtonStyle::kPressSpring.response,
-                                                       kit::NeonButtonStyle::kPressSpring.dampingFraction)})
-        .frame({.maxWidth = kInfinity, .minHeight = height, .maxHeight = height})
-        .label(title);
-}
-
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
 }  // namespace
 
 ResultsScreen::ResultsScreen(ScreenServices services) : s_(services), state_(std::make_shared<State>()) {}
@@ -65,7 +44,7 @@ double ResultsScreen::previewHeight(double availableHeight, bool compact) {
 std::string ResultsScreen::scorePartText(std::int64_t value) { return value >= 1 ? "+" + groupedNumber(value) : "—"; }
 
 std::string ResultsScreen::classLine(const RunResult& result) {
-    return upper(kit::classDisplayName(result.playerClass)) + " · " + formatRunTime(result.seconds);
+    return upperCased(kit::classDisplayName(result.playerClass)) + " · " + formatRunTime(result.seconds);
 }
 
 std::string ResultsScreen::badgeText(const RunMode& mode) { return mode.isDaily() ? "NEW DAILY BEST" : "NEW BEST"; }
@@ -138,19 +117,20 @@ AnyView ResultsScreen::actions(const RunResult& result, bool compact) const {
     std::vector<AnyView> first;
     if (nav.shareImage()) {
         const std::string title = state_->shareNote.empty() ? "SHARE" : state_->shareNote;
-        first.push_back(neonButton(title, Palette::cyanColor, true, b, [self] { self->share(); }).id("shareButton"));
+        first.push_back(neonButton(kit::iconLabel(title, "square.and.arrow.up"), {Palette::cyanColor, true, b}, [self] { self->share(); }).id("shareButton"));
     }
-    first.push_back(neonButton(state_->copied ? "COPIED" : "COPY TEXT", Palette::cyanColor, false, b, [self] { self->copy(); })
+    first.push_back(neonButton(state_->copied ? kit::iconLabel("COPIED", "checkmark") : kit::iconLabel("COPY TEXT", "doc.on.doc"),
+                                   {Palette::cyanColor, false, b}, [self] { self->copy(); })
                         .id("copyText"));
-    AnyView again = neonButton(result.mode.isDaily() ? "RUN IT BACK" : "PLAY AGAIN", Palette::magentaColor, true, b,
-                               [&nav] { nav.playAgain(); })
+    AnyView again = neonButton(kit::iconLabel(result.mode.isDaily() ? "RUN IT BACK" : "PLAY AGAIN", "arrow.counterclockwise"),
+                               {Palette::magentaColor, true, b}, [&nav] { nav.playAgain(); })
                         .keyboardShortcut(Shortcut::defaultAction)
                         .id("playAgain");
-    AnyView ranks = neonButton("RANKS", Palette::goldColor, false, 0.85 * b, [&nav] {
+    AnyView ranks = neonButton(kit::iconLabel("RANKS", "trophy.fill"), {Palette::goldColor, false, 0.85 * b}, [&nav] {
                         nav.playSound(SFX::uiTap);
                         nav.show(ScreenID::leaderboard);
                     }).id("resultsLeaderboard");
-    AnyView home = neonButton("HOME", Palette::textDimColor, false, 0.85 * b, [&nav] { nav.backToTitle(); })
+    AnyView home = neonButton(kit::iconLabel("HOME", "house.fill"), {Palette::textDimColor, false, 0.85 * b}, [&nav] { nav.backToTitle(); })
                        .keyboardShortcut(Shortcut::cancelAction)
                        .id("homeButton");
     return vstack({hstack(std::move(first), 10), hstack({again}, 10), hstack({ranks, home}, 10)}, compact ? 8 : 14);

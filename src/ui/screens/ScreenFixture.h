@@ -79,6 +79,21 @@ public:
         for (Delayed& d : due) d.task();
     }
     void refresh() override { ++refreshes; }
+
+    std::optional<RunStanding> standing;
+    int resumes = 0;
+    int restarts = 0;
+    int abandons = 0;
+    std::optional<RunStanding> runStanding() const override { return standing; }
+    void resume() override {
+        sounds.push_back(SFX::uiConfirm);
+        ++resumes;
+    }
+    void restartRun() override {
+        sounds.push_back(SFX::uiConfirm);
+        ++restarts;
+    }
+    void abandonRun() override { ++abandons; }
 };
 
 // The stores a screen reads, in memory: throw-away settings, a history without a file and a

@@ -1,6 +1,7 @@
 #include "ui/screens/ScreenKit.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/ui/Controls.h"
 #include "ui/kit/ClassPortrait.h"
@@ -13,6 +14,12 @@
 namespace qv::screens {
 
 using namespace view;
+
+std::string upperCased(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
 
 Color paletteColor(DisplayColor c, double opacity) { return kit::color(c, opacity); }
 
@@ -68,6 +75,22 @@ AnyView statPill(const std::string& title, const std::string& value, DisplayColo
         .frame({.height = pill.height(), .maxWidth = kInfinity})
         .label(title)
         .value(value);
+}
+
+AnyView neonButton(kit::IconLabel label, kit::NeonButtonStyle style, std::function<void()> action) {
+    const std::string title = label.title;
+    return button(std::move(action),
+                  [style, label](const ButtonState& state) {
+                      return paint([style, label, state](Canvas& c, Rect r) {
+                          style.paint(c, r, {state.pressAmount, state.enabled}, [&](Canvas& canvas, Rect content, Color ink) {
+                              label.paint(canvas, content, style.labelStyle(), ink);
+                          });
+                      });
+                  },
+                  {.pressAnimation = Animation::spring(kit::NeonButtonStyle::kPressSpring.response,
+                                                       kit::NeonButtonStyle::kPressSpring.dampingFraction)})
+        .frame({.maxWidth = kInfinity, .minHeight = style.height, .maxHeight = style.height})
+        .label(title);
 }
 
 AnyView classPortrait(PlayerClass playerClass, double size) {

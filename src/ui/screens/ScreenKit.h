@@ -5,6 +5,8 @@
 
 #include "art/Palette.h"
 #include "platform/ui/Views.h"
+#include "ui/kit/IconLabel.h"
+#include "ui/kit/NeonButtonStyle.h"
 #include "world/RunConfig.h"
 
 // The neon kit's pieces as views of the interface layer, and the frame every menu screen
@@ -16,6 +18,9 @@ using view::AnyView;
 // A screen shorter than this draws its compact variant.
 inline constexpr double kCompactBelow = 520;
 inline bool isCompact(view::Size available) { return available.height < kCompactBelow; }
+
+// The text in capitals (ASCII letters).
+std::string upperCased(std::string_view s);
 
 // A palette colour at a reduced opacity.
 Color paletteColor(DisplayColor c, double opacity = 1);
@@ -44,5 +49,8 @@ AnyView neonPanel(AnyView content, DisplayColor color, double corner);
 // A caption over a value, taking the full width offered.
 AnyView statPill(const std::string& title, const std::string& value, DisplayColor color);
 AnyView classPortrait(PlayerClass playerClass, double size);
+// A wide neon button (it takes the width offered, at the style's height) labelled with an
+// icon label; the title names it in the element tree.
+AnyView neonButton(kit::IconLabel label, kit::NeonButtonStyle style, std::function<void()> action);
 
 }  // namespace qv::screens

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "app/GameCenterManager.h"
 #include "app/RunHistoryStore.h"
@@ -14,6 +15,14 @@ namespace qv::screens {
 
 // The screens the shell switches between.
 enum class ScreenID { title, classSelect, playing, results, history, leaderboard, settings };
+
+// Where the run in progress stands, as the pause menu shows it.
+struct RunStanding {
+    RunMode mode;
+    PlayerClass playerClass = PlayerClass::knight;
+    int roomId = 0;       // the id of the room the player is in
+    double elapsed = 0;   // seconds of simulated run time
+};
 
 // What the screens ask of the application model. The shell implements it over its model;
 // tests and the lab implement it with a recorder.
@@ -50,6 +59,15 @@ public:
     virtual void after(double seconds, std::function<void()> task) = 0;
     // A screen's own state changed outside the stores: rebuild it at the next frame.
     virtual void refresh() = 0;
+
+    // ---- The run in progress (the pause menu) ----
+    // Where it stands; none without a run.
+    virtual std::optional<RunStanding> runStanding() const = 0;
+    // Each plays its own sound: resumes the paused run, starts the same run afresh, or ends
+    // it here and shows its results.
+    virtual void resume() = 0;
+    virtual void restartRun() = 0;
+    virtual void abandonRun() = 0;
 };
 
 // Everything a screen reads and calls; all owned by the model's context and outliving the screen.

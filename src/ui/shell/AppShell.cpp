@@ -14,15 +14,16 @@
 #include "audio/AudioManager.h"
 #include "platform/dispatch/MainQueue.h"
 #include "platform/input/InputHub.h"
-#include "platform/input/Scancode.h"
 #include "platform/input/SdlInput.h"
 #include "platform/scene/Scene.h"
-#include "platform/ui/LayerSprites.h"
+#include "platform/ui/InterfaceScene.h"
 #include "platform/ui/SdlInput.h"
 #include "platform/ui/UiHost.h"
 #include "platform/window/WindowHost.h"
 #include "ui/card/ShareImage.h"
 #include "ui/kit/NeonBackground.h"
+#include "ui/shell/GameContainer.h"
+#include "ui/shell/ModelNavigator.h"
 #include "ui/shell/PerformanceReport.h"
 #include "ui/shell/RootView.h"
 #include "ui/shell/RunCommands.h"
@@ -33,23 +34,6 @@ namespace {
 
 constexpr int kWindowWidth = 1280, kWindowHeight = 800;
 constexpr int kMinimumWidth = 960, kMinimumHeight = 600;
-
-// A scene that shows nothing but the interface's layers.
-class InterfaceScene : public Scene {
-public:
-    explicit InterfaceScene(view::UiHost& ui) : ui_(ui) { addChild(sprites_.node()); }
-
-protected:
-    void update(double) override {
-        ui_.update();
-        sprites_.show(ui_.layers(), ui_.windowPoints());
-    }
-    void didChangeSize(Size) override { ui_.resize({size().width, size().height}, ui_.scale()); }
-
-private:
-    view::UiHost& ui_;
-    view::LayerSprites sprites_;
-};
 
 AppModel::Services makeServices(MainQueue& queue, AudioManager& audio, std::optional<int>& exitStatus) {
     AppModel::Services services;
@@ -72,23 +56,6 @@ int runWithoutWindow(AppModel& model, MainQueue& queue, const std::optional<int>
         if (queue.drain() == 0) std::this_thread::sleep_for(std::chrono::microseconds(250));
     }
     return *exitStatus;
-}
-
-// Hooks the keyboard and mouse reader and the controller of a new run to the window.
-void bindRunInput(RunSession& session, WindowHost& host, InputHub& hub) {
-    GameScene* scene = session.scene.get();
-    InputRouter& router = *session.input;
-    router.gamepad.controller = [&hub] { return hub.controllers.current(); };
-    router.keyboardMouse.isActive = [scene] { return !scene->isGamePaused && !scene->hasEnded; };
-    router.keyboardMouse.view = [&host] {
-        InputViewInfo info;
-        info.windowId = host.windowId();
-        const Size size = host.viewSize();
-        info.frame = {0, 0, size.width, size.height};
-        info.hasScene = true;
-        return std::optional<InputViewInfo>(info);
-    };
-    router.keyboardMouse.attach(hub.monitors);
 }
 
 }  // namespace
@@ -137,20 +104,28 @@ int runQuorvale(int argc, const char* const* argv) {
                      .clock = {},
                      .crossFadeSeconds = 0.22,
                      .treeDumpPath = view::UiHost::treeDumpPathFromEnvironment()});
-    InterfaceScene interface(ui);
+    view::InterfaceScene interface(ui);
     InputHub hub;
+    // The game screen of the run shown now; a new one for every run.
+    std::unique_ptr<GameContainer> game;
 
     auto model = std::make_unique<AppModel>(options, AppStores::open(options, {&audio, {}}, queue),
                                             makeServices(queue, audio, exitStatus));
     const bool reduceMotion = kit::reduceMotionFromEnvironment();
     ui.setBackground([&model, reduceMotion] { return RootView::background(*model, reduceMotion); });
+    ModelNavigator navigator(*model, queue, [&ui] { ui.invalidate(); });
     auto showScreen = [&](bool animated) {
         if (options.smokeRun) {
             if (ui.screenName() != "smoke") ui.setScreen("smoke", [] { return RootView::smokeRunView(); }, false);
             return;
         }
         const std::string name = RootView::screenName(model->screen());
-        if (name != ui.screenName()) ui.setScreen(name, [&model] { return RootView::screenContent(*model); }, animated);
+        if (name == ui.screenName()) return;
+        if (model->screen() == AppModel::Screen::playing) {
+            ui.setScreen(name, [&game] { return game ? game->body() : view::emptyView(); }, animated);
+        } else {
+            ui.setScreen(name, [&model] { return RootView::screenContent(*model); }, animated);
+        }
     };
     showScreen(false);
     auto redraw = model->changes().observe([&] {
@@ -171,53 +146,49 @@ int runQuorvale(int argc, const char* const* argv) {
             hasFocus = true;
             RootView::handleFocus(*model, true);
         }
-        // Until the pause menu comes, P or Escape resumes a paused run.
-        const bool resumeKey = event.scancode == scancode::p || event.scancode == scancode::escape;
-        if (event.type == InputEvent::Type::keyDown && !event.repeat && resumeKey && model->isPaused() &&
-            !event.modifiers.control && !event.modifiers.gui) {
-            model->resume();
-            return std::nullopt;
-        }
         return RunCommands::filter(event, *model);
     });
+    const GameViewPlace gamePlace{&hub.monitors, [&host] { return host->windowId(); }, [&host] { return host->viewSize(); }};
     Scene* shown = nullptr;
-    std::shared_ptr<GameScene> shownGame;
     host->setEventHandler([&](const SDL_Event& e) {
         const std::optional<InputEvent> event = inputEventFrom(e);
         const std::optional<InputEvent> left = hub.handle(e);
         if (event && !left) return;  // taken by a command or by the game
-        if (shown == &interface) view::dispatchSdlEvent(ui, e);
+        // The interface: the menus, or over the game its pause menu (the game's reader lets
+        // everything through while the run is paused).
+        view::dispatchSdlEvent(ui, e);
     });
 
     mark("model");
     model->onLaunch();
     mark("launch");
-    const Uuid noSession{};
-    Uuid boundSession = noSession;
     bool reportedStart = false;
     double lastSmokeFrame = -1;
     while (!exitStatus && !host->isClosed()) {
         RunSession* session = model->session();
-        std::shared_ptr<GameScene> game;
-        if (!options.smokeRun && model->screen() == AppModel::Screen::playing && session) game = session->scene;
-        Scene* wanted = game ? static_cast<Scene*>(game.get()) : &interface;
+        const bool gameShown = !options.smokeRun && model->screen() == AppModel::Screen::playing;
+        const bool newGame = GameContainer::follow(game, gameShown ? session : nullptr, [&](const RunSession& run) {
+            return std::make_unique<GameContainer>(run, [&model] { return model->isPaused(); }, gamePlace, navigator.services());
+        });
+        if (newGame) {
+            session->input->gamepad.controller = [&hub] { return hub.controllers.current(); };
+            ui.invalidate();
+        }
+        // The container keeps its scene alive while it presents it, even when its run ends mid-frame.
+        Scene* wanted = game && game->presentedScene() ? static_cast<Scene*>(game->presentedScene()) : &interface;
         if (wanted != shown) {
             host->present(*wanted);
+            if (wanted != &interface) host->present(interface);
             shown = wanted;
-            // The shown scene lives until another is shown, even when its run ends mid-frame.
-            shownGame = game;
         }
-        if (session && session->id != boundSession && !options.smokeRun) {
-            bindRunInput(*session, *host, hub);
-            boundSession = session->id;
-        }
+        host->setCursor(shown != &interface && !model->isPaused() ? Cursor::crosshair : Cursor::arrow);
         if (options.smokeRun) {
             // The run steps as fast as the queue allows; the placeholder is drawn now and then.
             if (queue.drain() == 0) std::this_thread::sleep_for(std::chrono::microseconds(250));
             if (steadySeconds() - lastSmokeFrame < 1.0 / 30) continue;
             lastSmokeFrame = steadySeconds();
         }
-        if (!host->runFrame(*shown, options.smokeRun ? nullptr : &queue)) break;
+        if (!host->runFrame(*shown, options.smokeRun ? nullptr : &queue, shown != &interface ? &interface : nullptr)) break;
         if (!reportedStart && shown == &interface) mark("first frame");
         reportedStart = true;
         const FrameTiming& timing = host->frameTimings().back();
@@ -225,6 +196,7 @@ int runQuorvale(int argc, const char* const* argv) {
                      timing.period);
     }
     redraw.cancel();
+    game.reset();
     model.reset();
     return exitStatus.value_or(0);
 }

@@ -24,7 +24,8 @@ DisplayColor RootView::accentColor(const AppModel& model) {
 }
 
 AnyView RootView::background(const AppModel& model, bool reduceMotion) {
-    if (model.screen() == AppModel::Screen::playing) return view::colorFill(kit::color(Palette::backgroundColor));
+    // The game draws itself under the interface.
+    if (model.screen() == AppModel::Screen::playing) return view::emptyView();
     const kit::NeonBackground backdrop{accentColor(model), reduceMotion};
     return view::timeline(1.0 / kit::NeonBackground::kMaxFramesPerSecond, reduceMotion, [backdrop](double now) {
         return view::paint([backdrop, now](Canvas& canvas, Rect r) {

@@ -8,8 +8,8 @@
 
 namespace qv::ui {
 
-// What the window shows for the model: the backdrop (plain while playing, else the neon
-// backdrop in the screen's accent) and the screen of `screen`; and how the window's focus
+// What the window shows for the model: the backdrop (none while playing: the game shows
+// through, else the neon backdrop in the screen's accent) and the screen of `screen`; and how the window's focus
 // reaches the model.
 struct RootView {
     static DisplayColor accentColor(const AppModel& model);

@@ -5,6 +5,7 @@
 
 #include "platform/ui/Controls.h"
 #include "ui/kit/Icon.h"
+#include "ui/kit/IconLabel.h"
 #include "ui/kit/NeonButtonStyle.h"
 #include "ui/kit/NeonPanel.h"
 #include "ui/kit/Paint.h"
@@ -34,13 +35,7 @@ AnyView neonButton(std::string title, kit::Icon icon, kit::NeonButtonStyle style
         return view::paint([title, icon, style, state](Canvas& canvas, Rect rect) {
             style.paint(canvas, rect, {state.pressAmount, state.enabled},
                         [&](Canvas& c, Rect content, Color foreground) {
-                            const TextStyle text = style.labelStyle();
-                            const double iconWidth = text.font.size * 1.2, gap = 8;
-                            kit::Label placed = kit::placeText(title, text, content);
-                            const double total = iconWidth + gap + placed.frame.width;
-                            const double left = content.midX() - total / 2;
-                            kit::drawIcon(c, icon, {left + iconWidth / 2, content.midY()}, text.font.size, foreground);
-                            kit::drawText(c, placed.block, {left + iconWidth + gap, placed.frame.y}, foreground);
+                            kit::IconLabel{title, icon}.paint(c, content, style.labelStyle(), foreground);
                         });
         });
     };

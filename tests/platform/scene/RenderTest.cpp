@@ -191,3 +191,46 @@ TEST(Textures, UploadedOnceAndFreedWhenTheTextureIsGone) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+// The interface over a paused run: the overlay's sprites blend over the scene in one frame,
+// and the overlay's own background is never drawn.
+TEST(OffscreenFrame, OverlaySceneDrawsOverTheSceneInTheSameFrame) {
+    test::Stage stage({64, 32}, {0, 0, 1, 1});
+    auto red = test::colourSprite({1, 0, 0, 1}, {32, 32}, {0, 0});
+    red->anchorPoint = {0, 0};
+    stage.scene->addChild(red);
+    Scene overlay({64, 32});
+    overlay.backgroundColor = Color::white();
+    auto veil = test::colourSprite({0, 1, 0, 0.5}, {64, 16}, {0, 16});
+    veil->anchorPoint = {0, 0};
+    overlay.addChild(veil);
+
+    const Bitmap alone = stage.draw();
+    const Bitmap both = stage.target.render(*stage.scene, 1, &overlay);
+    const struct {
+        int x, y;
+        int r, g, b;    // with the overlay
+        int r0, g0, b0;  // without
+    } cases[] = {
+        {8, 4, 255, 0, 0, 255, 0, 0},      // red, below the veil
+        {40, 4, 0, 0, 255, 0, 0, 255},     // background, below the veil
+        {8, 24, 128, 128, 0, 255, 0, 0},   // red under half green
+        {40, 24, 0, 128, 128, 0, 0, 255},  // background under half green
+    };
+    for (const auto& c : cases) {
+        const auto p = test::probe(both, c.x, c.y);
+        EXPECT_NEAR(p.r, c.r, 3) << c.x << "," << c.y;
+        EXPECT_NEAR(p.g, c.g, 3) << c.x << "," << c.y;
+        EXPECT_NEAR(p.b, c.b, 3) << c.x << "," << c.y;
+        const auto q = test::probe(alone, c.x, c.y);
+        EXPECT_NEAR(q.r, c.r0, 3) << c.x << "," << c.y;
+        EXPECT_NEAR(q.g, c.g0, 3) << c.x << "," << c.y;
+        EXPECT_NEAR(q.b, c.b0, 3) << c.x << "," << c.y;
+    }
+}
+
+}  // namespace
+}  // namespace qv

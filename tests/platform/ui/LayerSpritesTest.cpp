@@ -50,3 +50,43 @@ TEST(LayerSprites, ShowLayersAndUploadOnlyChangedPictures) {
 
 }  // namespace
 }  // namespace qv::view
+
+namespace qv::view {
+namespace {
+
+// An interface with nothing drawn (the game screen while the run plays) costs the window no
+// texture and no blend; once something shows, its layer does too.
+TEST(LayerSprites, ALayerWithNothingDrawnIsNotShown) {
+    ManualClock clock;
+    UiHost host({.windowPoints = {320, 200}, .clock = clock.clock()});
+    bool shown = false;
+    host.setScreen("playing", [&shown] {
+        return zstack({colorFill(Color::black(0)).id("gameView"), shown ? text("PAUSED").id("title") : emptyView()});
+    });
+    host.update();
+    LayerSprites sprites;
+    sprites.show(host.layers(), host.windowPoints());
+    ASSERT_EQ(sprites.node()->children().size(), 1u);
+    const auto* layer = dynamic_cast<const SpriteNode*>(sprites.node()->children()[0].get());
+    ASSERT_NE(layer, nullptr);
+    EXPECT_TRUE(layer->isHidden);
+    EXPECT_EQ(layer->texture, nullptr);
+    EXPECT_EQ(sprites.texturesMade(), 0u);
+
+    const struct {
+        bool shown;
+        std::uint64_t textures;  // made so far
+    } steps[] = {{true, 1}, {false, 1}, {true, 2}};
+    for (const auto& step : steps) {
+        shown = step.shown;
+        host.invalidate();
+        host.update();
+        sprites.show(host.layers(), host.windowPoints());
+        EXPECT_EQ(layer->isHidden, !step.shown);
+        EXPECT_EQ(layer->texture != nullptr, step.shown);
+        EXPECT_EQ(sprites.texturesMade(), step.textures);
+    }
+}
+
+}  // namespace
+}  // namespace qv::view

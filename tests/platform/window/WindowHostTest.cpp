@@ -138,5 +138,48 @@ TEST_F(WindowTest, OpenGLBlendsPremultipliedWithoutFringesAndLerpsColour) {
     }
 }
 
+// The interface over the game: the overlay runs its frame after the scene's, follows the
+// window's size and is drawn over the scene in the same picture.
+TEST_F(WindowTest, AnOverlaySceneRunsAndDrawsOverTheScene) {
+    auto opened = open();
+    ASSERT_TRUE(opened);
+    WindowHost& host = *opened;
+    CountingScene scene, overlay;
+    scene.backgroundColor = Color::white();
+    overlay.backgroundColor = {0, 0, 1, 1};  // never drawn
+    auto veil = test::colourSprite({1, 0, 0, 1}, {80, 120}, {0, 0});
+    veil->anchorPoint = {0, 0};
+    overlay.addChild(veil);
+    host.present(scene);
+    host.present(overlay);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(host.runFrame(scene, nullptr, &overlay));
+    EXPECT_EQ(scene.updates, 3);
+    EXPECT_EQ(overlay.updates, 3);
+    const auto frame = host.drawAndRead(scene, &overlay);
+    ASSERT_TRUE(frame);
+    const double s = host.pixelScale();
+    const auto left = frame->straightPixel(int(20 * s), int(60 * s));
+    const auto right = frame->straightPixel(int(140 * s), int(60 * s));
+    EXPECT_EQ(left.r, 255);
+    EXPECT_EQ(left.g, 0);
+    EXPECT_EQ(right.r, 255);
+    EXPECT_EQ(right.g, 255);
+    EXPECT_EQ(right.b, 255);
+}
+
+TEST_F(WindowTest, TheCursorIsTheArrowUntilTheGameAsksForTheCrosshair) {
+    auto opened = open();
+    ASSERT_TRUE(opened);
+    WindowHost& host = *opened;
+    EXPECT_EQ(host.cursor(), Cursor::arrow);
+    for (Cursor c : {Cursor::crosshair, Cursor::crosshair, Cursor::arrow, Cursor::crosshair}) {
+        host.setCursor(c);
+        EXPECT_EQ(host.cursor(), c);
+    }
+    EXPECT_NE(SDL_GetCursor(), SDL_GetDefaultCursor());
+    host.setCursor(Cursor::arrow);
+    EXPECT_EQ(SDL_GetCursor(), SDL_GetDefaultCursor());
+}
+
 }  // namespace
 }  // namespace qv

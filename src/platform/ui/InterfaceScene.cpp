@@ -1,0 +1,15 @@
+#include "platform/ui/InterfaceScene.h"
+
+namespace qv::view {
+
+// Drawn over another scene, its background is not drawn: only the layers show.
+InterfaceScene::InterfaceScene(UiHost& ui) : ui_(ui) { addChild(sprites_.node()); }
+
+void InterfaceScene::update(double) {
+    ui_.update();
+    sprites_.show(ui_.layers(), ui_.windowPoints());
+}
+
+void InterfaceScene::didChangeSize(qv::Size) { ui_.resize({size().width, size().height}, ui_.scale()); }
+
+}  // namespace qv::view

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/scene/Scene.h"
+#include "platform/ui/LayerSprites.h"
+#include "platform/ui/UiHost.h"
+
+namespace qv::view {
+
+// A scene that shows nothing but an interface's layers: the window presents it alone for the
+// menus, or draws it over a run's scene (the pause menu over the game). Each frame updates the
+// interface; a new size reaches it.
+class InterfaceScene : public Scene {
+public:
+    explicit InterfaceScene(UiHost& ui);
+
+    const LayerSprites& sprites() const { return sprites_; }
+
+protected:
+    void update(double currentTime) override;
+    void didChangeSize(qv::Size oldSize) override;
+
+private:
+    UiHost& ui_;
+    LayerSprites sprites_;
+};
+
+}  // namespace qv::view

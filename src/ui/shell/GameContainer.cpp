@@ -1,0 +1,58 @@
+#include "ui/shell/GameContainer.h"
+
+namespace qv::ui {
+
+using view::AnyView;
+
+GameContainer::GameContainer(const RunSession& session, std::function<bool()> isPaused, GameViewPlace place,
+                             screens::ScreenServices services)
+    : session_(SessionBinding::of(session)),
+      isPaused_(std::move(isPaused)),
+      services_(services),
+      view_(GameView::create(std::move(place))) {
+    view_->make(session_);
+}
+
+GameContainer::~GameContainer() { view_->dismantle(); }
+
+void GameContainer::update() { view_->update(session_); }
+
+bool GameContainer::follow(std::unique_ptr<GameContainer>& container, const RunSession* session, const Factory& make) {
+    if (!session) {
+        container.reset();
+        return false;
+    }
+    if (container && container->sessionId() == session->id) {
+        container->update();
+        return false;
+    }
+    container.reset();
+    container = make(*session);
+    return true;
+}
+
+screens::RunStanding GameContainer::standing(const RunSession& session) {
+    const GameWorld& world = session.world();
+    return {session.config.mode, session.config.playerClass, world.dungeon.rooms[static_cast<std::size_t>(world.roomIndex)].id,
+            world.elapsed};
+}
+
+AnyView GameContainer::body() {
+    const bool paused = isPaused_();
+    // Each time the menu comes up it is a new one, its quit confirmation closed.
+    if (paused && !overlayUp_) overlay_ = std::make_shared<screens::PauseOverlay>(services_);
+    overlayUp_ = paused;
+    std::shared_ptr<const screens::PauseOverlay> overlay = overlay_;
+    AnyView game = view::colorFill(Color::black(0)).id("gameView").label("Game");
+    AnyView menu = view::animated(
+        paused ? 1.0 : 0.0, view::Animation::easeOutCurve(kFadeSeconds),
+        [overlay, paused](double shown) {
+            if (!overlay || !(shown > 0)) return view::emptyView();
+            // Fading out, the menu no longer answers.
+            return overlay->body().opacity(shown).disabled(!paused);
+        },
+        0.0);
+    return view::zstack({game, menu});
+}
+
+}  // namespace qv::ui
