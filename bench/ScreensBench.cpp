@@ -9,8 +9,8 @@
 //   resultsFirstFrame     the results screen shown after a run: its first frame and the first
 //                         one with the card visible, each laid out, drawn, made into the
 //                         layers' textures and rendered offscreen (the software renderer
-//                         uploads every texture it has not seen). The card itself is rendered
-//                         beforehand, as at the end of a run.
+//                         uploads every texture it has not seen; a blank layer is skipped).
+//                         The card itself is rendered beforehand, as at the end of a run.
 //
 // Names: title (over an app model), classSelect, results (a daily victory with its card),
 // history (a dozen runs), leaderboard (the local panels), settings.
@@ -181,12 +181,12 @@ void resultsFirstFrame(benchmark::State& state) {
         const double mid = steadySeconds();
         first += mid - t;
         s.uiClock.advance(1.0 / 60);
-        frame.draw(*host);
+        uploads += frame.draw(*host).textureUploads;
         visible += steadySeconds() - mid;
     }
     state.counters["firstMs"] = benchmark::Counter(first * 1000, benchmark::Counter::kAvgIterations);
     state.counters["cardVisibleMs"] = benchmark::Counter(visible * 1000, benchmark::Counter::kAvgIterations);
-    state.counters["uploads"] = uploads;
+    state.counters["uploads/iter"] = uploads;
 }
 BENCHMARK(resultsFirstFrame)->Unit(benchmark::kMillisecond);
 
