@@ -28,6 +28,10 @@ SDL_Texture* upload(SDL_Renderer* renderer, int width, int height, const std::ve
     return t;
 }
 
+// How many textures of pictures that are gone are kept for reuse, and for how many frames.
+constexpr std::size_t kSpareLimit = 4;
+constexpr std::uint64_t kSpareFrames = 2;
+
 std::uint8_t byte(double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
 
 }  // namespace
@@ -61,6 +65,17 @@ struct SceneRenderer::Impl {
     SDL_BlendMode batchMode = SDL_BLENDMODE_NONE;
     std::uint64_t frame = 0;
     RenderStats stats;
+
+    // GPU textures of pictures that are gone, kept for a frame or two: a picture replaced by
+    // one of the same size every frame (an interface layer, a backdrop) is uploaded into its
+    // predecessor's texture. Making a texture is what costs most on a software GL (it
+    // allocates and clears the storage); writing into one costs a copy.
+    struct Spare {
+        SDL_Texture* texture;
+        int width, height;
+        std::uint64_t frame;
+    };
+    std::vector<Spare> spares;
 
     explicit Impl(SDL_Renderer* r) : renderer(r) {
         // Premultiplied blending needs custom blend modes, which only some renderers have.
@@ -96,14 +111,51 @@ struct SceneRenderer::Impl {
             if (l.texture) SDL_DestroyTexture(l.texture);
         }
         labels.clear();
+        for (const Spare& spare : spares) SDL_DestroyTexture(spare.texture);
+        spares.clear();
+    }
+
+    void retire(SDL_Texture* texture) {
+        if (!texture) return;
+        int w = 0, h = 0;
+        if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) {
+            SDL_DestroyTexture(texture);
+            return;
+        }
+        spares.push_back({texture, w, h, frame});
+        if (spares.size() > kSpareLimit) {
+            SDL_DestroyTexture(spares.front().texture);
+            spares.erase(spares.begin());
+        }
+    }
+
+    // A texture of `b` (premultiplied ARGB), in a spare of its size when there is one.
+    SDL_Texture* uploadBitmap(const Bitmap& b) {
+        if (!premultiplied) return upload(renderer, b.width(), b.height(), straightWithBleed(b));
+        SDL_Texture* t = nullptr;
+        for (auto it = spares.begin(); it != spares.end(); ++it) {
+            if (it->width == b.width() && it->height == b.height()) {
+                t = it->texture;
+                spares.erase(it);
+                break;
+            }
+        }
+        if (!t) {
+            t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, b.width(), b.height());
+            if (!t) return nullptr;
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        }
+        // The bitmap's rows are the texture's format already: no copy on the way.
+        SDL_UpdateTexture(t, nullptr, b.data(), b.stride());
+        return t;
     }
 
     GpuTexture* gpuTexture(const TextureRef& ref) {
         GpuTexture& g = textures[ref.get()];
         if (g.source.owner_before(ref) || ref.owner_before(g.source) || g.source.expired()) {
             // A new texture, or a new one at the address of one that is gone.
-            if (g.main) SDL_DestroyTexture(g.main);
-            if (g.silhouette) SDL_DestroyTexture(g.silhouette);
+            retire(g.main);
+            retire(g.silhouette);
             g = GpuTexture{ref, nullptr, nullptr};
         }
         return &g;
@@ -112,9 +164,7 @@ struct SceneRenderer::Impl {
     SDL_Texture* mainTexture(const TextureRef& ref) {
         GpuTexture* g = gpuTexture(ref);
         if (!g->main) {
-            const Bitmap& b = ref->bitmap();
-            g->main = upload(renderer, b.width(), b.height(),
-                             premultiplied ? packedPremultiplied(b) : straightWithBleed(b));
+            g->main = uploadBitmap(ref->bitmap());
             ++stats.textureUploads;
         }
         return g->main;
@@ -269,8 +319,8 @@ struct SceneRenderer::Impl {
     void collect() {
         for (auto it = textures.begin(); it != textures.end();) {
             if (it->second.source.expired()) {
-                if (it->second.main) SDL_DestroyTexture(it->second.main);
-                if (it->second.silhouette) SDL_DestroyTexture(it->second.silhouette);
+                retire(it->second.main);
+                retire(it->second.silhouette);
                 it = textures.erase(it);
             } else {
                 ++it;
@@ -283,6 +333,10 @@ struct SceneRenderer::Impl {
             }
             if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
             labels.erase(oldest);
+        }
+        while (!spares.empty() && spares.front().frame + kSpareFrames < frame) {
+            SDL_DestroyTexture(spares.front().texture);
+            spares.erase(spares.begin());
         }
     }
 };

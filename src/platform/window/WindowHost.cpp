@@ -16,6 +16,8 @@ namespace qv {
 namespace {
 
 constexpr double kFramePeriod = 1.0 / 60;
+// The timings kept: a window left open for hours must not grow with every frame.
+constexpr std::size_t kTimingsKept = 7200;
 
 int driverIndex(const char* name) {
     const int n = SDL_GetNumRenderDrivers();
@@ -162,6 +164,7 @@ bool WindowHost::runFrame(Scene& scene, MainQueue* queue, Scene* overlay) {
     timing.work = done - start;
     timing.period = m.lastFrameStart ? start - *m.lastFrameStart : 0;
     m.lastFrameStart = start;
+    if (m.timings.size() >= kTimingsKept) m.timings.erase(m.timings.begin(), m.timings.begin() + kTimingsKept / 2);
     m.timings.push_back(timing);
 
     // Without vertical sync nothing holds the loop to the display: wait out the rest of the

@@ -85,6 +85,7 @@ public:
     void setEventHandler(std::function<void(const SDL_Event&)> handler);
 
     bool isClosed() const;
+    // The recent frames' timings, oldest first (at least the last minute's at 60 Hz).
     const std::vector<FrameTiming>& frameTimings() const;
     RenderStats lastRenderStats() const;
     // Draws the scene as it stands, reads the pixels back (for checks and screenshots) and

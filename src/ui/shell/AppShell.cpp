@@ -25,6 +25,7 @@
 #include "ui/kit/NeonBackground.h"
 #include "ui/shell/AppNavigator.h"
 #include "ui/shell/GameContainer.h"
+#include "ui/shell/PerformanceReport.h"
 #include "ui/shell/RootView.h"
 #include "ui/shell/RunCommands.h"
 #include "ui/shell/ScreenSwitcher.h"
@@ -66,11 +67,8 @@ bool hasNoDisplay() {
 }
 
 int runQuorvale(int argc, const char* const* argv) {
-    const double processStart = steadySeconds();
-    const bool reportStart = std::getenv("QUORVALE_STARTUP_REPORT") != nullptr;
-    auto mark = [&](const char* what) {
-        if (reportStart) std::fprintf(stderr, "quorvale: %s after %.1f ms\n", what, (steadySeconds() - processStart) * 1000);
-    };
+    PerformanceReport report(steadySeconds());
+    auto mark = [&report](const char* what) { report.mark(what); };
     const LaunchOptions options = LaunchOptions::parse(argc, argv);
     LaunchOptions::Installation installed(options);
     // Every long-lived object of the game, built before the window and gone after it.
@@ -191,6 +189,9 @@ int runQuorvale(int argc, const char* const* argv) {
         if (!host->runFrame(*shown, options.smokeRun ? nullptr : &queue, shown != &interface ? &interface : nullptr)) break;
         if (!reportedStart && shown == &interface) mark("first frame");
         reportedStart = true;
+        const FrameTiming& timing = host->frameTimings().back();
+        report.frame(RootView::screenName(model->screen()) + (model->isPaused() ? " (paused)" : ""), timing.work,
+                     timing.period);
     }
     redraw.cancel();
     game.reset();

@@ -1,0 +1,193 @@
+// links: qv_ui_screens qv_ui_title qv_ui_shell qv_ui_card qv_ui_kit qv_app qv_platform_ui qv_platform_scene qv_platform_canvas qv_platform_dispatch
+// The menu screens at 1280 x 800 through the interface host, as the window shows them.
+//
+//   screenRedraw/NAME     the screen's model changed: rebuild, layout and redraw of the
+//                         screen's layer (the backdrop left alone).
+//   screenFrame/NAME      a whole interface frame when the model changed: the animated neon
+//                         backdrop a frame on and the screen rebuilt, both redrawn.
+//   backdropFrame         a frame at rest on a menu: only the animated backdrop redrawn.
+//   resultsFirstFrame     the results screen shown after a run: its first frame and the first
+//                         one with the card visible, each laid out, drawn, made into the
+//                         layers' textures and rendered offscreen (the software renderer
+//                         uploads every texture it has not seen; a blank layer is skipped).
+//                         The card itself is rendered beforehand, as at the end of a run.
+//
+// Names: title (over an app model), classSelect, results (a daily victory with its card),
+// history (a dozen runs), leaderboard (the local panels), settings.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "../tests/app/AppModelFixture.h"
+#include "app/GameContext.h"
+#include "platform/scene/OffscreenTarget.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/LayerSprites.h"
+#include "platform/ui/UiHost.h"
+#include "ui/kit/NeonBackground.h"
+#include "ui/screens/ClassSelectScreen.h"
+#include "ui/screens/HistoryScreen.h"
+#include "ui/screens/LeaderboardScreen.h"
+#include "ui/screens/ResultsScreen.h"
+#include "ui/screens/ScreenFixture.h"
+#include "ui/screens/SettingsScreen.h"
+#include "ui/shell/RootView.h"
+#include "ui/title/TitleView.h"
+
+namespace {
+
+using namespace qv;
+using screens::ScreenFixture;
+
+constexpr view::Size kWindow{1280, 800};
+
+// Every screen's stores and model, with the sample history and a finished daily victory
+// whose card is rendered.
+struct Screens {
+    ScreenFixture fixture;
+    AppModelFixture app;
+    ManualClock uiClock;
+    std::unique_ptr<screens::ClassSelectScreen> classSelect;
+    std::unique_ptr<screens::ResultsScreen> results;
+    std::unique_ptr<screens::HistoryScreen> history;
+    std::unique_ptr<screens::LeaderboardScreen> leaderboard;
+    std::unique_ptr<screens::SettingsScreen> settings;
+
+    Screens() {
+        fixture.addRuns(ScreenFixture::sampleRuns());
+        fixture.navigator.result = ScreenFixture::sampleRuns()[1];
+        fixture.navigator.isBest = true;
+        fixture.navigator.image = ShareImage::render(*fixture.navigator.result, true);
+        app.make();
+        for (const RunResult& run : ScreenFixture::sampleRuns()) app.model->history().add(run);
+        classSelect = std::make_unique<screens::ClassSelectScreen>(fixture.services());
+        results = std::make_unique<screens::ResultsScreen>(fixture.services());
+        history = std::make_unique<screens::HistoryScreen>(fixture.services());
+        leaderboard = std::make_unique<screens::LeaderboardScreen>(fixture.services());
+        settings = std::make_unique<screens::SettingsScreen>(fixture.services());
+    }
+
+    view::UiHost::Body body(const std::string& name) {
+        if (name == "title") return [this] { return ui::TitleView::body(*app.model); };
+        if (name == "classSelect") return [this] { return classSelect->body(); };
+        if (name == "results") return [this] { return results->body(); };
+        if (name == "history") return [this] { return history->body(); };
+        if (name == "leaderboard") return [this] { return leaderboard->body(); };
+        return [this] { return settings->body(); };
+    }
+
+    // A host showing `name`, its entrance animations run to their end.
+    std::unique_ptr<view::UiHost> show(const std::string& name, bool backdrop) {
+        auto host = std::make_unique<view::UiHost>(view::UiHost::Options{.windowPoints = kWindow, .clock = uiClock.clock()});
+        // The shell's backdrop for the title: the neon grid in magenta, on its own timeline.
+        if (backdrop) host->setBackground([this] { return ui::RootView::background(*app.model, false); });
+        host->setScreen(name, body(name), false);
+        host->update();
+        for (int i = 0; i < 240 && host->nextFrameTime() <= uiClock.now(); ++i) {
+            uiClock.advance(1.0 / 60);
+            host->update();
+        }
+        return host;
+    }
+};
+
+const char* const kScreenNames[] = {"title", "classSelect", "results", "history", "leaderboard", "settings"};
+
+void screenRedraw(benchmark::State& state) {
+    GameContext context;
+    Screens s;
+    const std::string name = kScreenNames[state.range(0)];
+    auto host = s.show(name, false);
+    const std::uint64_t before = host->redrawCount();
+    for (auto _ : state) {
+        host->invalidate();
+        host->update();
+    }
+    state.counters["redraws/iter"] = double(host->redrawCount() - before) / double(state.iterations());
+    state.counters["elements"] = double(host->elements().size());
+    state.SetLabel(name);
+}
+BENCHMARK(screenRedraw)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+void screenFrame(benchmark::State& state) {
+    GameContext context;
+    Screens s;
+    const std::string name = kScreenNames[state.range(0)];
+    auto host = s.show(name, true);
+    for (auto _ : state) {
+        s.uiClock.advance(1.0 / 60);
+        host->invalidate();
+        host->update();
+    }
+    state.SetLabel(name);
+}
+BENCHMARK(screenFrame)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+void backdropFrame(benchmark::State& state) {
+    GameContext context;
+    Screens s;
+    auto host = s.show("title", true);
+    const std::uint64_t before = host->redrawCount();
+    for (auto _ : state) {
+        // The backdrop's timeline asks for a frame 1/30 s on.
+        s.uiClock.advance(1.0 / kit::NeonBackground::kMaxFramesPerSecond);
+        host->update();
+    }
+    state.counters["redraws/iter"] = double(host->redrawCount() - before) / double(state.iterations());
+}
+BENCHMARK(backdropFrame)->Unit(benchmark::kMillisecond);
+
+// A scene holding nothing but the interface's layers, as the window's.
+struct InterfaceFrame {
+    Scene scene;
+    view::LayerSprites sprites;
+    std::optional<OffscreenTarget> target = OffscreenTarget::create(int(kWindow.width), int(kWindow.height));
+
+    InterfaceFrame() {
+        scene.addChild(sprites.node());
+        scene.presentIn({kWindow.width, kWindow.height});
+    }
+    RenderStats draw(view::UiHost& host) {
+        host.update();
+        sprites.show(host.layers(), host.windowPoints());
+        benchmark::DoNotOptimize(target->render(scene, 1));
+        return target->lastStats();
+    }
+};
+
+void resultsFirstFrame(benchmark::State& state) {
+    GameContext context;
+    Screens s;
+    InterfaceFrame frame;
+    if (!frame.target) {
+        state.SkipWithError("no offscreen renderer");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    auto host = s.show("title", true);
+    frame.draw(*host);
+    double first = 0, visible = 0;
+    int uploads = 0;
+    for (auto _ : state) {
+        // A new screen object each time, as the shell makes one per showing.
+        s.results = std::make_unique<screens::ResultsScreen>(s.fixture.services());
+        double t = steadySeconds();
+        host->setScreen("results", s.body("results"), false);
+        uploads = frame.draw(*host).textureUploads;
+        const double mid = steadySeconds();
+        first += mid - t;
+        s.uiClock.advance(1.0 / 60);
+        uploads += frame.draw(*host).textureUploads;
+        visible += steadySeconds() - mid;
+    }
+    state.counters["firstMs"] = benchmark::Counter(first * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["cardVisibleMs"] = benchmark::Counter(visible * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["uploads/iter"] = uploads;
+}
+BENCHMARK(resultsFirstFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
