@@ -39,11 +39,11 @@ protected:
         navigator.reset();
     }
 
-    // The shell's frames for `seconds`: the container follows the run, the queue runs, the
-    // interface updates.
+    // The shell's frames for `seconds` (15 a second: the fades need time, not frames): the
+    // container follows the run, the queue runs, the interface updates.
     void frames(double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) {
-            clock.advance(1.0 / 60);
+        for (int i = 0; i < static_cast<int>(seconds * 15 + 0.5); ++i) {
+            clock.advance(1.0 / 15);
             const bool shown = model->screen() == Screen::playing;
             const GameViewPlace place{&monitors, [] { return 1u; }, [] { return Size{1280, 800}; }};
             if (GameContainer::follow(game, shown ? model->session() : nullptr, [&](const RunSession& run) {
