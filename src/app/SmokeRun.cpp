@@ -15,6 +15,11 @@ namespace qv {
 
 void AppModel::startSmokeRun() {
     smokeStarted_ = services_.monotonic();
+    // What an earlier run left must not pass for this one's outcome, whatever ends it.
+    if (const auto folder = AppPaths::smokeFolder(services_.environment)) {
+        removeFile(*folder / "smoke.json");
+        removeFile(*folder / "sharecard.png");
+    }
     // A desktop session's activity and sleep calls have no counterpart for this process.
     startRun(RunMode::daily(today_.dayNumber, today_.dayKey), PlayerClass::knight, TrailStyle::none);
     if (!session_) {

@@ -108,6 +108,24 @@ TEST_F(SmokeRunTest, TheTimeLimitIsMeasuredOnTheMonotonicClock) {
     EXPECT_FALSE(model->smokeTimerRunning());
 }
 
+TEST_F(SmokeRunTest, ARunStartsWithoutTheReportAndCardOfTheLastOne) {
+    const fs::path folder = home / "Quorvale" / "Smoke";
+    fs::create_directories(folder);
+    std::ofstream(folder / "smoke.json") << "{\"ok\": true}\n";
+    std::ofstream(folder / "sharecard.png") << "\x89PNG old";
+    makeSmoke(home);
+    model->onLaunch();
+    // Ended now (a closed window, a signal), the run leaves nothing that says it passed.
+    EXPECT_FALSE(fs::exists(folder / "smoke.json"));
+    EXPECT_FALSE(fs::exists(folder / "sharecard.png"));
+    // A run that times out writes its report and no card.
+    clock.advance(AppModel::kSmokeTimeLimit + 1);
+    runUntilExit(0.05, 100);
+    ASSERT_EQ(exits, std::vector<int>{1});
+    EXPECT_EQ(readReport()["ok"], false);
+    EXPECT_FALSE(fs::exists(folder / "sharecard.png"));
+}
+
 TEST_F(SmokeRunTest, AReportThatCannotBeWrittenFailsTheRunWithOneLine) {
     // The data folder is an ordinary file: nothing can be created under it.
     std::ofstream(home / "file") << "x";

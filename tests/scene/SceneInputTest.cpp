@@ -172,6 +172,24 @@ TEST_F(SceneInput, EscapeAsksForThePauseAndNothingHeldSurvivesIt) {
     EXPECT_EQ(pauseRequests, 1);
 }
 
+TEST_F(SceneInput, ARunTheAutopilotPlaysPausesOnThePlayersKeys) {
+    router->autopilot = Autopilot::init(Autopilot::Style::normal);
+    scene->setUp();
+    frames(5);
+    for (const SDL_Scancode code : {SDL_SCANCODE_ESCAPE, SDL_SCANCODE_P}) {
+        SCOPED_TRACE(SDL_GetScancodeName(code));
+        const int before = pauseRequests;
+        const std::int64_t stepped = scene->stepsSimulated;
+        frame({key(SDL_KEYDOWN, code)});
+        EXPECT_EQ(pauseRequests, before + 1);
+        EXPECT_EQ(scene->stepsSimulated, stepped) << "the pause press does not step the world";
+        frame({key(SDL_KEYUP, code)});
+        frames(3);
+        EXPECT_EQ(pauseRequests, before + 1);
+        EXPECT_GT(scene->stepsSimulated, stepped) << "the autopilot plays on";
+    }
+}
+
 TEST_F(SceneInput, AVirtualControllerMovesThePlayer) {
     const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
                                                  SDL_CONTROLLER_BUTTON_MAX, 0);

@@ -227,6 +227,10 @@ struct SceneRenderer::Impl {
     void quad(const std::array<SDL_FPoint, 4>& at, SDL_Texture* texture, SDL_BlendMode mode, double r, double g,
               double b, double a, float uMax = 1, float vMax = 1) {
         if (!(a > 0)) return;
+        // A corner at infinity (a node scaled by infinity or NaN) leaves nothing to draw.
+        for (const SDL_FPoint& p : at) {
+            if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+        }
         if (texture != batchTexture || mode != batchMode) {
             flush();
             batchTexture = texture;
@@ -237,9 +241,14 @@ struct SceneRenderer::Impl {
         // The software renderer's triangle fill overflows its fixed-point sums on large
         // triangles of large textures (a room picture over the whole view samples one half
         // wrongly), so a large quad is drawn as a grid of small ones.
-        const auto side = [](SDL_FPoint p, SDL_FPoint q) { return std::hypot(q.x - p.x, q.y - p.y); };
-        const int across = std::clamp(static_cast<int>(std::ceil(side(at[0], at[1]) / kMaxQuadSide)), 1, 64);
-        const int down = std::clamp(static_cast<int>(std::ceil(side(at[0], at[3]) / kMaxQuadSide)), 1, 64);
+        // Clamped before the conversion: a side of a node scaled by infinity (or NaN) has no
+        // integer count of pieces.
+        const auto pieces = [](SDL_FPoint p, SDL_FPoint q) {
+            const float n = std::ceil(std::hypot(q.x - p.x, q.y - p.y) / kMaxQuadSide);
+            return n >= 1 ? static_cast<int>(std::min(n, 64.0f)) : 1;
+        };
+        const int across = pieces(at[0], at[1]);
+        const int down = pieces(at[0], at[3]);
         const auto point = [&](float u, float v) {
             // at: bottom-left, bottom-right, top-right, top-left; u across, v from bottom up.
             const float x = at[0].x + (at[1].x - at[0].x) * u + (at[3].x - at[0].x) * v;

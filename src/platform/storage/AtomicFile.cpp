@@ -115,6 +115,11 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
     return true;
 }
 
+bool removeFile(const std::filesystem::path& path) {
+    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+    return false;
+}
+
 std::string numberedFileName(std::string_view stem, std::string_view extension, int n) {
     std::string name(stem);
     if (n > 1) name += " " + std::to_string(n);

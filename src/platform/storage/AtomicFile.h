@@ -16,6 +16,10 @@ namespace qv {
 // replaced by the new file.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
 
+// Removes the file at `path` when there is one (a folder is left alone); true when no file
+// is there afterwards.
+bool removeFile(const std::filesystem::path& path);
+
 // The name of the `n`th file of a series: "Quorvale.png" first, then "Quorvale 2.png",
 // "Quorvale 3.png", ... (`n` counts from 1).
 std::string numberedFileName(std::string_view stem, std::string_view extension, int n);

@@ -55,6 +55,18 @@ std::optional<Value> unquoted(std::string_view raw) {
     return v;
 }
 
+// `folder` made plain ("Pictures/" and "./" folded); none when it is not absolute or is the
+// home folder itself, which is how a named folder is switched off.
+std::optional<std::filesystem::path> usableFolder(std::filesystem::path folder, const std::filesystem::path& home) {
+    if (!folder.is_absolute()) return std::nullopt;
+    folder = folder.lexically_normal();
+    if (!folder.has_filename() && folder.has_relative_path()) folder = folder.parent_path();
+    if (!home.empty() && (folder == home.lexically_normal() || folder == (home / "").lexically_normal().parent_path())) {
+        return std::nullopt;
+    }
+    return folder;
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> folderIn(std::string_view fileText, std::string_view key,
@@ -77,23 +89,20 @@ std::optional<std::filesystem::path> folderIn(std::string_view fileText, std::st
         } else {
             folder = value->text;
         }
-        if (!folder.is_absolute()) continue;
-        folder = folder.lexically_normal();
-        if (!folder.has_filename() && folder.has_relative_path()) folder = folder.parent_path();  // "Pictures/"
-        // The home folder itself switches the named folder off.
-        if (folder == home.lexically_normal() || folder == (home / "").lexically_normal().parent_path()) {
-            found.reset();
-            continue;
-        }
-        found = folder;
+        found = usableFolder(folder, home);
     }
     return found;
 }
 
 std::optional<std::filesystem::path> picturesFolder(const EnvironmentReader& env) {
     const std::optional<std::string> homeValue = env("HOME");
-    if (!homeValue || homeValue->empty() || !std::filesystem::path(*homeValue).is_absolute()) return std::nullopt;
-    const std::filesystem::path home(*homeValue);
+    const bool hasHome = homeValue && std::filesystem::path(*homeValue).is_absolute();
+    const std::filesystem::path home = hasHome ? std::filesystem::path(*homeValue) : std::filesystem::path();
+    // The desktop's session may set the variable itself; the file is what it is made from.
+    if (const std::optional<std::string> exported = env("XDG_PICTURES_DIR")) {
+        if (auto folder = usableFolder(*exported, home)) return folder;
+    }
+    if (!hasHome) return std::nullopt;
     if (const auto config = configHome(env)) {
         std::ifstream file(*config / "user-dirs.dirs", std::ios::binary);
         if (file) {

@@ -20,9 +20,10 @@ namespace UserDirs {
 std::optional<std::filesystem::path> folderIn(std::string_view fileText, std::string_view key,
                                               const std::filesystem::path& home);
 
-// Where the user keeps pictures: XDG_PICTURES_DIR of $XDG_CONFIG_HOME/user-dirs.dirs
-// (~/.config/user-dirs.dirs by default), else ~/Pictures when that folder exists. None when
-// neither applies (or there is no absolute $HOME).
+// Where the user keeps pictures: an absolute XDG_PICTURES_DIR in the environment, else
+// XDG_PICTURES_DIR of $XDG_CONFIG_HOME/user-dirs.dirs (~/.config/user-dirs.dirs by default),
+// else ~/Pictures when that folder exists. None when none applies (without an absolute $HOME
+// only the environment's value can).
 std::optional<std::filesystem::path> picturesFolder(const EnvironmentReader& env = processEnvironment);
 
 }  // namespace UserDirs

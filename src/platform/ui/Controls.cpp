@@ -28,8 +28,8 @@ public:
         : action_(std::move(action)), label_(std::move(label)), spec_(spec) {}
     Role role() const override { return Role::button; }
     bool selected() const override { return accessibility.selected.value_or(false); }
-    void activate() override {
-        if (enabled_ && action_) action_();
+    void activate(LayoutContext& ctx) override {
+        if (enabled_) ctx.perform(action_);
     }
     void pointer(PointerPhase phase, Point at, LayoutContext& ctx) override {
         ButtonData& d = ctx.state.get<ButtonData>(key());
@@ -54,7 +54,7 @@ public:
                 setPressed(d, false, ctx);
                 break;
         }
-        if (fire && action_) action_();
+        if (fire) ctx.perform(action_);
     }
 
 protected:
@@ -112,12 +112,12 @@ public:
         if (v != d.dragValue || phase == PointerPhase::down) {
             d.dragValue = v;
             shown_ = v;
-            if (spec_.onChange) spec_.onChange(v);
+            if (spec_.onChange) ctx.perform([onChange = spec_.onChange, v] { onChange(v); });
         }
         ctx.changed = true;
         if (phase == PointerPhase::up) {
             d.dragging = false;
-            if (spec_.onEditingEnd) spec_.onEditingEnd();
+            ctx.perform(spec_.onEditingEnd);
         }
     }
 
@@ -154,11 +154,11 @@ public:
     Role role() const override { return Role::toggle; }
     std::string value() const override { return spec_.isOn ? "1" : "0"; }
     bool selected() const override { return spec_.isOn; }
-    void activate() override {
-        if (enabled_ && spec_.onChange) spec_.onChange(!spec_.isOn);
+    void activate(LayoutContext& ctx) override {
+        if (enabled_ && spec_.onChange) ctx.perform([onChange = spec_.onChange, on = !spec_.isOn] { onChange(on); });
     }
-    void pointer(PointerPhase phase, Point at, LayoutContext&) override {
-        if (phase == PointerPhase::up && contains(frame_, at)) activate();
+    void pointer(PointerPhase phase, Point at, LayoutContext& ctx) override {
+        if (phase == PointerPhase::up && contains(frame_, at)) activate(ctx);
     }
 
 protected:
@@ -190,11 +190,11 @@ public:
                                                                                           : std::string();
     }
     std::string ownText() const override { return value(); }
-    void pointer(PointerPhase phase, Point at, LayoutContext&) override {
+    void pointer(PointerPhase phase, Point at, LayoutContext& ctx) override {
         if (phase != PointerPhase::up || !contains(frame_, at) || spec_.segments.empty()) return;
         const int n = int(spec_.segments.size());
         const int index = std::clamp(int((at.x - frame_.x) / (frame_.width / n)), 0, n - 1);
-        if (index != spec_.selected && spec_.onChange) spec_.onChange(index);
+        if (index != spec_.selected && spec_.onChange) ctx.perform([onChange = spec_.onChange, index] { onChange(index); });
     }
 
 protected:

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 
@@ -60,6 +61,7 @@ void UiHost::setScreen(std::string name, Body body, bool animated) {
         leaving_.reset();
     }
     screen_ = std::move(next);
+    ++screensShown_;
     screenName_ = std::move(name);
     elementsStale_ = true;
     capturedKey_.clear();
@@ -246,6 +248,20 @@ UiHost::Tree* UiHost::topTree() {
 
 View* UiHost::viewForKey(View& root, const std::string& key) { return findByKey(root, key); }
 
+void UiHost::post(LayoutContext& ctx) {
+    for (std::function<void()>& action : ctx.actions) posted_.push_back(std::move(action));
+    ctx.actions.clear();
+}
+
+void UiHost::performPosted() {
+    std::vector<std::function<void()>> actions = std::exchange(posted_, {});
+    const std::uint64_t screen = screensShown_;
+    for (const std::function<void()>& action : actions) {
+        if (screensShown_ != screen) break;
+        action();
+    }
+}
+
 void UiHost::dispatchToCaptured(PointerPhase phase, Point at) {
     Tree* tree = topTree();
     if (!tree || capturedKey_.empty()) return;
@@ -255,9 +271,10 @@ void UiHost::dispatchToCaptured(PointerPhase phase, Point at) {
     LayoutContext ctx(text_, tree->state, now());
     v->pointer(phase, at, ctx);
     if (ctx.changed) tree->needsLayout = true;
+    post(ctx);
 }
 
-void UiHost::pointer(PointerPhase phase, Point at) {
+void UiHost::dispatchPointer(PointerPhase phase, Point at) {
     if (phase != PointerPhase::down) {
         dispatchToCaptured(phase, at);
         return;
@@ -273,6 +290,12 @@ void UiHost::pointer(PointerPhase phase, Point at) {
     LayoutContext ctx(text_, tree->state, now());
     hit->pointer(PointerPhase::down, at, ctx);
     if (ctx.changed) tree->needsLayout = true;
+    post(ctx);
+}
+
+void UiHost::pointer(PointerPhase phase, Point at) {
+    dispatchPointer(phase, at);
+    performPosted();
 }
 
 void UiHost::wheel(Point at, double dy) {
@@ -298,7 +321,10 @@ bool UiHost::key(Key key) {
     View* scope = findModal(root);
     View* target = findShortcut(scope ? *scope : root, key == Key::returnKey ? Shortcut::defaultAction : Shortcut::cancelAction);
     if (!target) return scope != nullptr;  // a modal keeps the keys from the screen below
-    target->activate();
+    LayoutContext ctx(text_, tree->state, now());
+    target->activate(ctx);
+    post(ctx);
+    performPosted();
     return true;
 }
 

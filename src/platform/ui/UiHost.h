@@ -71,7 +71,10 @@ public:
     // Counts layer redraws, for tests and benchmarks of the at-rest cost.
     std::uint64_t redrawCount() const { return redraws_; }
 
-    // Input in window points. Keys answer true when a shortcut took them.
+    // Input in window points. Keys answer true when a shortcut took them. The actions of the
+    // controls that the input fires run after it has been dispatched, in order, once nothing
+    // of the view tree is held: an action may replace the screen (and the actions after it,
+    // which belonged to the screen that left, are dropped).
     void pointer(PointerPhase phase, Point at);
     void wheel(Point at, double dy);
     bool key(Key key);
@@ -96,6 +99,9 @@ private:
     void layoutTree(Tree& tree);
     void drawTree(Tree& tree, Layer& layer);
     void dispatchToCaptured(PointerPhase phase, Point at);
+    void dispatchPointer(PointerPhase phase, Point at);
+    void post(LayoutContext& ctx);
+    void performPosted();
     void writeTreeIfChanged();
 
     Options options_;
@@ -108,6 +114,9 @@ private:
     std::vector<Element> elements_;
     std::string lastTreeJson_;
     std::string capturedKey_;
+    // Actions fired by the input being dispatched, waiting for the dispatch to end.
+    std::vector<std::function<void()>> posted_;
+    std::uint64_t screensShown_ = 0;
     bool elementsStale_ = true;
     double nextFrame_ = 0;
     std::uint64_t redraws_ = 0;

@@ -114,8 +114,8 @@ public:
     // Scrolls by `dy` points (wheel); false when the view does not scroll.
     virtual bool scrollBy(double dy, LayoutContext& ctx) { (void)dy, (void)ctx; return false; }
     virtual Shortcut shortcut() const { return Shortcut::none; }
-    // Performs the view's action as a keyboard shortcut does.
-    virtual void activate() {}
+    // Performs the view's action as a keyboard shortcut does (posted to `ctx`, see perform).
+    virtual void activate(LayoutContext& ctx) { (void)ctx; }
 
     virtual Role role() const { return Role::none; }
     virtual std::string value() const { return {}; }
@@ -177,6 +177,13 @@ public:
     bool changed = false;
 
     void requestFrame(double at) { nextFrame = std::min(nextFrame, at); }
+
+    // A control's action, to run once the input that fired it has been dispatched: an action
+    // may replace the screen, and with it the view tree that is being walked.
+    void perform(std::function<void()> action) {
+        if (action) actions.push_back(std::move(action));
+    }
+    std::vector<std::function<void()>> actions;
 };
 
 // The canvas and the running state of one drawing pass.

@@ -1,11 +1,14 @@
 #include "platform/window/WindowHost.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 #include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <string_view>
 #include <thread>
 
 #include "platform/dispatch/Clock.h"
@@ -71,6 +74,25 @@ struct WindowHost::Impl {
     }
 };
 
+namespace {
+
+// The OpenGL driver (Mesa's swrast_dri.so and its kin) is unloaded with the window, and what it
+// leaks is then reported at exit from an unknown module that no suppression can name. Under
+// the leak checker it stays loaded, so its leaks carry its name (cmake/lsan.supp).
+void keepGlDriversLoadedForTheLeakChecker() {
+#if defined(__SANITIZE_ADDRESS__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.ends_with("_dri.so")) dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
+}
+
+}  // namespace
+
 std::optional<WindowHost> WindowHost::create(const WindowOptions& options, std::string* error) {
     auto fail = [error](const std::string& why) {
         if (error) *error = why + ": " + SDL_GetError();
@@ -99,6 +121,7 @@ std::optional<WindowHost> WindowHost::create(const WindowOptions& options, std::
         impl->sdlRenderer = SDL_CreateRenderer(impl->window, driverIndex("software"), SDL_RENDERER_SOFTWARE);
     }
     if (!impl->sdlRenderer) return fail("cannot create a renderer for the window");
+    keepGlDriversLoadedForTheLeakChecker();
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(impl->sdlRenderer, &info);
     impl->rendererName = info.name ? info.name : "";

@@ -37,12 +37,20 @@ void InputRouter::aimAtNearest(InputIntent& input, const GameWorld& world) {
     }
 }
 
-InputIntent InputRouter::intentForStep(const GameWorld& world, const SceneFit& scene) {
-    if (autopilot) return autopilot->update(world);
+InputIntent InputRouter::devicesIntent(const GameWorld& world, const SceneFit& scene) {
     InputIntent input;
     if (touch != nullptr) merge(input, touch->sample(world));
     merge(input, gamepad.poll(world));
     merge(input, keyboardMouse.poll(world, scene));
+    return input;
+}
+
+InputIntent InputRouter::intentForStep(const GameWorld& world, const SceneFit& scene) {
+    if (!autopilot) return devicesIntent(world, scene);
+    InputIntent input = autopilot->update(world);
+    // Pausing is the player's command, not the game's input: whoever plays, the player's
+    // devices can pause the run. Nothing else they give reaches the world.
+    input.pausePressed = devicesIntent(world, scene).pausePressed || input.pausePressed;
     return input;
 }
 

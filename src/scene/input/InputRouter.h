@@ -54,10 +54,15 @@ public:
     // distance when there is none.
     static void aimAtNearest(InputIntent& input, const GameWorld& world);
 
-    // The record of one world step, gathered in the fixed order: the autopilot's alone when
-    // there is one, otherwise the empty record merged with the on-screen controls (when
-    // present), the game controller, then the keyboard and mouse.
+    // The record of one world step, gathered in the fixed order: the autopilot's when there
+    // is one (with the devices' pause press, see below), otherwise the empty record merged
+    // with the on-screen controls (when present), the game controller, then the keyboard and
+    // mouse.
     InputIntent intentForStep(const GameWorld& world, const SceneFit& scene);
+
+private:
+    // The devices read and merged; with an autopilot only their pause press is used.
+    InputIntent devicesIntent(const GameWorld& world, const SceneFit& scene);
 };
 
 }  // namespace qv

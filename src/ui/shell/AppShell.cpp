@@ -198,7 +198,9 @@ int runQuorvale(int argc, const char* const* argv) {
     switcher.reset();
     navigator.reset();
     model.reset();
-    return exitStatus.value_or(0);
+    // A smoke run passes only by the status it gave itself, after writing its report; one
+    // whose window closed (or that was told to stop) before that has failed.
+    return exitStatus.value_or(options.smokeRun ? 1 : 0);
 }
 
 }  // namespace qv::ui

@@ -63,6 +63,29 @@ TEST(OffscreenFrame, TexturedSpriteIsStretchedAndFlipped) {
     }
 }
 
+TEST(OffscreenFrame, AnUnboundedScaleIsDrawnWithoutFault) {
+    const struct {
+        const char* name;
+        double xScale;
+        bool nothing;  // otherwise a grid of at most 64 x 64 pieces far beyond the frame
+    } cases[] = {
+        {"infinite", INFINITY, true},
+        {"minus infinite", -INFINITY, true},
+        {"NaN", NAN, true},
+        {"huge but finite", 1e30, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage stage({64, 64}, {0, 0, 1, 1});
+        auto s = colourSprite({1, 0, 0, 1}, {32, 32}, {32, 32});
+        s->xScale = c.xScale;
+        stage.scene->addChild(s);
+        const Bitmap frame = stage.draw();
+        ASSERT_EQ(frame.width(), 64);
+        if (c.nothing) expectNear(probe(frame, 32, 32), 0, 0, 255);
+    }
+}
+
 TEST(OffscreenFrame, ColourBlendFactorIsALerpTowardTheColour) {
     const Color grey{0.5, 0.5, 0.5, 1};
     for (double f : {0.0, 0.25, 0.5, 1.0}) {

@@ -79,5 +79,36 @@ TEST(UserDirs, PicturesFolderFallsBackToPicturesUnderHome) {
     EXPECT_EQ(UserDirs::picturesFolder([](const char*) { return std::optional<std::string>("relative"); }), std::nullopt);
 }
 
+TEST(UserDirs, AnAbsolutePicturesFolderInTheEnvironmentComesFirst) {
+    TempFolder dir;
+    const std::filesystem::path home = dir / "home";
+    std::filesystem::create_directories(home / "Pictures");
+    writeText(dir / "config" / "user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
+    const struct {
+        const char* what;
+        std::optional<std::string> exported;
+        bool withHome;
+        std::optional<std::filesystem::path> folder;
+    } cases[] = {
+        {"absolute", "/srv/photos", true, "/srv/photos"},
+        {"with a trailing slash and dot segments", "/srv/./photos/", true, "/srv/photos"},
+        {"without any home", "/srv/photos", false, "/srv/photos"},
+        {"relative: the file's", "Photos", true, home / "Bilder"},
+        {"empty: the file's", "", true, home / "Bilder"},
+        {"the home folder: the file's", home.string() + "/", true, home / "Bilder"},
+        {"not set: the file's", std::nullopt, true, home / "Bilder"},
+        {"relative and no home", "Photos", false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const EnvironmentReader base = dir.environment();
+        const EnvironmentReader env = [&](const char* name) -> std::optional<std::string> {
+            if (std::string(name) == "XDG_PICTURES_DIR") return c.exported;
+            if (std::string(name) == "HOME" && !c.withHome) return std::nullopt;
+            return base(name);
+        };
+        EXPECT_EQ(UserDirs::picturesFolder(env), c.folder) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace qv

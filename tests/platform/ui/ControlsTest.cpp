@@ -174,6 +174,73 @@ TEST(Toggles, FlipOnClick) {
     EXPECT_EQ(picked, 1);
 }
 
+// Every kind of control, each of whose actions replaces the screen twice over, as ending a
+// run and starting the next one does: the screen the input was dispatched to is gone before
+// the action returns.
+struct ReplacingScreen {
+    Screen s;
+    std::vector<std::string> log;
+
+    void replace(const std::string& by) {
+        log.push_back(by);
+        s.host.setScreen("between", [] { return text("between"); });
+        s.host.setScreen("next", [] { return text("next").id("next"); });
+    }
+    explicit ReplacingScreen(bool dialog) {
+        s.host.setScreen("first", [this, dialog] {
+            if (dialog) {
+                return confirmationDialog({.title = "Quit?",
+                                           .buttons = {{.title = "Quit Run",
+                                                        .kind = DialogButton::Kind::destructive,
+                                                        .action = [this] { replace("dialog"); },
+                                                        .identifier = "quit"}}});
+            }
+            return vstack({button([this] { replace("button"); }, plainLabel("GO")).keyboardShortcut(Shortcut::cancelAction).id("go"),
+                           toggle({.onChange = [this](bool) { replace("toggle"); }, .label = text("Shake")})
+                               .frame({.width = 300})
+                               .id("toggle"),
+                           segmentedPicker({.segments = {"A", "B"}, .onChange = [this](int) { replace("picker"); }})
+                               .frame({.width = 260})
+                               .id("picker"),
+                           slider({.value = 0.5,
+                                   .onChange = [this](double) { replace("slider"); },
+                                   .onEditingEnd = [this] { log.push_back("slider end"); }})
+                               .frame({.width = 218})
+                               .id("slider")});
+        });
+        s.host.update();
+    }
+};
+
+TEST(Actions, AnActionMayReplaceTheScreenItWasFiredOn) {
+    const struct {
+        const char* name;
+        bool dialog;
+        std::function<void(UiHost&)> input;
+    } cases[] = {
+        {"button", false, [](UiHost& h) { h.click("go"); }},
+        {"button", false, [](UiHost& h) { h.key(Key::escape); }},
+        {"toggle", false, [](UiHost& h) { h.click("toggle"); }},
+        {"picker", false, [](UiHost& h) {
+             const Element p = *h.find("picker");
+             h.clickAt({p.rect.x + p.rect.width * 0.75, p.center().y});
+         }},
+        {"slider", false, [](UiHost& h) { h.drag("slider", {60, 0}, 3); }},
+        {"dialog", true, [](UiHost& h) { h.click("quit"); }},
+        {"dialog", true, [](UiHost& h) { h.key(Key::returnKey); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReplacingScreen t(c.dialog);
+        c.input(t.s.host);
+        t.s.host.update();
+        EXPECT_EQ(t.s.host.screenName(), "next");
+        EXPECT_TRUE(t.s.host.find("next"));
+        // The first action replaced the screen: what else the input fired belonged to it.
+        EXPECT_EQ(t.log, std::vector<std::string>{c.name});
+    }
+}
+
 // A screen with a default and a cancel button, and optionally a confirmation on top.
 struct ShortcutScreen {
     Screen s;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -131,19 +132,35 @@ TEST_F(RouterFixture, OnScreenControlsComeFirstAndEveryButtonCounts) {
     EXPECT_TRUE(step.pausePressed);
 }
 
-TEST_F(RouterFixture, TheAutopilotReplacesEveryDevice) {
+TEST_F(RouterFixture, TheAutopilotReplacesEveryDeviceButThePlayerCanStillPause) {
     FixedTouch touch;
     router.touch = &touch;
     router.autopilot = Autopilot::init(Autopilot::Style::normal);
     Autopilot twin = Autopilot::init(Autopilot::Style::normal);
-    key(scancode::p);
-    pad.buttonA = true;
-    const InputIntent step = router.intentForStep(world, kFit);
-    EXPECT_EQ(step, twin.update(world));
-    EXPECT_EQ(touch.samples, 0);
-    // Nothing was polled: the key's latch and the controller's edge are still to come.
-    EXPECT_TRUE(router.keyboardMouse.latchPause);
-    EXPECT_FALSE(router.gamepad.previous[1]);
+    const struct {
+        const char* name;
+        std::function<void()> press;
+        bool pauses;
+    } cases[] = {
+        {"nothing", [] {}, false},
+        {"Escape", [this] { key(scancode::escape); }, true},
+        {"P", [this] { key(scancode::p); }, true},
+        {"the controller's menu button", [this] { pad.menu = true; }, true},
+        {"the controller's dodge and the keyboard's potion", [this] {
+             pad.buttonA = true;
+             key(scancode::f);
+         }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pad = {};
+        router.intentForStep(world, kFit);  // the controller's buttons up
+        twin.update(world);
+        c.press();
+        InputIntent expected = twin.update(world);
+        expected.pausePressed = c.pauses;
+        EXPECT_EQ(router.intentForStep(world, kFit), expected);
+    }
 }
 
 }  // namespace
