@@ -3,6 +3,7 @@
 #include <chrono>
 #include <random>
 
+#include "scene/RandomUuid.h"
 #include "world/Autopilot.h"
 
 namespace qv {

@@ -27,7 +27,4 @@ public:
     const GameWorld& world() const { return scene->world; }
 };
 
-// A random identifier (version 4) from the system's random source.
-Uuid randomUuid();
-
 }  // namespace qv

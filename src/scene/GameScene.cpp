@@ -1,6 +1,7 @@
 #include "scene/GameScene.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 
@@ -11,7 +12,7 @@
 #include "scene/CharacterNodes.h"
 #include "scene/FXSystem.h"
 #include "scene/ItemNodes.h"
-#include "scene/RunStamp.h"
+#include "scene/RandomUuid.h"
 #include "scene/hud/HUDNode.h"
 #include "scene/hud/TouchControlsNode.h"
 
@@ -212,8 +213,8 @@ void GameScene::checkRunEnd() {
     hasEnded = true;
     if (touchControls) touchControls->reset();
     if (onRunEnded) {
-        const RunStamp stamp = RunStamp::now();
-        onRunEnded(world.makeResult(stamp.date, stamp.id));
+        const Date date = std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now());
+        onRunEnded(world.makeResult(date, randomUuid()));
     }
 }
 
