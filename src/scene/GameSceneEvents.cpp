@@ -2,7 +2,6 @@
 // music changes, effects, floating texts, damage numbers, banners, trauma, hit-stop and slow
 // motion. The amounts below are tuning, one row per event kind.
 
-#include <cctype>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -13,6 +12,7 @@
 #include "art/Palette.h"
 #include "art/Sprites.h"
 #include "audio/AudioManager.h"
+#include "platform/canvas/TextCase.h"
 #include "platform/scene/LabelNode.h"
 #include "platform/scene/SpriteNode.h"
 #include "scene/CharacterNodes.h"
@@ -31,11 +31,6 @@ constexpr double kTextLift = 70;
 constexpr const char* kSeparator = " \u00B7 ";
 
 AudioManager& audio() { return AudioManager::shared(); }
-
-std::string upper(std::string text) {
-    for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return text;
-}
 
 std::string rarityName(Rarity rarity) {
     switch (rarity) {
@@ -306,7 +301,7 @@ void GameScene::present(const GameEvent& event) {
                 const RGB r = rgb(e.item.rarity);
                 fxs.burst(r, high ? 36 : 18, e.pos, 220, 0.6, 0.6);
                 fxs.ring(r, e.pos, 0.2, high ? 2.0 : 1.2, 0.4);
-                showBanner(upper(e.item.name), upper(rarityName(e.item.rarity)) + kSeparator + e.item.blurb, r,
+                showBanner(upperCased(e.item.name), upperCased(rarityName(e.item.rarity)) + kSeparator + e.item.blurb, r,
                            high ? 1.9 : 1.4);
             } else if constexpr (std::is_same_v<E, event::ChestOpened>) {
                 playSound(SFX::chest, 1, 0);
