@@ -1,4 +1,4 @@
-// links: qv_ui_screens qv_ui_title qv_ui_shell qv_ui_card qv_ui_kit qv_app qv_platform_ui qv_platform_scene qv_platform_canvas qv_platform_dispatch
+// links: qv_ui_screens qv_ui_title qv_ui_shell qv_ui_card qv_ui_kit qv_app qv_platform_ui qv_platform_scene qv_platform_canvas qv_platform_dispatch qv_lab_fixtures
 // The menu screens at 1280 x 800 through the interface host, as the window shows them.
 //
 //   screenRedraw/NAME     the screen's model changed: rebuild, layout and redraw of the
@@ -32,7 +32,7 @@
 #include "ui/screens/HistoryScreen.h"
 #include "ui/screens/LeaderboardScreen.h"
 #include "ui/screens/ResultsScreen.h"
-#include "ui/screens/ScreenFixture.h"
+#include "fixtures/ScreenFixture.h"
 #include "ui/screens/SettingsScreen.h"
 #include "ui/shell/RootView.h"
 #include "ui/title/TitleView.h"

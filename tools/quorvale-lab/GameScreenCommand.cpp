@@ -12,7 +12,7 @@
 #include "platform/scene/OffscreenTarget.h"
 #include "platform/ui/InterfaceScene.h"
 #include "scene/RunScene.h"
-#include "ui/screens/ScreenFixture.h"
+#include "fixtures/ScreenFixture.h"
 #include "ui/shell/GameContainer.h"
 
 namespace lab {

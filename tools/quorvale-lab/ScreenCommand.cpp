@@ -16,7 +16,7 @@
 #include "ui/screens/HistoryScreen.h"
 #include "ui/screens/LeaderboardScreen.h"
 #include "ui/screens/ResultsScreen.h"
-#include "ui/screens/ScreenFixture.h"
+#include "fixtures/ScreenFixture.h"
 #include "ui/screens/SettingsScreen.h"
 #include "ui/shell/AppNavigator.h"
 #include "ui/shell/RootView.h"
