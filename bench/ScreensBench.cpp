@@ -27,6 +27,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/LayerSprites.h"
 #include "platform/ui/UiHost.h"
+#include "ui/card/ShareCardRenderer.h"
 #include "ui/kit/NeonBackground.h"
 #include "ui/screens/ClassSelectScreen.h"
 #include "ui/screens/HistoryScreen.h"
@@ -60,7 +61,7 @@ struct Screens {
         fixture.addRuns(ScreenFixture::sampleRuns());
         fixture.navigator.result = ScreenFixture::sampleRuns()[1];
         fixture.navigator.isBest = true;
-        fixture.navigator.image = ShareImage::render(*fixture.navigator.result, true);
+        fixture.navigator.image = renderShareCard(*fixture.navigator.result, true);
         app.make();
         for (const RunResult& run : ScreenFixture::sampleRuns()) app.model->history().add(run);
         classSelect = std::make_unique<screens::ClassSelectScreen>(fixture.services());

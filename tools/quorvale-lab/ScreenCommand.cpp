@@ -10,13 +10,14 @@
 #include "SceneRun.h"
 #include "ScreenState.h"
 #include "app/GameContext.h"
+#include "fixtures/ScreenFixture.h"
 #include "platform/ui/UiHost.h"
+#include "ui/card/ShareCardRenderer.h"
 #include "ui/kit/NeonBackground.h"
 #include "ui/screens/ClassSelectScreen.h"
 #include "ui/screens/HistoryScreen.h"
 #include "ui/screens/LeaderboardScreen.h"
 #include "ui/screens/ResultsScreen.h"
-#include "fixtures/ScreenFixture.h"
 #include "ui/screens/SettingsScreen.h"
 #include "ui/shell/AppNavigator.h"
 #include "ui/shell/RootView.h"
@@ -109,7 +110,7 @@ int screenCommand(const std::vector<std::string>& argv) {
     fixture.navigator.result = state.run == "practiceDeath" ? sample[2] : sample[1];
     fixture.navigator.isBest = state.run == "dailyVictory";
     if (state.run != "noCard") {
-        fixture.navigator.image = qv::ShareImage::render(*fixture.navigator.result, fixture.navigator.isBest);
+        fixture.navigator.image = qv::renderShareCard(*fixture.navigator.result, fixture.navigator.isBest);
     }
     if (state.history == "sample") fixture.addRuns(sample);
     if (state.service == "signedIn") scriptSignedIn(fixture);

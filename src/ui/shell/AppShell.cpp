@@ -21,7 +21,7 @@
 #include "platform/ui/SdlInput.h"
 #include "platform/ui/UiHost.h"
 #include "platform/window/WindowHost.h"
-#include "ui/card/ShareImage.h"
+#include "ui/card/ShareCardRenderer.h"
 #include "ui/kit/NeonBackground.h"
 #include "ui/shell/AppNavigator.h"
 #include "ui/shell/GameContainer.h"
@@ -41,7 +41,7 @@ AppModel::Services makeServices(MainQueue& queue, AudioManager& audio, std::opti
     AppModel::Services services;
     services.queue = &queue;
     services.sounds = AppSounds::of(audio);
-    services.renderShareCard = ShareImage::render;
+    services.renderShareCard = qv::renderShareCard;
     services.exitProcess = [&exitStatus](int status) { exitStatus = status; };
     services.reportError = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
     return services;
