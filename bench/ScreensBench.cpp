@@ -23,6 +23,7 @@
 
 #include "../tests/app/AppModelFixture.h"
 #include "app/GameContext.h"
+#include "fixtures/ScreenFixture.h"
 #include "platform/scene/OffscreenTarget.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/LayerSprites.h"
@@ -33,9 +34,8 @@
 #include "ui/screens/HistoryScreen.h"
 #include "ui/screens/LeaderboardScreen.h"
 #include "ui/screens/ResultsScreen.h"
-#include "fixtures/ScreenFixture.h"
 #include "ui/screens/SettingsScreen.h"
-#include "ui/shell/RootView.h"
+#include "ui/shell/ScreenContent.h"
 #include "ui/title/TitleView.h"
 
 namespace {
@@ -84,7 +84,7 @@ struct Screens {
     std::unique_ptr<view::UiHost> show(const std::string& name, bool backdrop) {
         auto host = std::make_unique<view::UiHost>(view::UiHost::Options{.windowPoints = kWindow, .clock = uiClock.clock()});
         // The shell's backdrop for the title: the neon grid in magenta, on its own timeline.
-        if (backdrop) host->setBackground([this] { return ui::RootView::background(*app.model, false); });
+        if (backdrop) host->setBackground([this] { return ui::screenBackdrop(*app.model, false); });
         host->setScreen(name, body(name), false);
         host->update();
         for (int i = 0; i < 240 && host->nextFrameTime() <= uiClock.now(); ++i) {

@@ -20,7 +20,7 @@
 #include "ui/screens/ResultsScreen.h"
 #include "ui/screens/SettingsScreen.h"
 #include "ui/shell/AppNavigator.h"
-#include "ui/shell/RootView.h"
+#include "ui/shell/ScreenContent.h"
 #include "ui/shell/ScreenSwitcher.h"
 
 namespace lab {
@@ -133,7 +133,7 @@ int screenCommand(const std::vector<std::string>& argv) {
     std::unique_ptr<ResultsScreen> results;
     if (name == "title") {
         title = std::make_unique<TitleFixture>(fixture, host);
-        background(qv::ui::RootView::accentColor(*title->model));
+        background(qv::ui::screenAccentColor(*title->model));
     } else if (name == "classSelect") {
         classSelect = std::make_unique<ClassSelectScreen>(fixture.services());
         background(qv::Palette::magentaColor);

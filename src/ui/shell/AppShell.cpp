@@ -26,8 +26,8 @@
 #include "ui/shell/AppNavigator.h"
 #include "ui/shell/GameContainer.h"
 #include "ui/shell/PerformanceReport.h"
-#include "ui/shell/RootView.h"
 #include "ui/shell/RunCommands.h"
+#include "ui/shell/ScreenContent.h"
 #include "ui/shell/ScreenSwitcher.h"
 
 namespace qv::ui {
@@ -110,7 +110,7 @@ int runQuorvale(int argc, const char* const* argv) {
     auto model = std::make_unique<AppModel>(options, AppStores::open(options, {&audio, {}}, queue),
                                             makeServices(queue, audio, exitStatus));
     const bool reduceMotion = kit::reduceMotionFromEnvironment();
-    ui.setBackground([&model, reduceMotion] { return RootView::background(*model, reduceMotion); });
+    ui.setBackground([&model, reduceMotion] { return screenBackdrop(*model, reduceMotion); });
     // The screens reach the model through the navigator; both go before the model.
     auto navigator = std::make_unique<AppNavigator>(
         *model, queue,
@@ -120,7 +120,7 @@ int runQuorvale(int argc, const char* const* argv) {
                                                      [&game] { return game ? game->body() : view::emptyView(); });
     auto showScreen = [&](bool animated) {
         if (options.smokeRun) {
-            if (ui.screenName() != "smoke") ui.setScreen("smoke", [] { return RootView::smokeRunView(); }, false);
+            if (ui.screenName() != "smoke") ui.setScreen("smoke", [] { return smokeRunView(); }, false);
             return;
         }
         switcher->update(animated);
@@ -138,11 +138,11 @@ int runQuorvale(int argc, const char* const* argv) {
     hub.monitors.add([&model, &hasFocus](const InputEvent& event) -> std::optional<InputEvent> {
         if (event.type == InputEvent::Type::focusLost && hasFocus) {
             hasFocus = false;
-            RootView::handleFocus(*model, false);
+            followWindowFocus(*model, false);
         }
         if (event.type == InputEvent::Type::focusGained) {
             hasFocus = true;
-            RootView::handleFocus(*model, true);
+            followWindowFocus(*model, true);
         }
         return RunCommands::filter(event, *model);
     });
@@ -190,7 +190,7 @@ int runQuorvale(int argc, const char* const* argv) {
         if (!reportedStart && shown == &interface) mark("first frame");
         reportedStart = true;
         const FrameTiming& timing = host->frameTimings().back();
-        report.frame(RootView::screenName(model->screen()) + (model->isPaused() ? " (paused)" : ""), timing.work,
+        report.frame(screenName(model->screen()) + (model->isPaused() ? " (paused)" : ""), timing.work,
                      timing.period);
     }
     redraw.cancel();
