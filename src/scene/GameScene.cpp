@@ -1,14 +1,12 @@
 #include "scene/GameScene.h"
 
 #include <algorithm>
-#include <chrono>
 #include <climits>
 #include <cmath>
 
 #include "art/Drawing.h"
 #include "art/Palette.h"
 #include "art/Sprites.h"
-#include "platform/dispatch/BackgroundWorker.h"
 #include "scene/CharacterNodes.h"
 #include "scene/FXSystem.h"
 #include "scene/ItemNodes.h"
@@ -30,11 +28,12 @@ double wave(double u, double p) {
 
 }  // namespace
 
-GameScene::GameScene(GameWorld w, SceneOptions o, StepInput i)
+GameScene::GameScene(GameWorld w, SceneOptions o, StepInput i, SceneServices s)
     : Scene({kWorldWidth, kWorldHeight}),
       world(std::move(w)),
       options(std::move(o)),
       input(std::move(i)),
+      services(std::move(s)),
       worldNode(std::make_shared<Node>()),
       backdrop(std::make_shared<SpriteNode>()),
       roomSprite(std::make_shared<SpriteNode>()),
@@ -213,8 +212,7 @@ void GameScene::checkRunEnd() {
     hasEnded = true;
     if (touchControls) touchControls->reset();
     if (onRunEnded) {
-        const Date date = std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now());
-        onRunEnded(world.makeResult(date, randomUuid()));
+        onRunEnded(world.makeResult(services.now ? services.now() : Date{}, randomUuid()));
     }
 }
 

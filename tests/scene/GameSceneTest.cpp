@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "SceneFixture.h"
+
 #include "scene/GameScene.h"
 #include "scene/RunScene.h"
 #include "scene/hud/HUDNode.h"
@@ -304,7 +306,7 @@ TEST(WholeRun, PlayedThroughTheSceneEndsAsTheHeadlessRun) {
     config.seed = 3;
     config.playerClass = PlayerClass::archer;
     const HeadlessRun headless = HeadlessRun::autopilot(config, false, HeadlessRun::kDefaultMaxSteps);
-    auto scene = makeAutopilotScene(config, SceneOptions{});
+    auto scene = makeAutopilotScene(config, SceneOptions{}, contextServices());
     scene->setUp();
     while (!scene->hasEnded && scene->stepsSimulated < HeadlessRun::kDefaultMaxSteps) scene->tick(kStep);
     ASSERT_TRUE(scene->hasEnded);

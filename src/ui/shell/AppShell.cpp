@@ -37,10 +37,13 @@ namespace {
 constexpr int kWindowWidth = 1280, kWindowHeight = 800;
 constexpr int kMinimumWidth = 960, kMinimumHeight = 600;
 
-AppModel::Services makeServices(MainQueue& queue, AudioManager& audio, std::optional<int>& exitStatus) {
+AppModel::Services makeServices(MainQueue& queue, BackgroundWorker& worker, AudioManager& audio,
+                                std::optional<int>& exitStatus) {
     AppModel::Services services;
     services.queue = &queue;
     services.sounds = AppSounds::of(audio);
+    services.sceneSounds = &audio;
+    services.worker = &worker;
     services.renderShareCard = qv::renderShareCard;
     services.exitProcess = [&exitStatus](int status) { exitStatus = status; };
     services.reportError = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
@@ -79,7 +82,7 @@ int runQuorvale(int argc, const char* const* argv) {
     std::optional<int> exitStatus;
 
     if (options.smokeRun && hasNoDisplay()) {
-        AppModel model(options, AppStores::open(options, {&audio, {}}, queue), makeServices(queue, audio, exitStatus));
+        AppModel model(options, AppStores::open(options, {&audio, {}}, queue), makeServices(queue, context.dispatch().worker(), audio, exitStatus));
         return runWithoutWindow(model, queue, exitStatus);
     }
 
@@ -108,7 +111,7 @@ int runQuorvale(int argc, const char* const* argv) {
     std::unique_ptr<GameContainer> game;
 
     auto model = std::make_unique<AppModel>(options, AppStores::open(options, {&audio, {}}, queue),
-                                            makeServices(queue, audio, exitStatus));
+                                            makeServices(queue, context.dispatch().worker(), audio, exitStatus));
     const bool reduceMotion = kit::reduceMotionFromEnvironment();
     ui.setBackground([&model, reduceMotion] { return screenBackdrop(*model, reduceMotion); });
     // The screens reach the model through the navigator; both go before the model.
