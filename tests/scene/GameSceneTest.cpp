@@ -1,7 +1,9 @@
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -210,6 +212,23 @@ TEST(RunEnd, ReportedOnceAfterTheOutcomesDelay) {
         for (int i = 0; i < 30; ++i) s.scene->tick(kStep);
         EXPECT_EQ(calls, 1);
     }
+}
+
+TEST(RunEnd, TheResultIsDatedByTheClockTheSceneWasHandedWithANewId) {
+    const Date handed = Date{} + std::chrono::hours(24 * 20800);
+    std::vector<RunResult> results;
+    for (int i = 0; i < 2; ++i) {
+        ScriptedScene s;
+        s.scene->services.now = [handed] { return handed; };
+        s.scene->onRunEnded = [&](const RunResult& r) { results.push_back(r); };
+        s.scene->world.forceDeath();
+        s.scene->world.outcomeTime = 1.7;
+        s.scene->tick(kStep);
+    }
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].date, handed);
+    EXPECT_EQ(results[1].date, handed);
+    EXPECT_NE(results[0].id, results[1].id);
 }
 
 TEST(RunEnd, WithoutACallbackStillEnds) {
