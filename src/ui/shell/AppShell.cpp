@@ -14,7 +14,6 @@
 #include "audio/AudioManager.h"
 #include "platform/dispatch/MainQueue.h"
 #include "platform/input/InputHub.h"
-#include "platform/input/SdlInput.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/InterfaceScene.h"
@@ -152,12 +151,10 @@ int runQuorvale(int argc, const char* const* argv) {
     const GameViewPlace gamePlace{&hub.monitors, [&host] { return host->windowId(); }, [&host] { return host->viewSize(); }};
     Scene* shown = nullptr;
     host->setEventHandler([&](const SDL_Event& e) {
-        const std::optional<InputEvent> event = inputEventFrom(e);
-        const std::optional<InputEvent> left = hub.handle(e);
-        if (event && !left) return;  // taken by a command or by the game
-        // The interface: the menus, or over the game its pause menu (the game's reader lets
-        // everything through while the run is paused).
-        view::dispatchSdlEvent(ui, e);
+        // What a command or the game did not take goes to the interface: the menus, or over
+        // the game its pause menu (the game's reader lets everything through while the run is
+        // paused).
+        if (hub.passesOn(e)) view::dispatchSdlEvent(ui, e);
     });
 
     mark("model");
