@@ -146,13 +146,3 @@ Bitmap Canvas::takeBitmap() && {
 }
 
 }  // namespace qv
-
-// Fontconfig and Pango keep process-wide caches that are never freed, and so do the display
-// libraries under a window (D-Bus, X11, Mesa's GL); under the leak checker of sanitised builds
-// those would drown real leaks.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libpango-1.0.so\nleak:libpangoft2-1.0.so\nleak:libpangocairo-1.0.so\n"
-           "leak:libharfbuzz.so\nleak:libglib-2.0.so\nleak:libgobject-2.0.so\n"
-           "leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb.so\nleak:libGLX_mesa.so\nleak:swrast_dri.so\n"
-           "leak:libLLVM\n";
-}
