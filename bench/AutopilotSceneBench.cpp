@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "ContextServices.h"
 #include "app/GameContext.h"
 #include "platform/scene/OffscreenTarget.h"
 #include "scene/RunScene.h"
@@ -36,7 +37,7 @@ void worstFrame(benchmark::State& state) {
     double worst = 0, total = 0, setUpTime = 0;
     std::int64_t rooms = 0, count = 0;
     for (auto _ : state) {
-        auto scene = qv::makeAutopilotScene(runConfig(), qv::SceneOptions{});
+        auto scene = qv::makeAutopilotScene(runConfig(), qv::SceneOptions{}, bench::contextServices());
         auto start = std::chrono::steady_clock::now();
         scene->presentIn({1280, 720});
         setUpTime = std::max(setUpTime, msSince(start));
@@ -64,7 +65,7 @@ BENCHMARK(worstFrame)->Arg(3600)->Iterations(1)->Unit(benchmark::kMillisecond)->
 void setUp(benchmark::State& state) {
     qv::GameContext context;  // the shared objects the game draws and plays with
     for (auto _ : state) {
-        auto scene = qv::makeAutopilotScene(runConfig(), qv::SceneOptions{});
+        auto scene = qv::makeAutopilotScene(runConfig(), qv::SceneOptions{}, bench::contextServices());
         scene->presentIn({1280, 720});
         benchmark::DoNotOptimize(scene->roomSprite->texture);
     }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "ContextServices.h"
 #include "art/Drawing.h"
 #include "art/Palette.h"
 #include "art/Sprites.h"
@@ -26,7 +27,7 @@ struct BusyScene {
         qv::RunConfig config;
         config.seed = 1;
         config.playerClass = qv::PlayerClass::archer;
-        scene = qv::makeAutopilotScene(config, qv::SceneOptions{});
+        scene = qv::makeAutopilotScene(config, qv::SceneOptions{}, contextServices());
         scene->presentIn({1280, 720});
         scene->setUp();
         const qv::TextureRef textures[] = {

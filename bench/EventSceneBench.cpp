@@ -13,6 +13,7 @@
 #include <chrono>
 #include <vector>
 
+#include "ContextServices.h"
 #include "app/GameContext.h"
 #include "platform/scene/OffscreenTarget.h"
 #include "scene/FXSystem.h"
@@ -28,7 +29,7 @@ qv::RunConfig bossRun() {
 }
 
 std::shared_ptr<qv::GameScene> sceneAtTheBoss() {
-    auto scene = qv::makeAutopilotScene(bossRun(), qv::SceneOptions{});
+    auto scene = qv::makeAutopilotScene(bossRun(), qv::SceneOptions{}, bench::contextServices());
     scene->presentIn({1280, 720});
     for (int f = 0; f < 20000 && !scene->world.boss && !scene->hasEnded; ++f) qv::runOneFrame(*scene);
     return scene;

@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "ContextServices.h"
 #include "app/GameContext.h"
 #include "platform/scene/OffscreenTarget.h"
 #include "platform/scene/Scene.h"
@@ -24,7 +25,7 @@ void hudUpdateBossFight(benchmark::State& state) {
     qv::RunConfig config;
     config.seed = 1;
     config.playerClass = qv::PlayerClass::archer;
-    auto scene = qv::makeAutopilotScene(config, {});
+    auto scene = qv::makeAutopilotScene(config, {}, bench::contextServices());
     scene->presentIn({1280, 720});
     qv::runFramesUntilStep(*scene, 3300, 20000);
     qv::GameWorld world = scene->world;

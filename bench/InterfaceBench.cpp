@@ -1,11 +1,11 @@
-// links: qv_platform_ui qv_platform_canvas qv_platform_dispatch
+// links: qv_platform_ui qv_platform_canvas qv_platform_dispatch qv_lab_fixtures
 // The interface layer on a menu screen at 1280 x 800: a full rebuild, layout and redraw (what
 // a change of the model costs), the layout alone, the redraw alone, and an update at rest.
 
 #include <benchmark/benchmark.h>
 
 #include "platform/dispatch/Clock.h"
-#include "platform/ui/SampleScreen.h"
+#include "fixtures/SampleScreen.h"
 #include "platform/ui/UiHost.h"
 
 namespace {

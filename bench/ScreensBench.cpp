@@ -1,4 +1,4 @@
-// links: qv_ui_screens qv_ui_title qv_ui_shell qv_ui_card qv_ui_kit qv_app qv_platform_ui qv_platform_scene qv_platform_canvas qv_platform_dispatch
+// links: qv_ui_screens qv_ui_title qv_ui_shell qv_ui_card qv_ui_kit qv_app qv_platform_ui qv_platform_scene qv_platform_canvas qv_platform_dispatch qv_lab_fixtures
 // The menu screens at 1280 x 800 through the interface host, as the window shows them.
 //
 //   screenRedraw/NAME     the screen's model changed: rebuild, layout and redraw of the
@@ -23,18 +23,19 @@
 
 #include "../tests/app/AppModelFixture.h"
 #include "app/GameContext.h"
+#include "fixtures/ScreenFixture.h"
 #include "platform/scene/OffscreenTarget.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/LayerSprites.h"
 #include "platform/ui/UiHost.h"
+#include "ui/card/ShareCardRenderer.h"
 #include "ui/kit/NeonBackground.h"
 #include "ui/screens/ClassSelectScreen.h"
 #include "ui/screens/HistoryScreen.h"
 #include "ui/screens/LeaderboardScreen.h"
 #include "ui/screens/ResultsScreen.h"
-#include "ui/screens/ScreenFixture.h"
 #include "ui/screens/SettingsScreen.h"
-#include "ui/shell/RootView.h"
+#include "ui/shell/ScreenContent.h"
 #include "ui/title/TitleView.h"
 
 namespace {
@@ -60,7 +61,7 @@ struct Screens {
         fixture.addRuns(ScreenFixture::sampleRuns());
         fixture.navigator.result = ScreenFixture::sampleRuns()[1];
         fixture.navigator.isBest = true;
-        fixture.navigator.image = ShareImage::render(*fixture.navigator.result, true);
+        fixture.navigator.image = renderShareCard(*fixture.navigator.result, true);
         app.make();
         for (const RunResult& run : ScreenFixture::sampleRuns()) app.model->history().add(run);
         classSelect = std::make_unique<screens::ClassSelectScreen>(fixture.services());
@@ -83,7 +84,7 @@ struct Screens {
     std::unique_ptr<view::UiHost> show(const std::string& name, bool backdrop) {
         auto host = std::make_unique<view::UiHost>(view::UiHost::Options{.windowPoints = kWindow, .clock = uiClock.clock()});
         // The shell's backdrop for the title: the neon grid in magenta, on its own timeline.
-        if (backdrop) host->setBackground([this] { return ui::RootView::background(*app.model, false); });
+        if (backdrop) host->setBackground([this] { return ui::screenBackdrop(*app.model, false); });
         host->setScreen(name, body(name), false);
         host->update();
         for (int i = 0; i < 240 && host->nextFrameTime() <= uiClock.now(); ++i) {

@@ -4,7 +4,7 @@
 #include "app/GameContext.h"
 #include "platform/canvas/Canvas.h"
 #include "ui/card/ShareCardView.h"
-#include "ui/card/ShareImage.h"
+#include "ui/card/ShareCardRenderer.h"
 #include "ui/kit/KitSheet.h"
 #include "ui/kit/NeonBackground.h"
 #include "ui/kit/Paint.h"
@@ -30,7 +30,7 @@ qv::RunResult sampleResult() {
 void BM_ShareCard(benchmark::State& state) {
     qv::GameContext context;  // the shared objects the game draws and plays with
     const qv::RunResult result = sampleResult();
-    for (auto _ : state) benchmark::DoNotOptimize(qv::ShareImage::render(result, true));
+    for (auto _ : state) benchmark::DoNotOptimize(qv::renderShareCard(result, true));
 }
 BENCHMARK(BM_ShareCard)->Unit(benchmark::kMillisecond);
 
@@ -80,8 +80,8 @@ namespace {
 // The card's PNG encoding alone.
 void BM_ShareCardPng(benchmark::State& state) {
     qv::GameContext context;  // the shared objects the game draws and plays with
-    const auto image = qv::ShareImage::render(sampleResult(), true);
-    for (auto _ : state) benchmark::DoNotOptimize(qv::ShareImage::encodePNG(image->image()));
+    const auto image = qv::renderShareCard(sampleResult(), true);
+    for (auto _ : state) benchmark::DoNotOptimize(qv::encodeShareCardPng(image->image()));
 }
 BENCHMARK(BM_ShareCardPng)->Unit(benchmark::kMillisecond);
 

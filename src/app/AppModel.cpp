@@ -3,6 +3,7 @@
 #include <chrono>
 #include <random>
 
+#include "scene/RandomUuid.h"
 #include "world/Autopilot.h"
 
 namespace qv {
@@ -139,7 +140,8 @@ void AppModel::startRun(RunMode mode, PlayerClass playerClass, TrailStyle trail)
     config.assist = options_.assist;
     config.fragile = options_.fragile;
 
-    auto fresh = std::make_unique<RunSession>(config, std::move(sceneOptions), std::move(autopilot));
+    auto fresh = std::make_unique<RunSession>(config, std::move(sceneOptions), std::move(autopilot),
+                                              SceneServices{services_.sceneSounds, services_.queue, services_.worker, services_.now});
     // Both callbacks come from inside the scene's frame: the model hears of them on a later turn.
     fresh->scene->onRunEnded = [weak = std::weak_ptr<AppModel*>(self_), queue = services_.queue](const RunResult& result) {
         if (!queue) return;

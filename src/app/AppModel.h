@@ -34,6 +34,9 @@
 
 namespace qv {
 
+class AudioManager;
+class BackgroundWorker;
+
 class AppModel {
 public:
     enum class Screen { title, classSelect, playing, results, history, settings, leaderboard };
@@ -42,6 +45,10 @@ public:
     struct Services {
         MainQueue* queue = nullptr;
         AppSounds sounds = AppSounds::silent();
+        // What a run's scene is handed besides the queue and the clock here: its sound player
+        // and the worker that draws its room pictures.
+        AudioManager* sceneSounds = nullptr;
+        BackgroundWorker* worker = nullptr;
         // The current date (UTC) for today's daily and run results.
         std::function<Date()> now;
         // Monotonic seconds for the smoke run's limit and timing.

@@ -3,6 +3,7 @@
 #include "art/ArtContext.h"
 #include "audio/AudioContext.h"
 #include "platform/dispatch/DispatchContext.h"
+#include "scene/SceneServices.h"
 
 namespace qv {
 
@@ -14,9 +15,10 @@ struct GameContextOptions {
 // The owner of every long-lived object of the game, one layer after another in the order
 // they depend on each other: the main queue and the worker, the sound, the pictures. Members
 // are torn down in reverse, each layer stopping its own threads and devices first, and all
-// of it before SDL quits. While it lives, the accessors callers know (MainQueue::main(),
-// BackgroundWorker::shared(), AudioManager::shared(), Sprites::textureCache()) reach its
-// members; only one lives at a time.
+// of it before SDL quits. While it lives, the art and audio layers' own accessors
+// (MainQueue::main(), BackgroundWorker::shared(), AudioManager::shared(),
+// Sprites::textureCache()) reach its members; only one lives at a time. The layers above
+// never call them: they are handed what they use (sceneServices, the model's services).
 //
 // A layer built later adds its own owner class as a member below those it uses.
 class GameContext {
@@ -28,6 +30,10 @@ public:
     DispatchContext& dispatch() { return dispatch_; }
     AudioContext& audio() { return audio_; }
     ArtContext& art() { return art_; }
+
+    // What a run's scene is handed from here: the sound manager, the main queue and the
+    // worker, with the clock given.
+    SceneServices sceneServices(std::function<Date()> now = {});
 
 private:
     DispatchContext dispatch_;

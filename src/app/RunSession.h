@@ -5,6 +5,7 @@
 
 #include "scene/GameScene.h"
 #include "scene/SceneOptions.h"
+#include "scene/SceneServices.h"
 #include "scene/input/InputRouter.h"
 #include "world/Autopilot.h"
 #include "world/RunConfig.h"
@@ -16,7 +17,8 @@ namespace qv {
 // input sources. Nothing is presented here; the game view or the smoke run does that.
 class RunSession {
 public:
-    RunSession(RunConfig config, SceneOptions sceneOptions, std::optional<Autopilot> autopilot);
+    RunSession(RunConfig config, SceneOptions sceneOptions, std::optional<Autopilot> autopilot,
+               SceneServices sceneServices = {});
 
     const Uuid id;  // new for every session: a new run always gets a fresh game view
     const RunConfig config;
@@ -26,8 +28,5 @@ public:
     GameWorld& world() { return scene->world; }
     const GameWorld& world() const { return scene->world; }
 };
-
-// A random identifier (version 4) from the system's random source.
-Uuid randomUuid();
 
 }  // namespace qv

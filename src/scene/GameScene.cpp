@@ -7,11 +7,10 @@
 #include "art/Drawing.h"
 #include "art/Palette.h"
 #include "art/Sprites.h"
-#include "platform/dispatch/BackgroundWorker.h"
 #include "scene/CharacterNodes.h"
 #include "scene/FXSystem.h"
 #include "scene/ItemNodes.h"
-#include "scene/RunStamp.h"
+#include "scene/RandomUuid.h"
 #include "scene/hud/HUDNode.h"
 #include "scene/hud/TouchControlsNode.h"
 
@@ -29,11 +28,12 @@ double wave(double u, double p) {
 
 }  // namespace
 
-GameScene::GameScene(GameWorld w, SceneOptions o, StepInput i)
+GameScene::GameScene(GameWorld w, SceneOptions o, StepInput i, SceneServices s)
     : Scene({kWorldWidth, kWorldHeight}),
       world(std::move(w)),
       options(std::move(o)),
       input(std::move(i)),
+      services(std::move(s)),
       worldNode(std::make_shared<Node>()),
       backdrop(std::make_shared<SpriteNode>()),
       roomSprite(std::make_shared<SpriteNode>()),
@@ -212,8 +212,7 @@ void GameScene::checkRunEnd() {
     hasEnded = true;
     if (touchControls) touchControls->reset();
     if (onRunEnded) {
-        const RunStamp stamp = RunStamp::now();
-        onRunEnded(world.makeResult(stamp.date, stamp.id));
+        onRunEnded(world.makeResult(services.now ? services.now() : Date{}, randomUuid()));
     }
 }
 

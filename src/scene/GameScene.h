@@ -31,6 +31,7 @@
 #include "platform/scene/SpriteNode.h"
 #include "scene/SafeInsets.h"
 #include "scene/SceneOptions.h"
+#include "scene/SceneServices.h"
 #include "scene/StepInput.h"
 #include "world/Dungeon.h"
 #include "world/GameEvent.h"
@@ -48,9 +49,6 @@ class EnemyNode;
 class ProjectileNode;
 class PickupNode;
 class HazardNode;
-class BackgroundWorker;
-class MainQueue;
-
 // A door sprite of the shown room and the look its texture shows.
 struct DoorNodeEntry {
     Door door;
@@ -73,7 +71,7 @@ public:
     static constexpr double kSlowMotionFactor = 0.35;
 
     // Gives every field its value; builds no nodes (set-up does).
-    GameScene(GameWorld world, SceneOptions options, StepInput input);
+    GameScene(GameWorld world, SceneOptions options, StepInput input, SceneServices services = {});
     ~GameScene() override;
     GameScene() = delete;
 
@@ -81,6 +79,8 @@ public:
     GameWorld world;
     const SceneOptions options;
     StepInput input;
+    // The sound player, queue, worker and clock the scene was made with.
+    SceneServices services;
     std::function<void(const RunResult&)> onRunEnded;
     std::function<void()> onPauseRequested;
     bool isGamePaused = false;
@@ -168,12 +168,8 @@ public:
     static void drawBackdrop(Canvas& ctx);
     static constexpr std::size_t kRoomCacheSize = 5;
 
-    // Where background room pictures are drawn and handed back; the shared ones when unset.
-    BackgroundWorker* roomWorker = nullptr;
-    MainQueue* roomResults = nullptr;
-    // Helps draw a room picture the main thread needs at once, in bands; the scene's own
-    // small pool when unset.
-    BackgroundWorker* bandWorker = nullptr;
+    // A room picture the main thread needs at once is drawn in this many bands, the
+    // services' worker helping.
     static constexpr int kRoomPictureBands = 12;
     // Draws one room picture (RoomArt::floorImage when unset); tests hand in failures.
     std::function<std::optional<Bitmap>(const Room&, double)> roomPainter;
@@ -193,7 +189,6 @@ private:
     void haptic() const;
     void syncDoors();
     std::optional<Bitmap> paintRoomPictureNow(const Room& room, double scale);
-    std::unique_ptr<BackgroundWorker> ownBandWorker_;
     // Background results hold this weakly: a result that comes back after the scene is gone
     // is dropped.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

@@ -2,7 +2,6 @@
 // music changes, effects, floating texts, damage numbers, banners, trauma, hit-stop and slow
 // motion. The amounts below are tuning, one row per event kind.
 
-#include <cctype>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -13,12 +12,12 @@
 #include "art/Palette.h"
 #include "art/Sprites.h"
 #include "audio/AudioManager.h"
+#include "platform/canvas/TextCase.h"
 #include "platform/scene/LabelNode.h"
 #include "platform/scene/SpriteNode.h"
 #include "scene/CharacterNodes.h"
 #include "scene/FXSystem.h"
 #include "scene/GameScene.h"
-#include "scene/Haptics.h"
 #include "scene/hud/HUDNode.h"
 #include "world/GameEvent.h"
 
@@ -29,13 +28,6 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr double kTextLift = 70;
 constexpr const char* kSeparator = " \u00B7 ";
-
-AudioManager& audio() { return AudioManager::shared(); }
-
-std::string upper(std::string text) {
-    for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return text;
-}
 
 std::string rarityName(Rarity rarity) {
     switch (rarity) {
@@ -108,7 +100,7 @@ void GameScene::playSound(SFX sfx, float volume, double throttle) {
         if (it != soundThrottle.end() && it->second > 0) return;
         soundThrottle[sfx] = throttle;
     }
-    audio().play(sfx, volume);
+    if (services.sounds) services.sounds->play(sfx, volume);
 }
 
 void GameScene::showDamageNumber(std::int64_t amount, bool crit, Vec2 position, RGB colour) {
@@ -147,9 +139,8 @@ void GameScene::addTrauma(double amount) {
 
 void GameScene::startHitStop(double seconds) { hitStop = std::max(hitStop, seconds); }
 
-void GameScene::haptic() const {
-    if (options.haptics) (void)Haptics::shared();
-}
+// The game gives no haptic feedback on this platform: the option is kept, and nothing is felt.
+void GameScene::haptic() const {}
 
 void GameScene::handleEvents() {
     if (world.events.empty()) return;
@@ -281,7 +272,7 @@ void GameScene::present(const GameEvent& event) {
             } else if constexpr (std::is_same_v<E, event::CoinCollected>) {
                 coinChain += 1;
                 coinChainTimer = kCoinChainWindow;
-                audio().playCoin(static_cast<int>(std::min<std::int64_t>(coinChain, std::numeric_limits<int>::max())));
+                if (services.sounds) services.sounds->playCoin(static_cast<int>(std::min<std::int64_t>(coinChain, std::numeric_limits<int>::max())));
                 fxs.sparks(Palette::gold, 4, e.pos);
             } else if constexpr (std::is_same_v<E, event::HeartCollected>) {
                 playSound(SFX::heart, 1, 0);
@@ -297,7 +288,7 @@ void GameScene::present(const GameEvent& event) {
                 fxs.ring(Palette::gold, e.pos, 0.2, 1.8, 0.45);
                 showBanner("KEY ACQUIRED", "The boss door can now be opened", Palette::gold, 1.4);
             } else if constexpr (std::is_same_v<E, event::LootCollected>) {
-                audio().playLoot(e.item.rarity);
+                if (services.sounds) services.sounds->playLoot(e.item.rarity);
                 const bool high = e.item.rarity == Rarity::epic || e.item.rarity == Rarity::legendary;
                 if (high) {
                     addTrauma(0.2);
@@ -306,7 +297,7 @@ void GameScene::present(const GameEvent& event) {
                 const RGB r = rgb(e.item.rarity);
                 fxs.burst(r, high ? 36 : 18, e.pos, 220, 0.6, 0.6);
                 fxs.ring(r, e.pos, 0.2, high ? 2.0 : 1.2, 0.4);
-                showBanner(upper(e.item.name), upper(rarityName(e.item.rarity)) + kSeparator + e.item.blurb, r,
+                showBanner(upperCased(e.item.name), upperCased(rarityName(e.item.rarity)) + kSeparator + e.item.blurb, r,
                            high ? 1.9 : 1.4);
             } else if constexpr (std::is_same_v<E, event::ChestOpened>) {
                 playSound(SFX::chest, 1, 0);
@@ -316,9 +307,9 @@ void GameScene::present(const GameEvent& event) {
             } else if constexpr (std::is_same_v<E, event::RoomEntered>) {
                 if (e.firstVisit) showRoomBanner(e.kind);
                 if (e.kind == RoomKind::boss) {
-                    audio().playMusic(MusicTrack::boss);
+                    if (services.sounds) services.sounds->playMusic(MusicTrack::boss);
                 } else if (world.roomIndex != world.dungeon.bossRoom) {
-                    audio().playMusic(MusicTrack::dungeon);
+                    if (services.sounds) services.sounds->playMusic(MusicTrack::dungeon);
                 }
                 playSound(SFX::doorWhoosh, 0.6f, 0);
             } else if constexpr (std::is_same_v<E, event::RoomCleared>) {
@@ -359,7 +350,7 @@ void GameScene::present(const GameEvent& event) {
                 playSound(SFX::summon, 1, 0);
                 fxs.ring(Palette::violet, e.pos, 0.4, 2.5, 0.5);
             } else if constexpr (std::is_same_v<E, event::BossDefeated>) {
-                audio().stopMusic();
+                if (services.sounds) services.sounds->stopMusic();
                 playSound(SFX::victory, 1, 0);
                 addTrauma(1);
                 startHitStop(0.22);
@@ -371,7 +362,7 @@ void GameScene::present(const GameEvent& event) {
                 fxs.glow(Palette::text, e.pos, 400, 0.6, 1.3, 0.4);
                 showBanner("BOSS SLAIN", "Run complete in " + HUDNode::formatTime(world.elapsed), Palette::gold, 2.4);
             } else if constexpr (std::is_same_v<E, event::PlayerDied>) {
-                audio().stopMusic();
+                if (services.sounds) services.sounds->stopMusic();
                 playSound(SFX::death, 1, 0);
                 addTrauma(0.8);
                 startHitStop(0.2);

@@ -2,7 +2,6 @@
 // and its door sprites.
 
 #include <algorithm>
-#include <thread>
 #include <utility>
 
 #include "art/ScenePictures.h"
@@ -37,13 +36,9 @@ void GameScene::drawBackdrop(Canvas& ctx) { ScenePictures::drawBackdrop(ctx); }
 
 std::optional<Bitmap> GameScene::paintRoomPictureNow(const Room& room, double scale) {
     if (roomPainter) return roomPainter(room, scale);
-    // The main thread waits for this picture: it is drawn in bands at once.
-    if (!bandWorker && !ownBandWorker_) {
-        // A few helpers beside the main thread; more would only wait for the cores.
-        const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
-        ownBandWorker_ = std::make_unique<BackgroundWorker>(std::min(cores - 1, 5u));
-    }
-    return RoomArt::floorImageInBands(room, scale, bandWorker ? *bandWorker : *ownBandWorker_, kRoomPictureBands);
+    // The main thread waits for this picture: it is drawn in bands at once, the worker helping.
+    if (!services.worker) return RoomArt::floorImage(room, scale);
+    return RoomArt::floorImageInBands(room, scale, *services.worker, kRoomPictureBands);
 }
 
 void GameScene::syncRoom() {
@@ -105,12 +100,14 @@ void GameScene::cacheRoomTexture(TextureRef texture, std::int64_t index) {
 
 void GameScene::prerenderRoom(std::int64_t index) {
     if (roomTextures.count(index) || pendingRoomRenders.count(index)) return;
+    // Without a worker and a queue the picture is drawn when the room is shown.
+    if (!services.worker || !services.queue) return;
     pendingRoomRenders.insert(index);
     Room room = world.dungeon.rooms[static_cast<std::size_t>(index)];
     const double scale = options.roomRenderScale;
     auto painter = roomPainter;
-    MainQueue* results = roomResults ? roomResults : &MainQueue::main();
-    BackgroundWorker* worker = roomWorker ? roomWorker : &BackgroundWorker::shared();
+    MainQueue* results = services.queue;
+    BackgroundWorker* worker = services.worker;
     std::weak_ptr<int> alive = alive_;
     worker->submit([room = std::move(room), scale, painter = std::move(painter), results, alive, index, this] {
         std::optional<Bitmap> image = painter ? painter(room, scale) : RoomArt::floorImage(room, scale);

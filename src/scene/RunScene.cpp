@@ -10,9 +10,9 @@
 
 namespace qv {
 
-std::shared_ptr<GameScene> makeAutopilotScene(const RunConfig& config, SceneOptions options) {
+std::shared_ptr<GameScene> makeAutopilotScene(const RunConfig& config, SceneOptions options, SceneServices services) {
     return std::make_shared<GameScene>(GameWorld(Dungeon::generate(config.seed), config), std::move(options),
-                                       autopilotInput(Autopilot::init(Autopilot::Style::normal)));
+                                       autopilotInput(Autopilot::init(Autopilot::Style::normal)), std::move(services));
 }
 
 std::int64_t runFramesUntilStep(GameScene& scene, std::int64_t steps, std::int64_t maxFrames) {
@@ -32,8 +32,7 @@ std::int64_t runFrames(GameScene& scene, std::int64_t frames) {
 }
 
 void runOneFrame(GameScene& scene) {
-    MainQueue& queue = scene.roomResults ? *scene.roomResults : MainQueue::main();
-    queue.drain();
+    if (scene.services.queue) scene.services.queue->drain();
     scene.tick(GameScene::kStep);
     scene.advanceParticles(GameScene::kStep);
 }

@@ -14,7 +14,7 @@ namespace qv {
 
 // The scene of a new run of the configuration, its world built as a run session builds it,
 // with the autopilot (normal style) as its input.
-std::shared_ptr<GameScene> makeAutopilotScene(const RunConfig& config, SceneOptions options);
+std::shared_ptr<GameScene> makeAutopilotScene(const RunConfig& config, SceneOptions options, SceneServices services = {});
 
 // Drives a scene without a view, as the smoke run does: frames of 1/60 s (particles
 // included) until the world has run `steps` steps or `maxFrames` frames have passed. The
@@ -22,8 +22,8 @@ std::shared_ptr<GameScene> makeAutopilotScene(const RunConfig& config, SceneOpti
 std::int64_t runFramesUntilStep(GameScene& scene, std::int64_t steps, std::int64_t maxFrames);
 // Runs that many such frames; returns them.
 std::int64_t runFrames(GameScene& scene, std::int64_t frames);
-// One frame of 1/60 s as a view runs it: the main queue's tasks (room pictures drawn in the
-// background), the scene's tick, then its particles.
+// One frame of 1/60 s as a view runs it: the tasks of the scene's queue (room pictures drawn
+// in the background), the scene's tick, then its particles.
 void runOneFrame(GameScene& scene);
 
 // What a whole run played through a scene showed.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "SceneFixture.h"
+
 #include "audio/AudioManager.h"
 #include "platform/dispatch/BackgroundWorker.h"
 #include "platform/dispatch/MainQueue.h"
@@ -43,8 +45,7 @@ protected:
         config.playerClass = cls;
         scene = std::make_shared<GameScene>(GameWorld(Dungeon::generate(config.seed), config), options,
                                             [](const GameWorld&, GameScene&) { return InputIntent{}; });
-        scene->roomWorker = &worker;
-        scene->roomResults = &queue;
+        scene->services = {&AudioManager::shared(), &queue, &worker, {}};
         scene->roomPainter = [](const Room&, double) -> std::optional<Bitmap> {
             return Bitmap(2, 2, 8, std::vector<std::uint8_t>(16, 0xff));
         };
@@ -314,7 +315,7 @@ TEST(WholeRunThroughTheScene, EndsOnceWithTheHeadlessResult) {
     config.playerClass = PlayerClass::knight;
     SceneOptions options;
     options.timeScale = 16;
-    auto scene = makeAutopilotScene(config, options);
+    auto scene = makeAutopilotScene(config, options, contextServices());
     scene->presentIn({640, 360});
     const WholeRunTally tally = playWholeRun(*scene, 20000);
     ASSERT_EQ(tally.endCallbacks, 1);

@@ -1,9 +1,13 @@
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
+
+#include "SceneFixture.h"
 
 #include "scene/GameScene.h"
 #include "scene/RunScene.h"
@@ -210,6 +214,23 @@ TEST(RunEnd, ReportedOnceAfterTheOutcomesDelay) {
     }
 }
 
+TEST(RunEnd, TheResultIsDatedByTheClockTheSceneWasHandedWithANewId) {
+    const Date handed = Date{} + std::chrono::hours(24 * 20800);
+    std::vector<RunResult> results;
+    for (int i = 0; i < 2; ++i) {
+        ScriptedScene s;
+        s.scene->services.now = [handed] { return handed; };
+        s.scene->onRunEnded = [&](const RunResult& r) { results.push_back(r); };
+        s.scene->world.forceDeath();
+        s.scene->world.outcomeTime = 1.7;
+        s.scene->tick(kStep);
+    }
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].date, handed);
+    EXPECT_EQ(results[1].date, handed);
+    EXPECT_NE(results[0].id, results[1].id);
+}
+
 TEST(RunEnd, WithoutACallbackStillEnds) {
     ScriptedScene s;
     s.scene->world.forceDeath();
@@ -304,7 +325,7 @@ TEST(WholeRun, PlayedThroughTheSceneEndsAsTheHeadlessRun) {
     config.seed = 3;
     config.playerClass = PlayerClass::archer;
     const HeadlessRun headless = HeadlessRun::autopilot(config, false, HeadlessRun::kDefaultMaxSteps);
-    auto scene = makeAutopilotScene(config, SceneOptions{});
+    auto scene = makeAutopilotScene(config, SceneOptions{}, contextServices());
     scene->setUp();
     while (!scene->hasEnded && scene->stepsSimulated < HeadlessRun::kDefaultMaxSteps) scene->tick(kStep);
     ASSERT_TRUE(scene->hasEnded);

@@ -158,8 +158,8 @@ TEST(RoomPresentation, ABackgroundResultAfterTheSceneIsGoneIsDropped) {
     MainQueue queue;
     {
         QuietScene q;
-        q.scene->roomWorker = &worker;
-        q.scene->roomResults = &queue;
+        q.scene->services.worker = &worker;
+        q.scene->services.queue = &queue;
         q.scene->setUp();
         worker.waitIdle();
         q.scene.reset();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "audio/AudioManager.h"
 #include "platform/canvas/Bitmap.h"
 #include "platform/dispatch/BackgroundWorker.h"
 #include "platform/dispatch/MainQueue.h"
@@ -12,6 +13,12 @@
 #include "world/Dungeon.h"
 
 namespace qv {
+
+// What the game's context hands a scene: the test program's sound manager, main queue and
+// worker (SceneContextEnvironment builds them).
+inline SceneServices contextServices() {
+    return {&AudioManager::shared(), &MainQueue::main(), &BackgroundWorker::shared(), {}};
+}
 
 // A scene over a real dungeon that stands still (no input), with its own background worker
 // and main queue so a test decides when background room pictures come back, and a room
@@ -23,8 +30,8 @@ struct QuietScene {
         config.playerClass = cls;
         scene = std::make_shared<GameScene>(GameWorld(Dungeon::generate(config.seed), config), SceneOptions{},
                                             [](const GameWorld&, GameScene&) { return InputIntent{}; });
-        scene->roomWorker = &worker;
-        scene->roomResults = &queue;
+        scene->services.worker = &worker;
+        scene->services.queue = &queue;
         if (!realRooms) {
             scene->roomPainter = [this](const Room& room, double) -> std::optional<Bitmap> {
                 ++painted;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "SceneFixture.h"
+
 #include "art/Palette.h"
 #include "platform/scene/OffscreenTarget.h"
 #include "scene/RunScene.h"
@@ -13,7 +15,7 @@ Bitmap frameOfRun(std::uint64_t seed, PlayerClass cls, std::int64_t steps, Size 
     RunConfig config;
     config.seed = seed;
     config.playerClass = cls;
-    auto scene = makeAutopilotScene(config, SceneOptions{});
+    auto scene = makeAutopilotScene(config, SceneOptions{}, contextServices());
     scene->presentIn(size);
     runFramesUntilStep(*scene, steps, steps * 4 + 60);
     auto target = OffscreenTarget::create(static_cast<int>(size.width), static_cast<int>(size.height));

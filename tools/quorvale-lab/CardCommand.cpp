@@ -7,7 +7,7 @@
 #include "Args.h"
 #include "Commands.h"
 #include "app/GameContext.h"
-#include "ui/card/ShareImage.h"
+#include "ui/card/ShareCardRenderer.h"
 #include "world/HeadlessRun.h"
 #include "world/RunResult.h"
 
@@ -49,7 +49,7 @@ int cardCommand(const std::vector<std::string>& args) {
     const qv::RunResult result = file ? resultFromFile(*file) : resultOfAutopilot(*config, style);
     requireFonts();
     qv::GameContext context;
-    const auto image = qv::ShareImage::render(result, best);
+    const auto image = qv::renderShareCard(result, best);
     if (!image) throw std::runtime_error("the share card could not be rendered");
     const auto& png = image->pngData();
     writeFile(*out, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));

@@ -44,7 +44,7 @@ int frameCommand(const std::vector<std::string>& args) {
     if (!target) throw std::runtime_error("cannot make an offscreen target of that size");
     qv::SceneOptions options = normalRunOptions(config.playerClass);
     options.showsTouchControls = touch;
-    auto scene = qv::makeAutopilotScene(config, options);
+    auto scene = qv::makeAutopilotScene(config, options, context.sceneServices());
     scene->presentIn(size);
     // A banner asked for is started this long before the frame, so it stands in its hold.
     constexpr std::int64_t kBannerLead = 30;

@@ -12,7 +12,7 @@
 #include "platform/scene/OffscreenTarget.h"
 #include "platform/ui/InterfaceScene.h"
 #include "scene/RunScene.h"
-#include "ui/screens/ScreenFixture.h"
+#include "fixtures/ScreenFixture.h"
 #include "ui/shell/GameContainer.h"
 
 namespace lab {
@@ -50,7 +50,8 @@ int gameScreenCommand(const std::vector<std::string>& argv) {
     config.mode = qv::RunMode::daily(day.dayNumber, day.dayKey);
     config.seed = day.seed;
     config.playerClass = kClass;
-    qv::RunSession session(config, normalRunOptions(kClass), qv::Autopilot::init(qv::Autopilot::Style::normal));
+    qv::RunSession session(config, normalRunOptions(kClass), qv::Autopilot::init(qv::Autopilot::Style::normal),
+                           context.sceneServices());
     session.scene->presentIn(size);
     qv::runFramesUntilStep(*session.scene, kSteps, kSteps * 4 + 600);
     const bool paused = name != "playing";

@@ -65,10 +65,12 @@ int sceneRunCommand(const std::vector<std::string>& args) {
     qv::GameContext context;
 
     SoundCounts sounds;
-    qv::AudioManager& audio = qv::AudioManager::shared();
+    qv::AudioManager& audio = context.audio().manager();
     audio.observer = [&sounds](const qv::AudioRequest& r) { sounds.record(r); };
 
-    auto scene = qv::makeAutopilotScene(config, options);
+    auto scene = qv::makeAutopilotScene(config, options, context.sceneServices([] {
+        return std::chrono::time_point_cast<std::chrono::microseconds>(std::chrono::system_clock::now());
+    }));
     scene->presentIn(size);
     std::vector<double> rasterSeconds;
     std::int64_t written = 0;

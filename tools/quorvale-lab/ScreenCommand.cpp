@@ -10,16 +10,17 @@
 #include "SceneRun.h"
 #include "ScreenState.h"
 #include "app/GameContext.h"
+#include "fixtures/ScreenFixture.h"
 #include "platform/ui/UiHost.h"
+#include "ui/card/ShareCardRenderer.h"
 #include "ui/kit/NeonBackground.h"
 #include "ui/screens/ClassSelectScreen.h"
 #include "ui/screens/HistoryScreen.h"
 #include "ui/screens/LeaderboardScreen.h"
 #include "ui/screens/ResultsScreen.h"
-#include "ui/screens/ScreenFixture.h"
 #include "ui/screens/SettingsScreen.h"
 #include "ui/shell/AppNavigator.h"
-#include "ui/shell/RootView.h"
+#include "ui/shell/ScreenContent.h"
 #include "ui/shell/ScreenSwitcher.h"
 
 namespace lab {
@@ -109,7 +110,7 @@ int screenCommand(const std::vector<std::string>& argv) {
     fixture.navigator.result = state.run == "practiceDeath" ? sample[2] : sample[1];
     fixture.navigator.isBest = state.run == "dailyVictory";
     if (state.run != "noCard") {
-        fixture.navigator.image = qv::ShareImage::render(*fixture.navigator.result, fixture.navigator.isBest);
+        fixture.navigator.image = qv::renderShareCard(*fixture.navigator.result, fixture.navigator.isBest);
     }
     if (state.history == "sample") fixture.addRuns(sample);
     if (state.service == "signedIn") scriptSignedIn(fixture);
@@ -132,7 +133,7 @@ int screenCommand(const std::vector<std::string>& argv) {
     std::unique_ptr<ResultsScreen> results;
     if (name == "title") {
         title = std::make_unique<TitleFixture>(fixture, host);
-        background(qv::ui::RootView::accentColor(*title->model));
+        background(qv::ui::screenAccentColor(*title->model));
     } else if (name == "classSelect") {
         classSelect = std::make_unique<ClassSelectScreen>(fixture.services());
         background(qv::Palette::magentaColor);

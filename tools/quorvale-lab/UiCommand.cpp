@@ -10,7 +10,7 @@
 #include "platform/dispatch/MainQueue.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/LayerSprites.h"
-#include "platform/ui/SampleScreen.h"
+#include "fixtures/SampleScreen.h"
 #include "platform/ui/SdlInput.h"
 #include "platform/ui/UiHost.h"
 #include "platform/window/WindowHost.h"

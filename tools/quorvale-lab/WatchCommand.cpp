@@ -97,11 +97,11 @@ int watchCommand(const std::vector<std::string>& args) {
         scene = manual->makeScene(config, options, *host);
         host->setEventHandler([&manual](const SDL_Event& e) { manual->hub.handle(e); });
     } else {
-        scene = qv::makeAutopilotScene(config, options);
+        scene = qv::makeAutopilotScene(config, options, context.sceneServices());
     }
     host->present(*scene);
     std::int64_t frames = 0;
-    host->run(*scene, &qv::MainQueue::main(), [&] { return !frameLimit || frames++ < *frameLimit; });
+    host->run(*scene, &context.dispatch().mainQueue(), [&] { return !frameLimit || frames++ < *frameLimit; });
 
     std::vector<double> periods, work;
     const auto& timings = host->frameTimings();

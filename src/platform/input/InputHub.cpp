@@ -11,4 +11,10 @@ std::optional<InputEvent> InputHub::handle(const SDL_Event& event) {
     return monitors.dispatch(*input);
 }
 
+bool InputHub::passesOn(const SDL_Event& event) {
+    if (controllers.handleEvent(event)) return true;
+    const std::optional<InputEvent> input = inputEventFrom(event);
+    return !input || monitors.dispatch(*input).has_value();
+}
+
 }  // namespace qv

@@ -21,6 +21,9 @@ public:
     // monitors. Returns the input event when no monitor swallowed it (for the menus), none
     // otherwise and for every other event.
     std::optional<InputEvent> handle(const SDL_Event& event);
+    // Handles the event as above; true when the window's interface should see it too: every
+    // event but an input event a monitor swallowed.
+    bool passesOn(const SDL_Event& event);
 };
 
 }  // namespace qv

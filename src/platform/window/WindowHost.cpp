@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <dlfcn.h>
 #include <link.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -98,12 +97,6 @@ std::optional<WindowHost> WindowHost::create(const WindowOptions& options, std::
         if (error) *error = why + ": " + SDL_GetError();
         return std::nullopt;
     };
-    // A window redraws whole-window pictures (the menus' backdrop) many times a second. With
-    // glibc's sliding threshold those few-megabyte buffers come from the heap after the first
-    // is freed, and the heap, fragmented by everything allocated between them, never shrinks:
-    // hours on the title screen grew the process by gigabytes. A fixed threshold keeps every
-    // such buffer a mapping of its own, handed back to the system when it is freed.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     auto impl = std::make_unique<Impl>();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
     impl->videoStarted = true;

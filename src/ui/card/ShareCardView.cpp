@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <numeric>
 
 #include "art/Sprites.h"
+#include "platform/canvas/TextCase.h"
 #include "ui/card/CardGrid.h"
 #include "ui/card/RunMapView.h"
 #include "ui/kit/ClassPortrait.h"
@@ -31,11 +31,6 @@ std::size_t characterCount(const std::string& s) {
     std::size_t n = 0;
     for (unsigned char ch : s) n += (ch & 0xC0) != 0x80;
     return n;
-}
-
-std::string upper(std::string s) {
-    for (char& ch : s) ch = char(std::toupper(static_cast<unsigned char>(ch)));
-    return s;
 }
 
 // One tile of the statistics rows.
@@ -173,7 +168,7 @@ void ShareCardView::draw(Canvas& canvas) const {
     const double badgeH = badge.height + 16, badgeW = badge.width + 52;
     const double headlineH = head.height + (isBest ? 8 + badgeH : 0);
 
-    const std::string className = upper(classDisplayName(result.playerClass));
+    const std::string className = upperCased(classDisplayName(result.playerClass));
     const TextBlock heroName = layoutText(className, heavy(52));
     const TextBlock timeTitle = layoutText("TIME", heavy(22, 4));
     const TextBlock time = layoutText(formatRunTime(result.seconds), {{FontFace::monoBold, 64}, 0, true});

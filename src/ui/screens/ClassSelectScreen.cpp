@@ -1,7 +1,6 @@
 #include "ui/screens/ClassSelectScreen.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "art/WorldColours.h"
 #include "platform/ui/Controls.h"
@@ -19,12 +18,6 @@ namespace {
 
 constexpr const char* kStatTitles[] = {"POWER", "RANGE", "SPEED", "DEFENSE"};
 constexpr TrailStyle kTrails[] = {TrailStyle::none, TrailStyle::ember, TrailStyle::aurora, TrailStyle::prism};
-
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 TextSpec twoLines(TextSpec spec) {
     spec.lineLimit = 2;
@@ -44,7 +37,7 @@ AnyView statRow(const char* title, int value, Color classColour) {
 }
 
 AnyView abilityRow(const ClassSelectScreen::Ability& a) {
-    return vstack({text(std::string(a.kind) + " · " + upper(a.name), textStyle(FontFace::bold, 9.5, paletteColor(Palette::cyanColor), 0.8)),
+    return vstack({text(std::string(a.kind) + " · " + upperCased(a.name), textStyle(FontFace::bold, 9.5, paletteColor(Palette::cyanColor), 0.8)),
                    text(a.detail, twoLines(textStyle(FontFace::medium, 10.5, paletteColor(Palette::textColor, 0.7)))).fixedSize(false, true)},
                   1, HAlign::leading);
 }
@@ -98,7 +91,7 @@ AnyView ClassSelectScreen::card(const ClassCard& c, bool selected, bool compact)
     const Color colour = paletteColor(kit::classColor(c.playerClass));
     std::vector<AnyView> rows{
         hstack({classPortrait(c.playerClass, compact ? 50 : 72),
-                text(upper(kit::classDisplayName(c.playerClass)), textStyle(FontFace::heavy, compact ? 18 : 24, colour))},
+                text(upperCased(kit::classDisplayName(c.playerClass)), textStyle(FontFace::heavy, compact ? 18 : 24, colour))},
                10),
         text(c.tagline, twoLines(textStyle(FontFace::medium, compact ? 11 : 13, paletteColor(Palette::textColor, 0.85))))
             .fixedSize(false, true)};

@@ -1,7 +1,6 @@
 #include "ui/screens/ScreenKit.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "platform/ui/Controls.h"
 #include "ui/kit/ClassPortrait.h"
@@ -14,12 +13,6 @@
 namespace qv::screens {
 
 using namespace view;
-
-std::string upperCased(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 Color paletteColor(DisplayColor c, double opacity) { return kit::color(c, opacity); }
 

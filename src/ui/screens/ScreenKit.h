@@ -4,6 +4,7 @@
 #include <string>
 
 #include "art/Palette.h"
+#include "platform/canvas/TextCase.h"
 #include "platform/ui/Views.h"
 #include "ui/kit/Icon.h"
 #include "ui/kit/IconLabel.h"
@@ -19,9 +20,6 @@ using view::AnyView;
 // A screen shorter than this draws its compact variant.
 inline constexpr double kCompactBelow = 520;
 inline bool isCompact(view::Size available) { return available.height < kCompactBelow; }
-
-// The text in capitals (ASCII letters).
-std::string upperCased(std::string_view s);
 
 // A palette colour at a reduced opacity.
 Color paletteColor(DisplayColor c, double opacity = 1);

@@ -6,7 +6,7 @@
 #include "app/GameCenterManager.h"
 #include "app/RunHistoryStore.h"
 #include "app/SettingsStore.h"
-#include "ui/card/ShareImage.h"
+#include "app/ShareImage.h"
 #include "audio/SFX.h"
 #include "world/DailyInfo.h"
 #include "world/RunConfig.h"

@@ -14,20 +14,19 @@
 #include "audio/AudioManager.h"
 #include "platform/dispatch/MainQueue.h"
 #include "platform/input/InputHub.h"
-#include "platform/input/SdlInput.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/InterfaceScene.h"
 #include "platform/ui/SdlInput.h"
 #include "platform/ui/UiHost.h"
 #include "platform/window/WindowHost.h"
-#include "ui/card/ShareImage.h"
+#include "ui/card/ShareCardRenderer.h"
 #include "ui/kit/NeonBackground.h"
 #include "ui/shell/AppNavigator.h"
 #include "ui/shell/GameContainer.h"
 #include "ui/shell/PerformanceReport.h"
-#include "ui/shell/RootView.h"
 #include "ui/shell/RunCommands.h"
+#include "ui/shell/ScreenContent.h"
 #include "ui/shell/ScreenSwitcher.h"
 
 namespace qv::ui {
@@ -37,23 +36,17 @@ namespace {
 constexpr int kWindowWidth = 1280, kWindowHeight = 800;
 constexpr int kMinimumWidth = 960, kMinimumHeight = 600;
 
-AppModel::Services makeServices(MainQueue& queue, AudioManager& audio, std::optional<int>& exitStatus) {
+AppModel::Services makeServices(MainQueue& queue, BackgroundWorker& worker, AudioManager& audio,
+                                std::optional<int>& exitStatus) {
     AppModel::Services services;
     services.queue = &queue;
     services.sounds = AppSounds::of(audio);
-    services.renderShareCard = ShareImage::render;
+    services.sceneSounds = &audio;
+    services.worker = &worker;
+    services.renderShareCard = qv::renderShareCard;
     services.exitProcess = [&exitStatus](int status) { exitStatus = status; };
     services.reportError = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
     return services;
-}
-
-// The smoke run with no window: the main queue alone drives it.
-int runWithoutWindow(AppModel& model, MainQueue& queue, const std::optional<int>& exitStatus) {
-    model.onLaunch();
-    while (!exitStatus) {
-        if (queue.drain() == 0) std::this_thread::sleep_for(std::chrono::microseconds(250));
-    }
-    return *exitStatus;
 }
 
 }  // namespace
@@ -68,139 +61,165 @@ bool hasNoDisplay() {
 
 int runQuorvale(int argc, const char* const* argv) {
     PerformanceReport report(steadySeconds());
-    auto mark = [&report](const char* what) { report.mark(what); };
     const LaunchOptions options = LaunchOptions::parse(argc, argv);
     LaunchOptions::Installation installed(options);
     // Every long-lived object of the game, built before the window and gone after it.
     GameContext context;
-    MainQueue& queue = context.dispatch().mainQueue();
-    AudioManager& audio = context.audio().manager();
-    mark("sound player");
-    std::optional<int> exitStatus;
+    report.mark("sound player");
+    std::unique_ptr<AppShell> shell = AppShell::build(options, context, report);
+    if (!shell) return 1;
+    return shell->run();
+}
 
+AppShell::AppShell(const LaunchOptions& options, GameContext& context, PerformanceReport& report)
+    : options_(options), context_(context), report_(report) {}
+
+AppShell::~AppShell() = default;
+
+std::unique_ptr<AppShell> AppShell::build(const LaunchOptions& options, GameContext& context, PerformanceReport& report) {
+    std::unique_ptr<AppShell> shell(new AppShell(options, context, report));
     if (options.smokeRun && hasNoDisplay()) {
-        AppModel model(options, AppStores::open(options, {&audio, {}}, queue), makeServices(queue, audio, exitStatus));
-        return runWithoutWindow(model, queue, exitStatus);
+        shell->buildModel();
+        return shell;
     }
+    if (!shell->openWindow()) return nullptr;
+    shell->buildModel();
+    shell->buildInterface();
+    return shell;
+}
 
-    // The window comes first and goes last: the model and its runs go before it.
+bool AppShell::openWindow() {
     std::string error;
     WindowOptions windowOptions;
     windowOptions.title = "Quorvale";
     windowOptions.width = kWindowWidth;
     windowOptions.height = kWindowHeight;
     windowOptions.resizable = true;
-    auto host = WindowHost::create(windowOptions, &error);
-    if (!host) {
+    host_ = WindowHost::create(windowOptions, &error);
+    if (!host_) {
         std::fprintf(stderr, "quorvale: cannot open the window: %s\n", error.c_str());
-        return 1;
+        return false;
     }
-    host->setMinimumSize(kMinimumWidth, kMinimumHeight);
-    mark("window");
-    view::UiHost ui({.windowPoints = {host->viewSize().width, host->viewSize().height},
-                     .scale = host->pixelScale(),
-                     .clock = {},
-                     .crossFadeSeconds = 0.22,
-                     .treeDumpPath = view::UiHost::treeDumpPathFromEnvironment()});
-    view::InterfaceScene interface(ui);
-    InputHub hub;
-    // The game screen of the run shown now; a new one for every run.
-    std::unique_ptr<GameContainer> game;
+    host_->setMinimumSize(kMinimumWidth, kMinimumHeight);
+    report_.mark("window");
+    ui_.emplace(view::UiHost::Options{.windowPoints = {host_->viewSize().width, host_->viewSize().height},
+                                      .scale = host_->pixelScale(),
+                                      .clock = {},
+                                      .crossFadeSeconds = 0.22,
+                                      .treeDumpPath = view::UiHost::treeDumpPathFromEnvironment()});
+    interface_.emplace(*ui_);
+    return true;
+}
 
-    auto model = std::make_unique<AppModel>(options, AppStores::open(options, {&audio, {}}, queue),
-                                            makeServices(queue, audio, exitStatus));
+void AppShell::buildModel() {
+    MainQueue& queue = context_.dispatch().mainQueue();
+    AudioManager& audio = context_.audio().manager();
+    model_ = std::make_unique<AppModel>(options_, AppStores::open(options_, {&audio, {}}, queue),
+                                        makeServices(queue, context_.dispatch().worker(), audio, exitStatus_));
+}
+
+void AppShell::buildInterface() {
+    MainQueue& queue = context_.dispatch().mainQueue();
+    view::UiHost& ui = *ui_;
     const bool reduceMotion = kit::reduceMotionFromEnvironment();
-    ui.setBackground([&model, reduceMotion] { return RootView::background(*model, reduceMotion); });
-    // The screens reach the model through the navigator; both go before the model.
-    auto navigator = std::make_unique<AppNavigator>(
-        *model, queue,
+    ui.setBackground([this, reduceMotion] { return screenBackdrop(*model_, reduceMotion); });
+    navigator_ = std::make_unique<AppNavigator>(
+        *model_, queue,
         AppNavigator::Desktop{.setClipboardText = view::setClipboardText, .refresh = [&ui] { ui.invalidate(); }});
     // On the game screen the interface shows the run's container: its game view and pause menu.
-    auto switcher = std::make_unique<ScreenSwitcher>(*model, ui, *navigator,
-                                                     [&game] { return game ? game->body() : view::emptyView(); });
-    auto showScreen = [&](bool animated) {
-        if (options.smokeRun) {
-            if (ui.screenName() != "smoke") ui.setScreen("smoke", [] { return RootView::smokeRunView(); }, false);
-            return;
-        }
-        switcher->update(animated);
-    };
+    switcher_ = std::make_unique<ScreenSwitcher>(*model_, ui, *navigator_,
+                                                 [this] { return game_ ? game_->body() : view::emptyView(); });
     showScreen(false);
-    auto redraw = model->changes().observe([&] {
+    redraw_ = model_->changes().observe([this] {
         showScreen(true);
-        ui.invalidate();
+        ui_->invalidate();
     });
 
     // First in line: the Run commands and the window's focus, before the game's reader.
-    // A window that never had focus cannot lose it: a window system without a window manager
-    // (Xvfb) reports the loss of a focus that was never given.
-    bool hasFocus = false;
-    hub.monitors.add([&model, &hasFocus](const InputEvent& event) -> std::optional<InputEvent> {
-        if (event.type == InputEvent::Type::focusLost && hasFocus) {
-            hasFocus = false;
-            RootView::handleFocus(*model, false);
+    hub_.monitors.add([this](const InputEvent& event) -> std::optional<InputEvent> {
+        if (event.type == InputEvent::Type::focusLost && hasFocus_) {
+            hasFocus_ = false;
+            followWindowFocus(*model_, false);
         }
         if (event.type == InputEvent::Type::focusGained) {
-            hasFocus = true;
-            RootView::handleFocus(*model, true);
+            hasFocus_ = true;
+            followWindowFocus(*model_, true);
         }
-        return RunCommands::filter(event, *model);
+        return RunCommands::filter(event, *model_);
     });
-    const GameViewPlace gamePlace{&hub.monitors, [&host] { return host->windowId(); }, [&host] { return host->viewSize(); }};
-    Scene* shown = nullptr;
-    host->setEventHandler([&](const SDL_Event& e) {
-        const std::optional<InputEvent> event = inputEventFrom(e);
-        const std::optional<InputEvent> left = hub.handle(e);
-        if (event && !left) return;  // taken by a command or by the game
-        // The interface: the menus, or over the game its pause menu (the game's reader lets
-        // everything through while the run is paused).
-        view::dispatchSdlEvent(ui, e);
+    host_->setEventHandler([this](const SDL_Event& e) {
+        // What a command or the game did not take goes to the interface: the menus, or over
+        // the game its pause menu (the game's reader lets everything through while the run is
+        // paused).
+        if (hub_.passesOn(e)) view::dispatchSdlEvent(*ui_, e);
     });
+    report_.mark("model");
+}
 
-    mark("model");
-    model->onLaunch();
-    mark("launch");
+void AppShell::showScreen(bool animated) {
+    view::UiHost& ui = *ui_;
+    if (options_.smokeRun) {
+        if (ui.screenName() != "smoke") ui.setScreen("smoke", [] { return smokeRunView(); }, false);
+        return;
+    }
+    switcher_->update(animated);
+}
+
+int AppShell::run() { return host_ ? runWindow() : runWithoutWindow(); }
+
+// The smoke run with no window: the main queue alone drives it.
+int AppShell::runWithoutWindow() {
+    MainQueue& queue = context_.dispatch().mainQueue();
+    model_->onLaunch();
+    while (!exitStatus_) {
+        if (queue.drain() == 0) std::this_thread::sleep_for(std::chrono::microseconds(250));
+    }
+    return *exitStatus_;
+}
+
+int AppShell::runWindow() {
+    MainQueue& queue = context_.dispatch().mainQueue();
+    view::InterfaceScene& interface = *interface_;
+    const GameViewPlace gamePlace{&hub_.monitors, [this] { return host_->windowId(); }, [this] { return host_->viewSize(); }};
+    Scene* shown = nullptr;
+    model_->onLaunch();
+    report_.mark("launch");
     bool reportedStart = false;
     double lastSmokeFrame = -1;
-    while (!exitStatus && !host->isClosed()) {
-        RunSession* session = model->session();
-        const bool gameShown = !options.smokeRun && model->screen() == AppModel::Screen::playing;
-        const bool newGame = GameContainer::follow(game, gameShown ? session : nullptr, [&](const RunSession& run) {
-            return std::make_unique<GameContainer>(run, [&model] { return model->isPaused(); }, gamePlace, navigator->services());
+    while (!exitStatus_ && !host_->isClosed()) {
+        RunSession* session = model_->session();
+        const bool gameShown = !options_.smokeRun && model_->screen() == AppModel::Screen::playing;
+        const bool newGame = GameContainer::follow(game_, gameShown ? session : nullptr, [&](const RunSession& run) {
+            return std::make_unique<GameContainer>(run, [this] { return model_->isPaused(); }, gamePlace, navigator_->services());
         });
         if (newGame) {
-            session->input->gamepad.controller = [&hub] { return hub.controllers.current(); };
-            ui.invalidate();
+            session->input->gamepad.controller = [this] { return hub_.controllers.current(); };
+            ui_->invalidate();
         }
         // The container keeps its scene alive while it presents it, even when its run ends mid-frame.
-        Scene* wanted = game && game->presentedScene() ? static_cast<Scene*>(game->presentedScene()) : &interface;
+        Scene* wanted = game_ && game_->presentedScene() ? static_cast<Scene*>(game_->presentedScene()) : &interface;
         if (wanted != shown) {
-            host->present(*wanted);
-            if (wanted != &interface) host->present(interface);
+            host_->present(*wanted);
+            if (wanted != &interface) host_->present(interface);
             shown = wanted;
         }
-        host->setCursor(shown != &interface && !model->isPaused() ? Cursor::crosshair : Cursor::arrow);
-        if (options.smokeRun) {
+        host_->setCursor(shown != &interface && !model_->isPaused() ? Cursor::crosshair : Cursor::arrow);
+        if (options_.smokeRun) {
             // The run steps as fast as the queue allows; the placeholder is drawn now and then.
             if (queue.drain() == 0) std::this_thread::sleep_for(std::chrono::microseconds(250));
             if (steadySeconds() - lastSmokeFrame < 1.0 / 30) continue;
             lastSmokeFrame = steadySeconds();
         }
-        if (!host->runFrame(*shown, options.smokeRun ? nullptr : &queue, shown != &interface ? &interface : nullptr)) break;
-        if (!reportedStart && shown == &interface) mark("first frame");
+        if (!host_->runFrame(*shown, options_.smokeRun ? nullptr : &queue, shown != &interface ? &interface : nullptr)) break;
+        if (!reportedStart && shown == &interface) report_.mark("first frame");
         reportedStart = true;
-        const FrameTiming& timing = host->frameTimings().back();
-        report.frame(RootView::screenName(model->screen()) + (model->isPaused() ? " (paused)" : ""), timing.work,
-                     timing.period);
+        const FrameTiming& timing = host_->frameTimings().back();
+        report_.frame(screenName(model_->screen()) + (model_->isPaused() ? " (paused)" : ""), timing.work,
+                      timing.period);
     }
-    redraw.cancel();
-    game.reset();
-    switcher.reset();
-    navigator.reset();
-    model.reset();
     // A smoke run passes only by the status it gave itself, after writing its report; one
     // whose window closed (or that was told to stop) before that has failed.
-    return exitStatus.value_or(options.smokeRun ? 1 : 0);
+    return exitStatus_.value_or(options_.smokeRun ? 1 : 0);
 }
 
 }  // namespace qv::ui

@@ -1,14 +1,78 @@
 #pragma once
 
+#include <memory>
+#include <optional>
+
+#include "app/AppModel.h"
+#include "app/ChangeSignal.h"
+#include "app/GameContext.h"
+#include "app/LaunchOptions.h"
+#include "platform/input/InputHub.h"
+#include "platform/ui/InterfaceScene.h"
+#include "platform/ui/UiHost.h"
+#include "platform/window/WindowHost.h"
+#include "ui/shell/AppNavigator.h"
+#include "ui/shell/GameContainer.h"
+#include "ui/shell/PerformanceReport.h"
+#include "ui/shell/ScreenSwitcher.h"
+
 namespace qv::ui {
 
-// The process: reads the switches, builds the model and its services, opens the window (or,
-// for a smoke run without a display, none) and runs until the window closes or the model
-// ends the process. Returns the exit status.
+// The process: reads the switches, builds the context and the application, runs it until the
+// window closes or the model ends the process, and returns the exit status.
 int runQuorvale(int argc, const char* const* argv);
 
 // True when there is no display to open a window on: no DISPLAY (nor WAYLAND_DISPLAY), or
 // SDL_VIDEODRIVER=dummy.
 bool hasNoDisplay();
+
+// The one owner of the application's own objects: the window, the interface host and its
+// scene, the input hub, the model, the navigator, the screen switcher and the game screen of
+// the run shown. They are built in the order they depend on each other (the members are
+// declared in that order) and torn down in reverse, all of it before the context the shell is
+// built on (and so before SDL quits). A smoke run without a display has the model alone.
+// Main thread only.
+class AppShell {
+public:
+    // Builds the model and, unless this is a smoke run without a display, the window and what
+    // it shows. None, with the reason on stderr, when the window cannot be opened.
+    static std::unique_ptr<AppShell> build(const LaunchOptions& options, GameContext& context, PerformanceReport& report);
+    ~AppShell();
+    AppShell(const AppShell&) = delete;
+    AppShell& operator=(const AppShell&) = delete;
+
+    // Launches the model and runs until the window closes or the model ends the process;
+    // returns the exit status.
+    int run();
+
+private:
+    AppShell(const LaunchOptions& options, GameContext& context, PerformanceReport& report);
+    bool openWindow();
+    void buildModel();
+    void buildInterface();
+    void showScreen(bool animated);
+    int runWithoutWindow();
+    int runWindow();
+
+    const LaunchOptions& options_;
+    GameContext& context_;
+    PerformanceReport& report_;
+    std::optional<int> exitStatus_;
+    // The window comes first and goes last: the model and its runs go before it.
+    std::optional<WindowHost> host_;
+    std::optional<view::UiHost> ui_;
+    std::optional<view::InterfaceScene> interface_;
+    InputHub hub_;
+    std::unique_ptr<AppModel> model_;
+    // The screens reach the model through the navigator; both go before the model.
+    std::unique_ptr<AppNavigator> navigator_;
+    std::unique_ptr<ScreenSwitcher> switcher_;
+    // The game screen of the run shown now; a new one for every run.
+    std::unique_ptr<GameContainer> game_;
+    ChangeSignal::Subscription redraw_;
+    // A window that never had focus cannot lose it: a window system without a window manager
+    // (Xvfb) reports the loss of a focus that was never given.
+    bool hasFocus_ = false;
+};
 
 }  // namespace qv::ui

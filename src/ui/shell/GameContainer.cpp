@@ -10,12 +10,12 @@ GameContainer::GameContainer(const RunSession& session, std::function<bool()> is
       isPaused_(std::move(isPaused)),
       services_(services),
       view_(GameView::create(std::move(place))) {
-    view_->make(session_);
+    view_->bind(session_);
 }
 
-GameContainer::~GameContainer() { view_->dismantle(); }
+GameContainer::~GameContainer() { view_->unbind(); }
 
-void GameContainer::update() { view_->update(session_); }
+void GameContainer::update() { view_->rebind(session_); }
 
 bool GameContainer::follow(std::unique_ptr<GameContainer>& container, const RunSession* session, const Factory& make) {
     if (!session) {

@@ -10,15 +10,15 @@ std::shared_ptr<GameView> GameView::create(GameViewPlace place) {
     return std::shared_ptr<GameView>(new GameView(std::move(place)));
 }
 
-void GameView::make(const SessionBinding& session) { attach(session); }
+void GameView::bind(const SessionBinding& session) { attach(session); }
 
-void GameView::update(const SessionBinding& session) {
+void GameView::rebind(const SessionBinding& session) {
     if (presented_ && presented_ == session.scene) return;
     if (bound_) bound_->input->keyboardMouse.detach();
     attach(session);
 }
 
-void GameView::dismantle() {
+void GameView::unbind() {
     if (bound_) bound_->input->keyboardMouse.detach();
     bound_.reset();
     presented_.reset();

@@ -33,11 +33,11 @@ struct SessionBinding {
 // The view that shows a run's scene in the window and binds the run's keyboard and mouse
 // reader to itself. The window draws whatever scene it presents.
 //
-// Binding a session (make, or an update that finds another scene presented): the session is
+// Binding a session (`bind`, or `rebind` when another scene is presented): the session is
 // remembered, the reader gets this view and a test that its scene still exists, is not paused
 // and has not ended, the reader is attached to the window's monitors, and the scene is
-// presented. Letting it go (dismantle, or the update's first step): the remembered session's
-// reader is detached; dismantling also forgets it and presents nothing. The reader's view and
+// presented. Letting it go (`unbind`, or `rebind`'s first step): the remembered session's
+// reader is detached; `unbind` also forgets it and presents nothing. The reader's view and
 // test stay as they were: the view is held weakly, so once it is gone the reader sees none.
 class GameView : public std::enable_shared_from_this<GameView> {
 public:
@@ -45,16 +45,16 @@ public:
     GameView(const GameView&) = delete;
     GameView& operator=(const GameView&) = delete;
 
-    // The view is made for `session`: binds it.
-    void make(const SessionBinding& session);
+    // The view's first session: binds it.
+    void bind(const SessionBinding& session);
     // The view is shown again for `session`: nothing when it already presents the session's
     // scene; otherwise the bound session's reader is detached and `session` bound.
-    void update(const SessionBinding& session);
+    void rebind(const SessionBinding& session);
     // The view goes: the bound session's reader is detached and nothing is presented.
-    void dismantle();
+    void unbind();
 
     const std::shared_ptr<GameScene>& presentedScene() const { return presented_; }
-    // The session bound now (none before make and after dismantle).
+    // The session bound now (none before `bind` and after `unbind`).
     std::optional<Uuid> boundSession() const;
 
     // What the reader reads of this view: its window, its frame, whether it presents a scene,
@@ -66,7 +66,7 @@ private:
     void attach(const SessionBinding& session);
 
     GameViewPlace place_;
-    std::optional<SessionBinding> bound_;  // what the view's coordinator holds
+    std::optional<SessionBinding> bound_;  // kept alive while bound
     std::shared_ptr<GameScene> presented_;
 };
 

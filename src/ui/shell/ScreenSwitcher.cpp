@@ -29,10 +29,10 @@ void ScreenSwitcher::update(bool animated) {
     if (shownIdentity_ == next) return;
     leave();
     shownIdentity_ = next;
-    shown_ = RootView::screenContent(model_, navigator_.services());
+    shown_ = screenContent(model_, navigator_.services());
     if (next.screen == AppModel::Screen::playing && gameBody_) shown_.body = gameBody_;
     ++built_;
-    ui_.setScreen(RootView::screenName(next.screen), shown_.body, animated);
+    ui_.setScreen(screenName(next.screen), shown_.body, animated);
     if (shown_.appear) shown_.appear();
 }
 

@@ -6,7 +6,7 @@
 #include "app/AppModel.h"
 #include "platform/ui/UiHost.h"
 #include "ui/shell/AppNavigator.h"
-#include "ui/shell/RootView.h"
+#include "ui/shell/ScreenContent.h"
 
 namespace qv::ui {
 
@@ -41,7 +41,7 @@ private:
     AppNavigator& navigator_;
     view::UiHost::Body gameBody_;
     std::optional<Identity> shownIdentity_;
-    RootView::ShownScreen shown_;
+    ShownScreen shown_;
     int built_ = 0;
 };
 

@@ -5,7 +5,7 @@
 
 #include "ui/card/RunMapView.h"
 #include "ui/card/ShareCardView.h"
-#include "ui/card/ShareImage.h"
+#include "ui/card/ShareCardRenderer.h"
 
 namespace qv {
 namespace {
@@ -37,7 +37,7 @@ std::uint32_t bigEndian(const std::vector<std::uint8_t>& b, std::size_t at) {
 
 TEST(ShareImage, IsA1080By1350PngWithTheRunsCaption) {
     const RunResult result = sampleResult(RunOutcome::victory);
-    const auto image = ShareImage::render(result, true);
+    const auto image = renderShareCard(result, true);
     ASSERT_TRUE(image.has_value());
     EXPECT_EQ(image->image().width(), 1080);
     EXPECT_EQ(image->image().height(), 1350);
@@ -55,16 +55,16 @@ TEST(ShareImage, IsA1080By1350PngWithTheRunsCaption) {
 
 TEST(ShareImage, SameResultSameBytesEqualityByBytes) {
     const RunResult result = sampleResult(RunOutcome::death);
-    const auto a = ShareImage::render(result, false);
-    const auto b = ShareImage::render(result, false);
+    const auto a = renderShareCard(result, false);
+    const auto b = renderShareCard(result, false);
     ASSERT_TRUE(a && b);
     EXPECT_EQ(a->pngData(), b->pngData());
     EXPECT_EQ(*a, *b);
-    const auto best = ShareImage::render(result, true);
+    const auto best = renderShareCard(result, true);
     ASSERT_TRUE(best);
     EXPECT_NE(*a, *best);
     EXPECT_EQ(best->caption(), a->caption());  // the caption does not know about the badge
-    EXPECT_EQ(ShareImage::encodePNG(Bitmap{}), std::nullopt);
+    EXPECT_EQ(encodeShareCardPng(Bitmap{}), std::nullopt);
 }
 
 TEST(ShareCardView, SubtitleForDailyAndPracticeRuns) {
@@ -126,7 +126,7 @@ TEST(RunMapView, LinksToRoomsThatDoNotExistAreSkipped) {
     EXPECT_EQ(layout->links[0], std::make_pair(0, 1));
     EXPECT_EQ(layout->links[1], std::make_pair(2, 8));
     // Drawing it is safe too.
-    EXPECT_TRUE(ShareImage::render(r, false).has_value());
+    EXPECT_TRUE(renderShareCard(r, false).has_value());
 }
 
 TEST(RunMapView, GridGeometry) {
@@ -150,7 +150,7 @@ TEST(RunMapView, GridGeometry) {
     single.roomGrid = {4};  // fewer than two entries a room: nothing to draw
     EXPECT_FALSE(RunMapView{single}.layout(190, 190));
     EXPECT_FALSE(RunMapView{RunResult{}}.layout(190, 190));
-    EXPECT_TRUE(ShareImage::render(single, false).has_value());
+    EXPECT_TRUE(renderShareCard(single, false).has_value());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ScreenHarness.h"
+#include "ui/card/ShareCardRenderer.h"
 #include "ui/screens/ResultsScreen.h"
 #include "ui/screens/ScreenKit.h"
 
@@ -48,7 +49,7 @@ TEST(ResultsScreen, CompactAt519RegularAt520) {
         ScreenHarness h(false, {960, c.height});
         h.fixture.navigator.result = dailyVictory();
         h.fixture.navigator.isBest = true;
-        h.fixture.navigator.image = ShareImage::render(dailyVictory(), true);
+        h.fixture.navigator.image = renderShareCard(dailyVictory(), true);
         ResultsScreen screen(h.fixture.services());
         h.show(screen);
         EXPECT_NEAR(h.host.find("shareCardImage")->rect.height, c.preview, 0.5) << c.height;
@@ -118,7 +119,7 @@ TEST(ResultsScreen, KeysAndNavigation) {
 TEST(ResultsScreen, ShareSavesTheCardAndShowsTheNoteForAMoment) {
     ScreenHarness h;
     h.fixture.navigator.result = dailyVictory();
-    h.fixture.navigator.image = ShareImage::render(dailyVictory(), false);
+    h.fixture.navigator.image = renderShareCard(dailyVictory(), false);
     ASSERT_TRUE(h.fixture.navigator.image);
     ResultsScreen screen(h.fixture.services());
     h.show(screen);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/UiHost.h"
-#include "ui/screens/ScreenFixture.h"
+#include "fixtures/ScreenFixture.h"
 
 namespace qv::screens::testing {
 

@@ -108,7 +108,7 @@ TEST_F(GameContainerTest, AViewShownWithAnotherSessionLetsThePreviousReaderGoFir
     RunSession first(model->session()->config, {}, std::nullopt);
     RunSession second(model->session()->config, {}, std::nullopt);
     auto view = GameView::create(place());
-    view->make(SessionBinding::of(first));
+    view->bind(SessionBinding::of(first));
     ASSERT_TRUE(reader(first).isAttached());
     // The first reader is already gone from the monitors when the second one is attached.
     std::size_t monitorsWhenBound = 0;
@@ -117,14 +117,14 @@ TEST_F(GameContainerTest, AViewShownWithAnotherSessionLetsThePreviousReaderGoFir
         monitorsWhenBound = monitors.size();
         return e;
     });
-    view->update(SessionBinding::of(second));
+    view->rebind(SessionBinding::of(second));
     EXPECT_FALSE(reader(first).isAttached());
     EXPECT_TRUE(reader(second).isAttached());
     EXPECT_EQ(view->presentedScene(), second.scene);
     EXPECT_EQ(view->boundSession(), second.id);
     monitors.dispatch(InputEvent::key(InputEvent::Type::keyDown, scancode::w));
     EXPECT_EQ(monitorsWhenBound, 2u);  // the probe and the second reader
-    view->dismantle();
+    view->unbind();
     EXPECT_FALSE(reader(second).isAttached());
     EXPECT_EQ(view->presentedScene(), nullptr);
     EXPECT_EQ(view->boundSession(), std::nullopt);

@@ -2,8 +2,8 @@
 
 #include "../../app/AppModelFixture.h"
 #include "platform/input/Scancode.h"
-#include "ui/shell/RootView.h"
 #include "ui/shell/RunCommands.h"
+#include "ui/shell/ScreenContent.h"
 
 namespace qv::ui {
 namespace {
@@ -67,15 +67,15 @@ TEST_F(ShellTest, BackToTitleOnTheTitlePlaysTheBackSoundAndAsksForTheSameMusic) 
 
 TEST_F(ShellTest, FocusRules) {
     make();
-    RootView::handleFocus(*model, false);  // title: nothing
+    followWindowFocus(*model, false);  // title: nothing
     EXPECT_FALSE(model->isPaused());
     model->startRun(RunMode::practice(), PlayerClass::knight, TrailStyle::none);
-    RootView::handleFocus(*model, false);
+    followWindowFocus(*model, false);
     EXPECT_TRUE(model->isPaused());
-    RootView::handleFocus(*model, true);
+    followWindowFocus(*model, true);
     EXPECT_TRUE(model->isPaused()) << "nothing resumes by itself";
     date = utc("2026-12-21T08:00:00Z");
-    RootView::handleFocus(*model, true);
+    followWindowFocus(*model, true);
     EXPECT_EQ(model->today().dayKey, "2026-12-21");
 }
 
@@ -92,17 +92,17 @@ TEST_F(ShellTest, AccentPerScreen) {
                                            {Screen::history, Palette::limeColor},
                                            {Screen::settings, Palette::cyanColor}}) {
         model->setScreen(c.screen);
-        EXPECT_EQ(RootView::accentColor(*model), c.accent) << RootView::screenName(c.screen);
+        EXPECT_EQ(screenAccentColor(*model), c.accent) << screenName(c.screen);
     }
     model->startRun(RunMode::practice(), PlayerClass::knight, TrailStyle::none);
     model->finishRun(result(RunMode::practice(), 10, RunOutcome::victory));
-    EXPECT_EQ(RootView::accentColor(*model), Palette::goldColor);
+    EXPECT_EQ(screenAccentColor(*model), Palette::goldColor);
     model->startRun(RunMode::practice(), PlayerClass::knight, TrailStyle::none);
     model->finishRun(result(RunMode::practice(), 10, RunOutcome::death));
-    EXPECT_EQ(RootView::accentColor(*model), Palette::redColor);
+    EXPECT_EQ(screenAccentColor(*model), Palette::redColor);
     // A game screen has no accent of its own: the backdrop is plain while playing.
     model->startRun(RunMode::practice(), PlayerClass::knight, TrailStyle::none);
-    EXPECT_EQ(RootView::accentColor(*model), Palette::magentaColor);
+    EXPECT_EQ(screenAccentColor(*model), Palette::magentaColor);
 }
 
 }  // namespace

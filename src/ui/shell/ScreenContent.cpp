@@ -1,4 +1,4 @@
-#include "ui/shell/RootView.h"
+#include "ui/shell/ScreenContent.h"
 
 #include <memory>
 
@@ -16,7 +16,7 @@ namespace qv::ui {
 
 using view::AnyView;
 
-DisplayColor RootView::accentColor(const AppModel& model) {
+DisplayColor screenAccentColor(const AppModel& model) {
     switch (model.screen()) {
         case AppModel::Screen::results:
             return model.lastResult() && model.lastResult()->outcome == RunOutcome::victory ? Palette::goldColor
@@ -28,10 +28,10 @@ DisplayColor RootView::accentColor(const AppModel& model) {
     }
 }
 
-AnyView RootView::background(const AppModel& model, bool reduceMotion) {
+AnyView screenBackdrop(const AppModel& model, bool reduceMotion) {
     // The game draws itself under the interface.
     if (model.screen() == AppModel::Screen::playing) return view::emptyView();
-    const kit::NeonBackground backdrop{accentColor(model), reduceMotion};
+    const kit::NeonBackground backdrop{screenAccentColor(model), reduceMotion};
     return view::timeline(1.0 / kit::NeonBackground::kMaxFramesPerSecond, reduceMotion, [backdrop](double now) {
         return view::paint([backdrop, now](Canvas& canvas, Rect r) {
             canvas.save();
@@ -42,7 +42,7 @@ AnyView RootView::background(const AppModel& model, bool reduceMotion) {
     });
 }
 
-std::string RootView::screenName(AppModel::Screen screen) {
+std::string screenName(AppModel::Screen screen) {
     switch (screen) {
         case AppModel::Screen::title: return "title";
         case AppModel::Screen::classSelect: return "classSelect";
@@ -59,13 +59,13 @@ namespace {
 
 // A screen object kept alive by the body that draws it.
 template <class Screen>
-RootView::ShownScreen owned(std::shared_ptr<Screen> screen) {
+ShownScreen owned(std::shared_ptr<Screen> screen) {
     return {[screen] { return screen->body(); }, {}, {}};
 }
 
 }  // namespace
 
-RootView::ShownScreen RootView::screenContent(AppModel& model, screens::ScreenServices services) {
+ShownScreen screenContent(AppModel& model, screens::ScreenServices services) {
     using namespace screens;
     switch (model.screen()) {
         case AppModel::Screen::title: return {[&model] { return TitleView::body(model); }, {}, {}};
@@ -85,7 +85,7 @@ RootView::ShownScreen RootView::screenContent(AppModel& model, screens::ScreenSe
     return {[] { return view::emptyView(); }, {}, {}};
 }
 
-AnyView RootView::smokeRunView() {
+AnyView smokeRunView() {
     const kit::Wordmark mark{40};
     const kit::Size size = mark.intrinsicSize();
     return view::vstack({view::paint([mark](Canvas& c, Rect r) { mark.paint(c, r); }).frame(size.width, size.height),
@@ -96,7 +96,7 @@ AnyView RootView::smokeRunView() {
         .background(view::colorFill(kit::color(Palette::backgroundColor)));
 }
 
-void RootView::handleFocus(AppModel& model, bool active) {
+void followWindowFocus(AppModel& model, bool active) {
     if (!active && model.screen() == AppModel::Screen::playing) model.pause();
     if (active) model.refreshToday();
 }

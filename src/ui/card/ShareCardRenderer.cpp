@@ -1,4 +1,4 @@
-#include "ui/card/ShareImage.h"
+#include "ui/card/ShareCardRenderer.h"
 
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/PngEncoder.h"
@@ -9,17 +9,17 @@ namespace qv {
 
 using namespace kit;
 
-std::optional<ShareImage> ShareImage::render(const RunResult& result, bool isBest) {
+std::optional<ShareImage> renderShareCard(const RunResult& result, bool isBest) {
     auto canvas = Canvas::create(ShareCardView::kWidth, ShareCardView::kHeight);
     if (!canvas) return std::nullopt;
     useTopDownSpace(*canvas, ShareCardView::kHeight, 1);
     ShareCardView{result, isBest}.draw(*canvas);
     Bitmap image = std::move(*canvas).takeBitmap();
-    auto png = encodePNG(image);
+    auto png = encodeShareCardPng(image);
     if (!png) return std::nullopt;
     return ShareImage(std::move(*png), std::move(image), result.shareText());
 }
 
-std::optional<std::vector<std::uint8_t>> ShareImage::encodePNG(const Bitmap& image) { return encodeFastPng(image); }
+std::optional<std::vector<std::uint8_t>> encodeShareCardPng(const Bitmap& image) { return encodeFastPng(image); }
 
 }  // namespace qv
