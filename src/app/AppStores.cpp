@@ -2,6 +2,7 @@
 
 #include "app/AppPaths.h"
 #include "platform/storage/JsonFileKeyValueStore.h"
+#include "platform/storage/SaveSignals.h"
 #include "platform/storage/StoreFile.h"
 
 namespace qv {
@@ -12,6 +13,7 @@ bool AppStores::throwAway(const LaunchOptions& options) {
 
 AppStores AppStores::open(const LaunchOptions& options, SettingsStore::Outlets outlets, MainQueue& queue,
                           const EnvironmentReader& env, std::unique_ptr<LeaderboardBackend> backend) {
+    protectSavesFromSignals();
     const bool throwAway = AppStores::throwAway(options);
     auto settingsPath = throwAway ? std::nullopt : AppPaths::settingsFile(env);
     auto historyPath = throwAway ? std::nullopt : RunHistoryStore::defaultFilePath(env);

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AppPaths.h"
+#include "world/JsonText.h"
 #include "world/DailyInfo.h"
 
 namespace qv {
@@ -51,47 +52,67 @@ std::optional<std::filesystem::path> RunHistoryStore::filePath() const {
     return file_->path();
 }
 
-void RunHistoryStore::load() {
-    if (!file_) return;
-    auto read = file_->read();
-    if (read.status != StoreFile::ReadStatus::ok) return;
-    auto list = nlohmann::json::parse(read.bytes, nullptr, false);
-    if (list.is_discarded() || !list.is_array()) {
+std::optional<std::vector<RunResult>> RunHistoryStore::decode(const StoreFile::ReadResult& read) {
+    if (read.status == StoreFile::ReadStatus::missing) return std::vector<RunResult>{};
+    if (read.status != StoreFile::ReadStatus::ok) return std::nullopt;
+    auto list = json::parseText(read.bytes);
+    if (!list || !list->is_array()) {
         file_->markDamaged();
-        return;
+        return std::nullopt;
     }
     std::vector<RunResult> runs;
-    runs.reserve(list.size());
-    for (const auto& record : list) {
+    runs.reserve(list->size());
+    for (const auto& record : *list) {
         auto run = runResultFromJson(record);
         if (!run) {
             // One bad record spoils the file as a whole; it is kept aside, never overwritten.
             file_->markDamaged();
-            return;
+            return std::nullopt;
         }
         runs.push_back(std::move(*run));
     }
-    runs_ = std::move(runs);
+    return runs;
+}
+
+void RunHistoryStore::load() {
+    if (!file_) return;
+    file_->removeStaleTemporaries();
+    if (auto runs = decode(file_->read())) runs_ = std::move(*runs);
 }
 
 void RunHistoryStore::add(RunResult result) {
-    runs_.insert(runs_.begin(), std::move(result));
+    runs_.insert(runs_.begin(), result);
     if (runs_.size() > kMaxRuns) runs_.resize(kMaxRuns);
-    changes_.announce();
+    if (file_) {
+        unsaved_.insert(unsaved_.begin(), std::move(result));
+        if (unsaved_.size() > kMaxRuns) unsaved_.resize(kMaxRuns);
+    }
     save();
+    changes_.announce();
 }
 
 void RunHistoryStore::save() {
     if (!file_) return;
-    std::string text;
-    try {
-        auto list = nlohmann::json::array();
-        for (const auto& run : runs_) list.push_back(toJson(run));
-        text = list.dump();
-    } catch (const nlohmann::json::exception&) {
-        return;  // cannot be encoded: the runs stay in memory, the next addition tries again
-    }
-    file_->write(text);
+    std::vector<RunResult> merged;
+    const bool saved = file_->update([&](const StoreFile::ReadResult& now) -> std::optional<std::string> {
+        // The file as it is now holds the runs every copy of the game saved; this one's
+        // unsaved runs go in front. A file that is damaged now is moved aside and
+        // replaced by them alone.
+        merged = unsaved_;
+        const std::vector<RunResult> onFile = decode(now).value_or(std::vector<RunResult>{});
+        merged.insert(merged.end(), onFile.begin(), onFile.end());
+        if (merged.size() > kMaxRuns) merged.resize(kMaxRuns);
+        try {
+            auto list = nlohmann::json::array();
+            for (const auto& run : merged) list.push_back(toJson(run));
+            return list.dump();
+        } catch (const nlohmann::json::exception&) {
+            return std::nullopt;  // cannot be encoded: the runs stay in memory, the next addition tries again
+        }
+    });
+    if (!saved) return;  // kept in memory; the next addition tries again with them
+    unsaved_.clear();
+    runs_ = std::move(merged);
 }
 
 std::optional<RunResult> RunHistoryStore::bestRun() const {

@@ -33,8 +33,11 @@ public:
     const std::vector<RunResult>& runs() const { return runs_; }
     std::optional<std::filesystem::path> filePath() const;
 
-    // Puts the run first, drops any beyond 200 from the end, and rewrites the file. A failed
-    // write is ignored: the run stays in memory and the next addition writes them all.
+    // Puts the run first, drops any beyond 200 from the end, and saves: under the file's
+    // lock it reads the file as it is now (another copy of the game may have added runs),
+    // puts this copy's unsaved runs in front, trims to 200 and replaces the file; the list in
+    // memory then is what was saved. A failed write is said once on stderr: the run stays in
+    // memory and the next addition saves it with the new one.
     void add(RunResult result);
 
     // The run with the highest total, both modes.
@@ -57,9 +60,14 @@ public:
 private:
     void load();
     void save();
+    // The runs in a file's bytes (none in a missing file); none, and the file marked
+    // damaged, when they cannot all be read.
+    std::optional<std::vector<RunResult>> decode(const StoreFile::ReadResult& read);
 
     std::optional<StoreFile> file_;
     std::vector<RunResult> runs_;
+    // Runs added here that no save has written yet, newest first.
+    std::vector<RunResult> unsaved_;
     ChangeSignal changes_;
 };
 

@@ -56,54 +56,53 @@ SettingsStore::SettingsStore(std::unique_ptr<KeyValueStore> defaults, Outlets ou
 SettingsStore::SettingsStore(std::unique_ptr<KeyValueStore> defaults)
     : SettingsStore(std::move(defaults), Outlets{}) {}
 
-void SettingsStore::changed() {
+void SettingsStore::changed(std::string_view key) {
+    changedHere_.insert(std::string(key));
     changes_.announce();
     save();
 }
 
 void SettingsStore::setMusicVolume(double volume) {
     setVolume(musicVolume_, volume);
-    changed();
+    changed("musicVolume");
     applyAudio();
 }
 
 void SettingsStore::setSfxVolume(double volume) {
     setVolume(sfxVolume_, volume);
-    changed();
+    changed("sfxVolume");
     applyAudio();
 }
 
 void SettingsStore::setScreenShake(bool on) {
     screenShake_ = on;
-    changed();
+    changed("screenShake");
 }
 
 void SettingsStore::setHaptics(bool on) {
     haptics_ = on;
-    changed();
+    changed("haptics");
     if (outlets_.setHaptics) outlets_.setHaptics(haptics_);
 }
 
 void SettingsStore::setDamageNumbers(bool on) {
     damageNumbers_ = on;
-    changed();
+    changed("damageNumbers");
 }
 
 void SettingsStore::setSelectedClass(PlayerClass playerClass) {
     selectedClass_ = playerClass;
-    changed();
+    changed("selectedClass");
 }
 
 void SettingsStore::setSelectedTrail(TrailStyle trail) {
     selectedTrail_ = trail;
-    changed();
+    changed("selectedTrail");
 }
 
 void SettingsStore::save() {
     if (loading_) return;
-    // A failed write is not the player's problem mid-game: the values stay in effect and the
-    // next change tries again with all of them.
-    defaults_->set({
+    const KeyValueStore::Entries all = {
         {"musicVolume", musicVolume_},
         {"sfxVolume", sfxVolume_},
         {"screenShake", screenShake_},
@@ -111,7 +110,15 @@ void SettingsStore::save() {
         {"damageNumbers", damageNumbers_},
         {"selectedClass", std::string(rawValue(selectedClass_))},
         {"selectedTrail", std::string(rawValue(selectedTrail_))},
-    });
+    };
+    // All seven are written, but only those changed here overwrite what the file holds now:
+    // the others only fill in a missing or unusable value, so that a setting another copy of
+    // the game changed meanwhile is kept.
+    KeyValueStore::Entries changes, fillIns;
+    for (const auto& entry : all) (changedHere_.contains(entry.first) ? changes : fillIns).push_back(entry);
+    // A failed write is not the player's problem mid-game: the values stay in effect and the
+    // next change tries again with all of them (the store says once on stderr why it failed).
+    defaults_->set(changes, fillIns);
 }
 
 void SettingsStore::applyAudio() {

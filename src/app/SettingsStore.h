@@ -2,6 +2,9 @@
 
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
+#include <string_view>
 
 #include "app/ChangeSignal.h"
 #include "platform/storage/KeyValueStore.h"
@@ -12,8 +15,9 @@ namespace qv {
 class AudioManager;
 
 // The player's seven lasting settings. They are read from the key-value store once, at
-// creation; every change is written back at once (all seven keys), a volume change is pushed
-// into the audio manager and a haptics change into the haptics switch.
+// creation; every change is written back at once (all seven keys, those changed in this
+// process over what another copy of the game saved, the rest only where missing), a volume
+// change is pushed into the audio manager and a haptics change into the haptics switch.
 class SettingsStore {
 public:
     static constexpr double kDefaultMusicVolume = 0.7;
@@ -50,7 +54,8 @@ public:
     void setSelectedClass(PlayerClass playerClass);
     void setSelectedTrail(TrailStyle trail);
 
-    // Writes all seven keys, whichever changed.
+    // Writes all seven keys: the ones changed in this process as they are here, the others
+    // only where the store lacks a usable value.
     void save();
     // Sets the audio manager's music and then effects volume from the store's values.
     void applyAudio();
@@ -59,12 +64,14 @@ public:
     const KeyValueStore& defaults() const { return *defaults_; }
 
 private:
-    void changed();
+    void changed(std::string_view key);
 
     std::unique_ptr<KeyValueStore> defaults_;
     Outlets outlets_;
     bool loading_ = false;
     ChangeSignal changes_;
+    // The keys set in this process: a save writes them over whatever the file holds now.
+    std::set<std::string, std::less<>> changedHere_;
 
     double musicVolume_ = kDefaultMusicVolume;
     double sfxVolume_ = kDefaultSfxVolume;

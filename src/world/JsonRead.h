@@ -16,6 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "world/JsonText.h"
+
 namespace qv::json {
 
 using nlohmann::json;
@@ -131,16 +133,14 @@ auto readJson(F&& reader, std::string* error) -> std::optional<decltype(reader()
     return std::nullopt;
 }
 
-// Parses text and then reads it; malformed text fails the same way.
+// Parses text (see parseText) and then reads it; malformed or too deeply nested text fails
+// the same way.
 template <class F>
 auto parseAndRead(std::string_view text, F&& reader, std::string* error)
     -> std::optional<decltype(reader(std::declval<const json&>()))> {
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        if (error) *error = "not valid JSON";
-        return std::nullopt;
-    }
-    return readJson([&] { return reader(static_cast<const json&>(j)); }, error);
+    const std::optional<json> j = parseText(text, error);
+    if (!j) return std::nullopt;
+    return readJson([&] { return reader(*j); }, error);
 }
 
 }  // namespace qv::json

@@ -4,6 +4,8 @@
 
 #include "app/AppStores.h"
 #include "app/HarnessVariable.h"
+#include "platform/storage/ChildProcess.h"
+#include "platform/storage/SpecialFiles.h"
 #include "platform/storage/TempFolder.h"
 
 namespace qv {
@@ -109,6 +111,54 @@ TEST_F(AppStoresTest, TheLeaderboardServiceIsDisabledHereWhateverTheSwitches) {
                   "Online leaderboards are not available in this version. Your runs and bests are saved on this "
                   "computer.");
     }
+}
+
+// A FIFO (or a device) at settings.json or history.json used to hang the start forever in
+// open(). Now the game starts: both count as damaged and go aside at the first save.
+TEST_F(AppStoresTest, AFifoAtEitherFileDoesNotHangTheStart) {
+    HarnessVariable none(nullptr);
+    std::filesystem::create_directories(settingsPath().parent_path());
+    std::filesystem::create_directories(historyPath().parent_path());
+    ASSERT_EQ(::mkfifo(settingsPath().c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo(historyPath().c_str(), 0644), 0);
+    const int status = testing::runInChild([&] {
+        testing::failAfter(10);
+        ::testing::internal::CaptureStderr();
+        auto stores = open({});
+        if (stores.settings->musicVolume() != SettingsStore::kDefaultMusicVolume || !stores.history->runs().empty()) return 1;
+        stores.settings->setHaptics(false);
+        stores.history->add(aRun());
+        ::testing::internal::GetCapturedStderr();
+        return 0;
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << "the start hung or crashed";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(std::filesystem::is_regular_file(settingsPath()));
+    EXPECT_TRUE(std::filesystem::is_regular_file(historyPath()));
+    auto again = open({});
+    EXPECT_FALSE(again.settings->haptics());
+    EXPECT_EQ(again.history->runs().size(), 1u);
+}
+
+// Opening the stores readies the process for saving: a file-size limit makes a save fail
+// (said on stderr, the old file kept, no temporary file left) instead of killing the game.
+TEST_F(AppStoresTest, AFileSizeLimitFailsTheSaveInsteadOfKillingTheGame) {
+    HarnessVariable none(nullptr);
+    writeText(historyPath(), nlohmann::json::array({toJson(aRun())}).dump());
+    const std::string before = readText(historyPath());
+    const int status = testing::runInChild([&] {
+        testing::limitFileSize(before.size() + 10, /*killed=*/true);  // as the system has it
+        ::testing::internal::CaptureStderr();
+        auto stores = open({});
+        stores.history->add(aRun());
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        return stores.history->runs().size() == 2 && said.find("File too large") != std::string::npos ? 0 : 1;
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(readText(historyPath()), before);
+    EXPECT_EQ(testing::folderNames(historyPath().parent_path()),
+              (std::vector<std::string>{".history.json.lock", "history.json"}));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ namespace qv {
 namespace {
 
 using nlohmann::json;
+using testing::folderNames;
 using testing::readText;
 using testing::TempFolder;
 using testing::writeText;
@@ -255,7 +256,7 @@ TEST(RunHistoryStore, ADamagedFileIsKeptAsideNotOverwritten) {
         std::vector<std::string> aside;
         for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
             auto name = e.path().filename().string();
-            if (name != "history.json") aside.push_back(name);
+            if (name != "history.json" && name != ".history.json.lock") aside.push_back(name);
         }
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_TRUE(aside[0].starts_with("history.json.damaged-")) << aside[0];
@@ -323,6 +324,95 @@ TEST(RunHistoryStore, AFailedWriteKeepsTheOldFileAndTheRunInMemory) {
     });
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Two windows open on one computer: each saves over the file as it is now, so the archer run
+// the second window saved is still there after the first saves a knight run.
+TEST(RunHistoryStore, TwoCopiesOfTheGameKeepEachOthersRuns) {
+    TempFolder dir;
+    auto path = dir / "history.json";
+    writeHistory(path, 2);
+    RunHistoryStore first(path);
+    RunHistoryStore second(path);
+    second.add(makeRun(10, 100));
+    first.add(makeRun(20, 200));
+    EXPECT_EQ(tagsOf(RunHistoryStore(path).runs()), (std::vector<int>{20, 10, 2, 1}));
+    EXPECT_EQ(tagsOf(first.runs()), (std::vector<int>{20, 10, 2, 1})) << "the list shown is the one saved";
+    second.add(makeRun(30, 300));
+    EXPECT_EQ(tagsOf(second.runs()), (std::vector<int>{30, 20, 10, 2, 1}));
+
+    // Still at most 200 whoever adds.
+    RunHistoryStore third(path);
+    for (int i = 0; i < 200; ++i) (i % 2 ? first : third).add(makeRun(100 + i, 1));
+    const auto runs = RunHistoryStore(path).runs();
+    ASSERT_EQ(runs.size(), RunHistoryStore::kMaxRuns);
+    EXPECT_EQ(tagOf(runs.front()), 299);
+    EXPECT_EQ(tagOf(runs.back()), 100);
+}
+
+// A save that fails says so on stderr once, naming the file and the reason; the runs stay in
+// memory and the first save that works writes them all.
+TEST(RunHistoryStore, AFailedSaveIsSaidOnceAndTheRunsAreSavedLater) {
+    TempFolder dir;
+    writeText(dir / "blocked", "a file where the folder should be");
+    auto path = dir / "blocked" / "history.json";
+    RunHistoryStore store(path);
+    ::testing::internal::CaptureStderr();
+    store.add(makeRun(1, 10));
+    store.add(makeRun(2, 20));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find(path.string()), std::string::npos) << said;
+    EXPECT_EQ(tagsOf(store.runs()), (std::vector<int>{2, 1}));
+
+    std::filesystem::remove(dir / "blocked");
+    store.add(makeRun(3, 30));
+    EXPECT_EQ(tagsOf(RunHistoryStore(path).runs()), (std::vector<int>{3, 2, 1}));
+}
+
+// history.json kept in a dotfiles folder and linked: the link stays, the file it points to
+// holds the runs.
+TEST(RunHistoryStore, ALinkedHistoryStaysALink) {
+    TempFolder dir;
+    auto target = dir / "dotfiles" / "history.json";
+    writeHistory(target, 1);
+    std::filesystem::create_directories(dir / "data");
+    std::filesystem::create_symlink(target, dir / "data" / "history.json");
+    RunHistoryStore store(dir / "data" / "history.json");
+    store.add(makeRun(2, 20));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "data" / "history.json"));
+    EXPECT_EQ(tagsOf(RunHistoryStore(target).runs()), (std::vector<int>{2, 1}));
+}
+
+// A save killed in the middle leaves its temporary file behind; the next start removes it.
+TEST(RunHistoryStore, AKilledSavesTemporaryFileGoesAtTheNextStart) {
+    TempFolder dir;
+    auto path = dir / "history.json";
+    writeHistory(path, 150);
+    const int status = testing::runInChild([&] {
+        RunHistoryStore store(path);
+        testing::limitFileSize(readText(path).size() / 2, /*killed=*/true);
+        store.add(makeRun(151, 151));
+        return 0;
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(folderNames(dir.path()).size(), 3u) << "the lock, the history and a temporary file";
+    RunHistoryStore store(path);
+    EXPECT_EQ(folderNames(dir.path()), (std::vector<std::string>{".history.json.lock", "history.json"}));
+    EXPECT_EQ(store.runs().size(), 150u);
+}
+
+TEST(RunHistoryStore, AHistoryNestedTooDeeplyIsKeptAside) {
+    TempFolder dir;
+    auto path = dir / "history.json";
+    const std::string text = "[" + std::string(200'000, '[') + std::string(200'000, ']') + "]";
+    writeText(path, text);
+    RunHistoryStore store(path);
+    EXPECT_TRUE(store.runs().empty());
+    ::testing::internal::CaptureStderr();
+    store.add(makeRun(1, 10));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(tagsOf(RunHistoryStore(path).runs()), (std::vector<int>{1}));
 }
 
 }  // namespace

@@ -268,5 +268,39 @@ TEST(SettingsStoreFile, ADamagedSettingsFileIsKeptAsideAtTheFirstChange) {
     EXPECT_EQ(json::parse(readText(path))["haptics"], false);
 }
 
+// Two windows open at once, each changing a different setting: neither change is lost.
+TEST(SettingsStoreFile, TwoCopiesOfTheGameKeepEachOthersSettings) {
+    TempFolder dir;
+    auto path = *AppPaths::settingsFile(dir.environment());
+    SettingsStore first(std::make_unique<JsonFileKeyValueStore>(path));
+    SettingsStore second(std::make_unique<JsonFileKeyValueStore>(path));
+    first.setMusicVolume(0.2);
+    second.setSfxVolume(0.3);
+    second.setSelectedClass(PlayerClass::archer);
+    first.setScreenShake(false);
+    SettingsStore after(std::make_unique<JsonFileKeyValueStore>(path));
+    EXPECT_EQ(after.musicVolume(), 0.2);
+    EXPECT_EQ(after.sfxVolume(), 0.3);
+    EXPECT_EQ(after.selectedClass(), PlayerClass::archer);
+    EXPECT_FALSE(after.screenShake());
+}
+
+// A value nested 150,000 deep crashed the game at every start; now it gives the default and
+// the file is kept aside whole at the first change.
+TEST(SettingsStoreFile, AValueNestedTooDeeplyGivesTheDefaults) {
+    TempFolder dir;
+    auto path = *AppPaths::settingsFile(dir.environment());
+    const std::string text = R"({"musicVolume": )" + std::string(150'000, '[') + std::string(150'000, ']') + "}";
+    writeText(path, text);
+    SettingsStore settings(std::make_unique<JsonFileKeyValueStore>(path));
+    EXPECT_EQ(settings.musicVolume(), 0.7);
+    ::testing::internal::CaptureStderr();
+    settings.setSfxVolume(0.5);
+    ::testing::internal::GetCapturedStderr();
+    const auto saved = json::parse(readText(path));
+    EXPECT_EQ(saved.size(), 7u);
+    EXPECT_EQ(saved["musicVolume"], 0.7);
+}
+
 }  // namespace
 }  // namespace qv

@@ -1,11 +1,11 @@
-#include <fstream>
-#include <iterator>
 #include <sstream>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "Args.h"
 #include "Commands.h"
+#include "InputFiles.h"
 #include "app/GameContext.h"
 #include "ui/card/ShareCardRenderer.h"
 #include "world/HeadlessRun.h"
@@ -15,12 +15,9 @@ namespace lab {
 namespace {
 
 qv::RunResult resultFromFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw UsageError("cannot read '" + path + "'");
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     std::string error;
-    auto result = qv::runResultFromJsonText(text, &error);
-    if (!result) throw UsageError("'" + path + "' is not a run result: " + error);
+    auto result = qv::runResultFromJsonText(readInputFile(path), &error);
+    if (!result) throw std::runtime_error(path + " is not a run result: " + error);
     return *result;
 }
 

@@ -14,6 +14,9 @@
 namespace qv {
 class Bitmap;
 class GameWorld;
+namespace view {
+class UiHost;
+}
 }
 
 // One function per lab command; each prints JSON on stdout and returns the exit status.
@@ -79,6 +82,9 @@ nlohmann::json runResultJson(const qv::GameWorld& world, const ResultStamp& stam
 void writeFile(const std::string& path, std::string_view bytes);
 // The picture as PNG bytes; a failure throws std::runtime_error naming the file it was for.
 std::string pngBytes(const qv::Bitmap& bitmap, const std::string& path);
+// A --tree FILE that could not be written fails the command (std::runtime_error naming the
+// file), as any other output does.
+void requireTreeWritten(const qv::view::UiHost& host);
 // Creates the output folder (after the command line has been checked).
 void createFolder(const std::string& path);
 

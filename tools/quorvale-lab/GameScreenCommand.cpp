@@ -88,6 +88,7 @@ int gameScreenCommand(const std::vector<std::string>& argv) {
     auto target = qv::OffscreenTarget::create(static_cast<int>(std::ceil(size.width)), static_cast<int>(std::ceil(size.height)));
     if (!target) throw std::runtime_error("cannot make an offscreen target of that size");
     const qv::Bitmap frame = target->render(*game.presentedScene(), 1, &interface);
+    requireTreeWritten(host);
     writeFile(*out, pngBytes(frame, *out));
 
     nlohmann::ordered_json report;

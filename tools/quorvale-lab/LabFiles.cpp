@@ -6,6 +6,7 @@
 #include "platform/canvas/Bitmap.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/XdgPaths.h"
+#include "platform/ui/UiHost.h"
 
 namespace lab {
 
@@ -18,6 +19,10 @@ std::string pngBytes(const qv::Bitmap& bitmap, const std::string& path) {
     const auto png = qv::encodePng(bitmap);
     if (!png) throw std::runtime_error("cannot write " + path + ": the picture cannot be encoded as PNG");
     return std::string(png->begin(), png->end());
+}
+
+void requireTreeWritten(const qv::view::UiHost& host) {
+    if (host.treeDumpError()) throw std::runtime_error(*host.treeDumpError());
 }
 
 void createFolder(const std::string& path) {

@@ -1,12 +1,13 @@
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "Args.h"
 #include "Commands.h"
+#include "InputFiles.h"
 #include "world/DailyInfo.h"
 #include "world/HeadlessRun.h"
 #include "world/InputRecord.h"
@@ -70,9 +71,7 @@ int replayCommand(const std::vector<std::string>& args) {
     const ResultStamp stamp = resultStamp(a);
     a.finish();
 
-    if (std::filesystem::is_directory(path)) throw std::runtime_error("cannot read '" + path + "': it is a folder");
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw std::runtime_error("cannot read '" + path + "'");
+    std::istringstream file(readInputFile(path));
     std::string error;
     const auto record = qv::readRunRecord(file, &error);
     if (!record) throw std::runtime_error("'" + path + "' is no intact run record: " + error);

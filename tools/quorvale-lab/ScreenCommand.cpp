@@ -177,7 +177,8 @@ int screenCommand(const std::vector<std::string>& argv) {
     const auto again = std::chrono::steady_clock::now();
     host.update();
     const double rebuildMs = elapsedMs(again);
-    if (!qv::writePng(host.composite(), *out)) throw std::runtime_error("could not write '" + *out + "'");
+    requireTreeWritten(host);
+    writeFile(*out, pngBytes(host.composite(), *out));
     nlohmann::json report;
     report["screen"] = name;
     report["out"] = *out;

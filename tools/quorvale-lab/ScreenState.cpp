@@ -1,10 +1,10 @@
 #include "ScreenState.h"
 
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
+#include <stdexcept>
 
 #include "Args.h"
+#include "InputFiles.h"
 
 namespace lab {
 namespace {
@@ -78,16 +78,15 @@ void ScreenState::apply(const nlohmann::json& object, std::string_view source) {
     }
 }
 
-// A file that cannot be read or is no JSON is a bad input file (exit 1), not a bad command line.
+// Anything wrong with the file, its bytes or its keys is a bad input file (exit 1), not a bad
+// command line.
 void ScreenState::applyFile(const std::filesystem::path& file) {
-    const std::string source = "--state " + file.string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error(source + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    const nlohmann::json object = nlohmann::json::parse(text.str(), nullptr, false);
-    if (object.is_discarded()) throw std::runtime_error(source + ": not JSON");
-    apply(object, source);
+    const nlohmann::json object = readJsonFile(file.string());
+    try {
+        apply(object, "--state " + file.string());
+    } catch (const UsageError& e) {
+        throw std::runtime_error(e.what());
+    }
 }
 
 }  // namespace lab

@@ -26,7 +26,8 @@ struct ScreenState {
     void set(std::string_view key, std::string_view value, std::string_view source);
     // Every key of a JSON object, each a string. A usage error for anything else.
     void apply(const nlohmann::json& object, std::string_view source);
-    // The JSON object of a file. A usage error when it cannot be read or parsed.
+    // The JSON object of a file. A bad input file (std::runtime_error naming the file, never
+    // a usage error) when it cannot be read or parsed or holds a key or value it may not.
     void applyFile(const std::filesystem::path& file);
 };
 

@@ -55,7 +55,9 @@ int showInWindow(qv::view::UiHost& ui, std::uint64_t frameLimit, const std::stri
     std::uint64_t frames = 0;
     window->run(scene, &qv::MainQueue::main(), [&] { return frames++ < frameLimit; });
     const std::optional<qv::Bitmap> shot = window->drawAndRead(scene);
-    if (!shot || !qv::writePng(*shot, out)) throw std::runtime_error("could not read the window back into '" + out + "'");
+    if (!shot) throw std::runtime_error("could not read the window back for " + out);
+    requireTreeWritten(ui);
+    writeFile(out, pngBytes(*shot, out));
     nlohmann::json report;
     report["out"] = out;
     report["renderer"] = window->rendererName();
@@ -95,6 +97,7 @@ int uiCommand(const std::vector<std::string>& args) {
     const auto again = std::chrono::steady_clock::now();
     host.update();
     const double restMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - again).count();
+    requireTreeWritten(host);
     writeFile(*out, pngBytes(host.composite(), *out));
     nlohmann::json report;
     report["out"] = *out;

@@ -6,6 +6,7 @@
 
 #include "Args.h"
 #include "Commands.h"
+#include "platform/storage/SaveSignals.h"
 
 namespace {
 
@@ -157,6 +158,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: quorvale-lab COMMAND [options] (quorvale-lab --help lists the commands)\n");
         return 2;
     }
+    // A write past the file-size limit fails (exit 1, the old file kept) instead of killing us.
+    qv::protectSavesFromSignals();
     const std::string name = argv[1];
     std::vector<std::string> args(argv + 2, argv + argc);
     if (name == "--help") {

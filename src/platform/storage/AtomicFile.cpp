@@ -1,5 +1,6 @@
 #include "platform/storage/AtomicFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -92,10 +93,34 @@ int moveWithoutReplacing(const std::string& from, const std::filesystem::path& t
 }
 
 constexpr int kMostNumberedNames = 9999;
+// As many links as the system itself follows in one path.
+constexpr int kMostLinkHops = 40;
 
 }  // namespace
 
-bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
+std::optional<std::filesystem::path> linkTarget(const std::filesystem::path& path) {
+    std::filesystem::path at = path;
+    for (int hops = 0; hops < kMostLinkHops; ++hops) {
+        struct stat link {};
+        if (::lstat(at.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return at;
+        std::string to(static_cast<std::size_t>(std::max<off_t>(link.st_size, 0)) + 256, '\0');
+        const ssize_t n = ::readlink(at.c_str(), to.data(), to.size());
+        if (n < 0) return at;  // gone meanwhile: whatever is there now is written over
+        to.resize(static_cast<std::size_t>(n));
+        const std::filesystem::path next(to);
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return std::nullopt;
+}
+
+bool writeFileAtomically(const std::filesystem::path& given, std::string_view bytes, std::string* error,
+                         Links links) {
+    std::filesystem::path path = given;
+    if (links == Links::writeThrough) {
+        const std::optional<std::filesystem::path> target = linkTarget(given);
+        if (!target) return failWith(error, "cannot replace " + given.string(), ELOOP);
+        path = *target;
+    }
     // Only a regular file is ever replaced: renaming over a device (say /dev/null, for a
     // process with the rights) would remove the device itself.
     struct stat existing {};

@@ -12,9 +12,20 @@ namespace qv {
 // itself is flushed. A crash or a failure at any point leaves either the old file or the new
 // one, never a mixture. On failure the temporary file is removed, the old file is untouched,
 // and `error` (when given) says what went wrong, naming the file. An existing `path` that is
-// not a regular file (a folder, a device) is refused, never replaced; a symbolic link is
-// replaced by the new file.
-bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr);
+// not a regular file (a folder, a device) is refused, never replaced. The temporary file has
+// an unpredictable name and is created afresh (never through a link planted in its place).
+//
+// A symbolic link at `path` is by default replaced by the new file, its target untouched, so
+// that a planted link cannot redirect the write. With `Links::writeThrough` the file the link
+// points to is replaced instead (atomically, in its own folder) and the link is kept: a
+// player's settings may live in a dotfiles folder.
+enum class Links { replace, writeThrough };
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr,
+                         Links links = Links::replace);
+
+// The file a chain of symbolic links at `path` ends at (`path` itself when it is no link);
+// relative links are taken from the folder of the link. None when the chain is too long.
+std::optional<std::filesystem::path> linkTarget(const std::filesystem::path& path);
 
 // Removes the file at `path` when there is one (a folder is left alone); true when no file
 // is there afterwards.

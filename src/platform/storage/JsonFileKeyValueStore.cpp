@@ -1,17 +1,23 @@
 #include "platform/storage/JsonFileKeyValueStore.h"
 
+#include "world/JsonText.h"
+
 namespace qv {
 
 JsonFileKeyValueStore::JsonFileKeyValueStore(std::filesystem::path path, StoreFile::WallClock now)
     : file_(std::move(path), std::move(now)) {
-    auto read = file_.read();
-    if (read.status != StoreFile::ReadStatus::ok) return;
-    auto parsed = nlohmann::json::parse(read.bytes, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
+    file_.removeStaleTemporaries();
+    if (auto object = objectIn(file_.read())) values_ = std::move(*object);
+}
+
+std::optional<nlohmann::json> JsonFileKeyValueStore::objectIn(const StoreFile::ReadResult& read) {
+    if (read.status != StoreFile::ReadStatus::ok) return std::nullopt;
+    std::optional<nlohmann::json> parsed = json::parseText(read.bytes);
+    if (!parsed || !parsed->is_object()) {
         file_.markDamaged();
-        return;
+        return std::nullopt;
     }
-    values_ = std::move(parsed);
+    return parsed;
 }
 
 std::optional<nlohmann::json> JsonFileKeyValueStore::value(std::string_view key) const {
@@ -20,16 +26,28 @@ std::optional<nlohmann::json> JsonFileKeyValueStore::value(std::string_view key)
     return *it;
 }
 
-bool JsonFileKeyValueStore::set(const Entries& entries) {
-    for (const auto& [key, value] : entries) values_[key] = value;
-    std::string text;
-    try {
-        text = values_.dump(2);
-    } catch (const nlohmann::json::exception&) {
-        return false;  // a text that is not UTF-8: keep it in memory only
+bool JsonFileKeyValueStore::set(const Entries& changes, const Entries& fillIns) {
+    for (const auto& [key, value] : changes) {
+        values_[key] = value;
+        changedHere_.insert(key);
     }
-    text.push_back('\n');
-    return file_.write(text);
+    return file_.update([&](const StoreFile::ReadResult& now) -> std::optional<std::string> {
+        nlohmann::json merged = objectIn(now).value_or(nlohmann::json::object());
+        for (const auto& key : changedHere_) merged[key] = values_[key];
+        for (const auto& [key, value] : fillIns) {
+            auto it = merged.find(key);
+            if (it == merged.end() || !sameKind(*it, value)) merged[key] = value;
+        }
+        std::string text;
+        try {
+            text = merged.dump(2);
+        } catch (const nlohmann::json::exception&) {
+            return std::nullopt;  // a text that is not UTF-8: keep it in memory only
+        }
+        values_ = std::move(merged);
+        text.push_back('\n');
+        return text;
+    });
 }
 
 }  // namespace qv

@@ -21,9 +21,19 @@ public:
 
     // The value stored under `key`, of whatever kind it was stored as; none when absent.
     virtual std::optional<nlohmann::json> value(std::string_view key) const = 0;
-    // Stores every entry as one change, keeping all other keys. False when it could not be
-    // made to last (the values are still held for this process).
-    virtual bool set(const Entries& entries) = 0;
+    // Stores every entry of `changes` as one change, keeping all other keys. The entries of
+    // `fillIns` are stored too, but only where the store holds no value of their kind (no
+    // value, or a text where a number belongs): they keep a value another copy of the game
+    // saved meanwhile. False when it could not be made to last (the values are still held
+    // for this process).
+    virtual bool set(const Entries& changes, const Entries& fillIns) = 0;
+    bool set(const Entries& changes) { return set(changes, {}); }
+
+    // Whether a stored value is of the same kind as `wanted` (any two numbers are).
+    static bool sameKind(const nlohmann::json& stored, const nlohmann::json& wanted) {
+        if (stored.is_number() && wanted.is_number()) return true;
+        return stored.type() == wanted.type();
+    }
 };
 
 // A throw-away store: starts empty and forgets everything with the process. Smoke runs and
@@ -35,8 +45,13 @@ public:
         if (it == values_.end()) return std::nullopt;
         return it->second;
     }
-    bool set(const Entries& entries) override {
-        for (const auto& [key, value] : entries) values_[key] = value;
+    using KeyValueStore::set;
+    bool set(const Entries& changes, const Entries& fillIns) override {
+        for (const auto& [key, value] : changes) values_[key] = value;
+        for (const auto& [key, value] : fillIns) {
+            auto it = values_.find(key);
+            if (it == values_.end() || !sameKind(it->second, value)) values_[key] = value;
+        }
         ++writes_;
         return true;
     }

@@ -1,10 +1,6 @@
 #include "platform/ui/ElementTree.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 namespace qv::view {
 
@@ -86,28 +82,6 @@ nlohmann::json elementTreeJson(const std::string& screen, Size windowPoints, dou
     return {{"screen", screen},
             {"window", {{"w", px(windowPoints.width)}, {"h", px(windowPoints.height)}}},
             {"elements", std::move(list)}};
-}
-
-bool writeFileAtomically(const std::string& path, const std::string& contents) {
-    const std::string temporary = path + ".tmp." + std::to_string(::getpid());
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << contents;
-        out.flush();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
-        return false;
-    }
-    return true;
 }
 
 }  // namespace qv::view

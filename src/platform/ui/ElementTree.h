@@ -32,7 +32,4 @@ std::vector<Element> collectElements(View& root, Rect window);
 nlohmann::json elementTreeJson(const std::string& screen, Size windowPoints, double scale,
                                const std::vector<Element>& elements);
 
-// Replaces `path` with `contents` atomically (a temporary file renamed over it).
-bool writeFileAtomically(const std::string& path, const std::string& contents);
-
 }  // namespace qv::view

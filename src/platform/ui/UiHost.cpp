@@ -1,9 +1,12 @@
 #include "platform/ui/UiHost.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 #include <nlohmann/json.hpp>
+
+#include "platform/storage/AtomicFile.h"
 
 
 namespace qv::view {
@@ -343,7 +346,15 @@ void UiHost::writeTreeIfChanged() {
     if (!options_.treeDumpPath) return;
     std::string json = treeJson();
     if (json == lastTreeJson_) return;
-    if (writeFileAtomically(*options_.treeDumpPath, json + "\n")) lastTreeJson_ = std::move(json);
+    std::string error;
+    if (writeFileAtomically(*options_.treeDumpPath, json + "\n", &error)) {
+        lastTreeJson_ = std::move(json);
+        treeDumpError_.reset();
+        return;
+    }
+    // Tried again at the next change; said once until it works.
+    if (treeDumpError_ != error) std::fprintf(stderr, "Quorvale: the element tree: %s\n", error.c_str());
+    treeDumpError_ = std::move(error);
 }
 
 bool UiHost::click(const std::string& identifier) {

@@ -37,7 +37,8 @@ public:
         double scale = 1;  // window pixels per point
         Clock clock;       // seconds; steadySeconds when empty
         double crossFadeSeconds = 0.22;
-        // With a path the tree is written there (as JSON, atomically) whenever it changes.
+        // With a path the tree is written there (as JSON, through the storage layer's atomic
+        // writer) whenever it changes. A failure is said once on stderr (see treeDumpError).
         std::optional<std::string> treeDumpPath;
     };
     explicit UiHost(Options options);
@@ -83,6 +84,8 @@ public:
     const std::vector<Element>& elements() const { return elements_; }
     std::optional<Element> find(const std::string& identifier) const;
     std::string treeJson() const;
+    // Why the last write of the tree dump failed; none when it succeeded (or there is none).
+    const std::optional<std::string>& treeDumpError() const { return treeDumpError_; }
 
     // Test driving, each followed by an update: a click at an element's centre, a drag from
     // its centre by an offset (in steps), a key.
@@ -113,6 +116,7 @@ private:
     std::vector<Layer> layers_;
     std::vector<Element> elements_;
     std::string lastTreeJson_;
+    std::optional<std::string> treeDumpError_;
     std::string capturedKey_;
     // Actions fired by the input being dispatched, waiting for the dispatch to end.
     std::vector<std::function<void()>> posted_;

@@ -7,6 +7,7 @@
 
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/ChildProcess.h"
+#include "platform/storage/SpecialFiles.h"
 #include "platform/storage/TempFolder.h"
 #include "platform/storage/XdgPaths.h"
 
@@ -39,14 +40,57 @@ TEST(AtomicFile, AMissingFolderFailsWithAReason) {
 TEST(AtomicFile, OnlyARegularFileIsReplaced) {
     TempFolder dir;
     ASSERT_TRUE(ensureFolder(dir / "sub"));
-    for (const std::filesystem::path& target : {dir / "sub", std::filesystem::path("/dev/null")}) {
-        std::string error;
-        EXPECT_FALSE(writeFileAtomically(target, "x", &error)) << target;
-        EXPECT_NE(error.find(target.string()), std::string::npos) << error;
+    std::vector<std::filesystem::path> targets = {dir / "sub"};
+    // A private copy of /dev/full: renaming over it would remove the device itself.
+    if (testing::makeFullDevice(dir / "full")) targets.push_back(dir / "full");
+    ASSERT_TRUE(testing::makeFifo(dir / "fifo"));
+    targets.push_back(dir / "fifo");
+    for (const std::filesystem::path& target : targets) {
+        for (Links links : {Links::replace, Links::writeThrough}) {
+            std::string error;
+            EXPECT_FALSE(writeFileAtomically(target, "x", &error, links)) << target;
+            EXPECT_NE(error.find(target.string()), std::string::npos) << error;
+        }
     }
     EXPECT_TRUE(std::filesystem::is_directory(dir / "sub"));
-    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
-    EXPECT_EQ(folderNames(dir.path()), std::vector<std::string>{"sub"});
+    if (targets.size() == 3) EXPECT_TRUE(testing::isCharDevice(dir / "full"));
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "fifo"));
+    EXPECT_EQ(folderNames(dir.path()).size(), targets.size()) << "no temporary file is left";
+}
+
+// A player keeps settings.json in a dotfiles folder, linked from the game's folder: a save
+// replaces the file the link points to, in that file's own folder, and the link stays. By
+// default (any other file the game writes) a link at the name is replaced by the new file
+// and what it pointed to is left alone, so a planted link cannot redirect a write.
+TEST(AtomicFile, ALinkIsWrittenThroughOnlyWhenAsked) {
+    TempFolder dir;
+    ASSERT_TRUE(ensureFolder(dir / "dotfiles"));
+    ASSERT_TRUE(ensureFolder(dir / "config"));
+    testing::writeText(dir / "dotfiles" / "settings.json", "old");
+    std::filesystem::create_symlink("../dotfiles/settings.json", dir / "config" / "settings.json");
+    std::filesystem::create_symlink(dir / "config" / "settings.json", dir / "config" / "again.json");
+
+    for (const char* link : {"settings.json", "again.json"}) {
+        ASSERT_TRUE(writeFileAtomically(dir / "config" / link, link, nullptr, Links::writeThrough));
+        EXPECT_TRUE(std::filesystem::is_symlink(dir / "config" / link));
+        EXPECT_EQ(readText(dir / "dotfiles" / "settings.json"), link);
+    }
+    EXPECT_EQ(folderNames(dir / "dotfiles"), std::vector<std::string>{"settings.json"});
+    EXPECT_EQ(folderNames(dir / "config"), (std::vector<std::string>{"again.json", "settings.json"}));
+
+    ASSERT_TRUE(writeFileAtomically(dir / "config" / "settings.json", "plain"));
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "config" / "settings.json"));
+    EXPECT_EQ(readText(dir / "config" / "settings.json"), "plain");
+    EXPECT_EQ(readText(dir / "dotfiles" / "settings.json"), "again.json");
+
+    // A link to a missing file creates that file; a loop of links is refused.
+    std::filesystem::create_symlink("../dotfiles/new.json", dir / "config" / "new.json");
+    ASSERT_TRUE(writeFileAtomically(dir / "config" / "new.json", "new", nullptr, Links::writeThrough));
+    EXPECT_EQ(readText(dir / "dotfiles" / "new.json"), "new");
+    std::filesystem::create_symlink("loop.json", dir / "config" / "loop.json");
+    std::string error;
+    EXPECT_FALSE(writeFileAtomically(dir / "config" / "loop.json", "x", &error, Links::writeThrough));
+    EXPECT_NE(error.find("loop.json"), std::string::npos) << error;
 }
 
 // A full disk (the write fails part-way) and a crash in mid-write (the process dies while

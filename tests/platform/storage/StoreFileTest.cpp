@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "platform/storage/ChildProcess.h"
+#include "platform/storage/SpecialFiles.h"
 #include "platform/storage/StoreFile.h"
 #include "platform/storage/TempFolder.h"
 
@@ -111,6 +119,123 @@ TEST(StoreFile, ADamagedFileThatCannotBeMovedIsNotOverwritten) {
     EXPECT_EQ(readText(path), "garbage");
     EXPECT_TRUE(file.isDamaged());
     EXPECT_FALSE(error.empty());
+}
+
+// A FIFO at the file's name used to hang the game's start forever in open(); a device could
+// feed it without end. Neither is waited on: each is damaged, moved aside at the next save.
+TEST(StoreFile, AFifoOrADeviceAtTheNameIsDamagedAndNeverWaitedOn) {
+    TempFolder dir;
+    ASSERT_TRUE(testing::makeFifo(dir / "fifo.json"));
+    std::vector<std::string> names = {"fifo.json"};
+    if (testing::makeZeroDevice(dir / "zero.json")) names.push_back("zero.json");
+    for (const auto& name : names) {
+        const int status = testing::runInChild([&] {
+            testing::failAfter(10);
+            StoreFile file(dir / name, fixedTime);
+            if (file.read().status != StoreFile::ReadStatus::damaged) return 1;
+            ::testing::internal::CaptureStderr();
+            const bool written = file.write("{}");
+            ::testing::internal::GetCapturedStderr();
+            return written ? 0 : 2;
+        });
+        ASSERT_TRUE(WIFEXITED(status)) << name << " hung or crashed";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << name;
+        EXPECT_EQ(readText(dir / name), "{}");
+        EXPECT_TRUE(std::filesystem::exists(dir / (name + ".damaged-20261216T152844Z")));
+    }
+}
+
+// A save that fails says why on stderr, naming the file, once for each kind of failure: a
+// game saving onto a full disk does not repeat itself at every run.
+TEST(StoreFile, AFailedSaveIsSaidOncePerKind) {
+    TempFolder dir;
+    writeText(dir / "blocked", "a file where the folder should be");
+    StoreFile file(dir / "blocked" / "history.json");
+    ::testing::internal::CaptureStderr();
+    std::string error;
+    EXPECT_FALSE(file.write("[1]", &error));
+    EXPECT_FALSE(file.write("[2]"));
+    EXPECT_FALSE(file.update([](const StoreFile::ReadResult&) { return std::string("[3]"); }));
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find((dir / "blocked" / "history.json").string()), std::string::npos) << said;
+    EXPECT_NE(said.find(error), std::string::npos) << said;
+
+    // Another kind of failure is said too.
+    StoreFile full(dir / "full.json");
+    writeText(dir / "full.json", "old");
+    const int status = testing::runInChild([&] {
+        testing::limitFileSize(100, /*killed=*/false);
+        ::testing::internal::CaptureStderr();
+        const bool written = full.write(std::string(1000, 'x'));
+        const std::string line = ::testing::internal::GetCapturedStderr();
+        return !written && line.find("full.json: File too large") != std::string::npos ? 0 : 1;
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(readText(dir / "full.json"), "old");
+}
+
+// A save reads the file as it is now, under a lock every copy of the game takes.
+TEST(StoreFile, UpdateChangesTheFileAsItIsNowUnderTheLock) {
+    TempFolder dir;
+    auto path = dir / "history.json";
+    writeText(path, "[1]");
+    StoreFile file(path);
+    writeText(path, "[1,2]");  // another copy saved after this one started
+    bool lockedMeanwhile = false;
+    ASSERT_TRUE(file.update([&](const StoreFile::ReadResult& now) -> std::optional<std::string> {
+        const int status = testing::runInChild([&] {
+            const int fd = ::open(file.lockPath().c_str(), O_RDWR | O_CLOEXEC);
+            return fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK ? 0 : 1;
+        });
+        lockedMeanwhile = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        return "[0," + now.bytes.substr(1);
+    }));
+    EXPECT_TRUE(lockedMeanwhile);
+    EXPECT_EQ(readText(path), "[0,1,2]");
+    EXPECT_EQ(file.lockPath(), dir / ".history.json.lock");
+    // Nothing to save: nothing written.
+    EXPECT_FALSE(file.update([](const StoreFile::ReadResult&) { return std::nullopt; }));
+    EXPECT_EQ(readText(path), "[0,1,2]");
+}
+
+// A save killed in the middle leaves its temporary file; the next start removes it, and only
+// what is certainly one of its own.
+TEST(StoreFile, TemporaryFilesLeftByAKilledSaveGoAtTheNextStart) {
+    TempFolder dir;
+    for (const char* name : {".history.json.tmp-a1B2c3", ".history.json.tmp-zzzzzz", ".history.json.tmp-toolong1",
+                             ".settings.json.tmp-a1B2c3", "history.json.tmp-a1B2c3", "history.json"}) {
+        writeText(dir / name, "x");
+    }
+    std::filesystem::create_directories(dir / ".history.json.tmp-folder");
+    StoreFile file(dir / "history.json");
+    EXPECT_EQ(file.removeStaleTemporaries(), 2);
+    EXPECT_EQ(folderNames(dir.path()),
+              (std::vector<std::string>{".history.json.lock", ".history.json.tmp-folder", ".history.json.tmp-toolong1",
+                                        ".settings.json.tmp-a1B2c3", "history.json", "history.json.tmp-a1B2c3"}));
+}
+
+// A linked store file: the file it points to is read and replaced, and when it is damaged it
+// is moved aside beside itself; the link stays.
+TEST(StoreFile, ALinkedFileIsWrittenThroughAndKeptALink) {
+    TempFolder dir;
+    writeText(dir / "dotfiles" / "history.json", "garbage");
+    std::filesystem::create_directories(dir / "data");
+    std::filesystem::create_symlink("../dotfiles/history.json", dir / "data" / "history.json");
+    writeText(dir / "dotfiles" / ".history.json.tmp-a1B2c3", "left by a killed save");
+    StoreFile file(dir / "data" / "history.json", fixedTime);
+    EXPECT_EQ(file.removeStaleTemporaries(), 1);
+    ASSERT_EQ(file.read().status, StoreFile::ReadStatus::ok);
+    file.markDamaged();
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(file.write("[]"));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "data" / "history.json"));
+    EXPECT_EQ(readText(dir / "dotfiles" / "history.json"), "[]");
+    EXPECT_EQ(readText(dir / "dotfiles" / "history.json.damaged-20261216T152844Z"), "garbage");
+    EXPECT_EQ(folderNames(dir / "dotfiles"),
+              (std::vector<std::string>{"history.json", "history.json.damaged-20261216T152844Z"}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -8,6 +9,8 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/UiHost.h"
+#include "platform/storage/SpecialFiles.h"
+#include "platform/storage/TempFolder.h"
 
 namespace qv::view {
 namespace {
@@ -98,6 +101,48 @@ TEST(ElementTree, TheDumpFileIsRewrittenWhenTheTreeChanges) {
         EXPECT_EQ(entry.path().string().find(path + ".tmp"), std::string::npos);  // no temporary left
     }
     std::filesystem::remove(path);
+}
+
+// The tree dump goes through the storage layer's one atomic writer. The old writer of its
+// own renamed over a device (replacing a /dev/full with a plain file), followed a link planted
+// at its predictable temporary name "<path>.tmp.<pid>", and ignored every failure.
+TEST(ElementTree, TheDumpIsWrittenSafelyOrTheFailureIsSaid) {
+    qv::testing::TempFolder dir;
+    ManualClock clock;
+    const auto dumpTo = [&](const std::filesystem::path& path) {
+        auto host = std::make_unique<UiHost>(
+            UiHost::Options{.windowPoints = {400, 300}, .clock = clock.clock(), .treeDumpPath = path.string()});
+        host->setScreen("title", [] { return titleLike(false); });
+        return host;
+    };
+
+    // A planted link at the name the old writer would have used: its target is left alone.
+    qv::testing::writeText(dir / "victim", "precious");
+    const auto tree = dir / "tree.json";
+    std::filesystem::create_symlink(dir / "victim", tree.string() + ".tmp." + std::to_string(::getpid()));
+    auto host = dumpTo(tree);
+    host->update();
+    EXPECT_FALSE(host->treeDumpError());
+    EXPECT_EQ(nlohmann::json::parse(slurp(tree))["screen"], "title");
+    EXPECT_EQ(slurp(dir / "victim"), "precious");
+
+    // A device, a folder, a missing folder: nothing replaced, the failure kept and said once.
+    std::vector<std::filesystem::path> bad = {dir / "folder", dir / "missing" / "tree.json"};
+    std::filesystem::create_directories(dir / "folder");
+    if (qv::testing::makeFullDevice(dir / "full")) bad.push_back(dir / "full");
+    for (const auto& path : bad) {
+        ::testing::internal::CaptureStderr();
+        auto failing = dumpTo(path);
+        failing->update();
+        failing->invalidate();
+        failing->update();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(failing->treeDumpError()) << path;
+        EXPECT_NE(failing->treeDumpError()->find(path.string()), std::string::npos) << *failing->treeDumpError();
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
+    if (bad.size() == 3) EXPECT_TRUE(qv::testing::isCharDevice(dir / "full"));
 }
 
 TEST(ElementTree, TestsFindElementsAndClickThem) {

@@ -80,8 +80,11 @@ TEST_F(WindowTest, OpensWithOpenGLAndRunsOneUpdatePerFrameWithTheQueueDrained) {
     EXPECT_EQ(scene.updates, 6);
     EXPECT_EQ(tasks, 1);
     ASSERT_EQ(host.frameTimings().size(), 6u);
-    // Paced at about 60 a second, never much faster.
-    EXPECT_GT(host.frameTimings().back().period, 0.012);
+    // Paced at about 60 a second, never much faster. One frame late on a busy machine may be
+    // followed by a short one that keeps the pace, so the frames are judged together.
+    double periods = 0;
+    for (std::size_t i = 1; i < host.frameTimings().size(); ++i) periods += host.frameTimings()[i].period;
+    EXPECT_GT(periods, 5 * 0.012);
 }
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheLoop) {

@@ -6,6 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include "LabProcess.h"
 
 // The lab program as a user meets it: bad command lines, records and full disks.
@@ -101,7 +104,6 @@ TEST(LabCommandLine, Screen) {
     expectRefused({
         {{"screen", "bogus", "--out", "new.png"}, "title, classSelect, results, settings, history or leaderboard"},
         {{"screen", "title", "--history", "full", "--out", "new.png"}, "history must be sample or empty, not 'full'"},
-        {{"screen", "title", "--state", state.string(), "--out", "new.png"}, "unknown key 'histroy'"},
         {{"screen", "title", "--state", state.string(), "--state", state.string(), "--out", "new.png"}, "given twice"},
         {{"screen", "title"}, "--out FILE.png is required"},
     });
@@ -232,12 +234,11 @@ TEST(LabRecord, ARecordThatIsNotWholeIsRefused) {
         EXPECT_TRUE(oneLine(o.err)) << o.err;
         EXPECT_EQ(o.out, "") << c.name;
     }
-    const Outcome zero = f.run({"replay", "/dev/zero"});
-    EXPECT_EQ(zero.status, 1);
-    EXPECT_NE(zero.err.find("longer than"), std::string::npos) << zero.err;
-    const Outcome missing = f.run({"replay", "missing.rec"});
-    EXPECT_EQ(missing.status, 1);
-    EXPECT_NE(missing.err.find("cannot read 'missing.rec'"), std::string::npos) << missing.err;
+    // A line without end (a device, a FIFO, a missing file: see LabInputs).
+    put(f.work() / "endless.rec", std::string(1 << 20, 'x'));
+    const Outcome endless = f.run({"replay", "endless.rec"});
+    EXPECT_EQ(endless.status, 1);
+    EXPECT_NE(endless.err.find("longer than"), std::string::npos) << endless.err;
 }
 
 TEST(LabRecord, AReplayThatDriftsSaysSo) {
@@ -305,9 +306,100 @@ TEST(LabWrites, AnOutputFolderThatIsAFileIsAFailure) {
     const Outcome o = f.run({"rooms", "--seed", "1", "--scale", "0.25", "--out", "rooms"});
     EXPECT_EQ(o.status, 1);
     EXPECT_NE(o.err.find("cannot create the folder rooms"), std::string::npos) << o.err;
-    const Outcome device = f.run({"run", "--seed", "5", "--max-steps", "30", "--record", "/dev/null"});
+    // A private copy of /dev/null, never the system's own.
+    if (::mknod((f.work() / "null").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) return;
+    const Outcome device = f.run({"run", "--seed", "5", "--max-steps", "30", "--record", "null"});
     EXPECT_EQ(device.status, 1);
-    EXPECT_NE(device.err.find("cannot replace /dev/null: it is not a regular file"), std::string::npos) << device.err;
+    EXPECT_NE(device.err.find("cannot replace null: it is not a regular file"), std::string::npos) << device.err;
+    struct stat null {};
+    EXPECT_TRUE(::lstat((f.work() / "null").c_str(), &null) == 0 && S_ISCHR(null.st_mode));
+}
+
+// --- Input files ----------------------------------------------------------------------------
+
+// Every file a command reads is a bad input file when it is anything but a regular file of a
+// sane size holding what the command wants: exit 1 with one line naming the file, at once.
+// A device used to be read without end, a FIFO waited on for ever, a value nested 60,000 deep
+// crashed the lab, and card --result and a bad key in --state said 2 (a bad command line).
+TEST(LabInputs, ABadInputFileIsAFailureNamingTheFile) {
+    LabFolder f("inputs");
+    fs::create_directories(f.work() / "folder");
+    ASSERT_EQ(::mkfifo((f.work() / "fifo").c_str(), 0644), 0);
+    const bool devices = ::mknod((f.work() / "zero").c_str(), S_IFCHR | 0666, ::makedev(1, 5)) == 0;
+    put(f.work() / "huge", "");
+    fs::resize_file(f.work() / "huge", std::uintmax_t{1} << 30);  // sparse: costs no disk
+    put(f.work() / "deep.json", "{\"history\": " + std::string(60'000, '[') + std::string(60'000, ']') + "}");
+    put(f.work() / "garbage.json", "{\"id\": ");
+    put(f.work() / "badkey.json", R"({"history": "empty", "histroy": "sample"})");
+    put(f.work() / "badvalue.json", R"({"run": 3})");
+
+    const struct {
+        const char* file;
+        const char* why;
+    } files[] = {
+        {"missing.json", "No such file or directory"},
+        {"folder", "it is a folder"},
+        {"fifo", "not a regular file"},
+        {"zero", "not a regular file"},
+        {"huge", "larger than"},
+        {"deep.json", "nested deeper than 64 levels"},
+    };
+    const std::vector<std::vector<std::string>> commands = {
+        {"card", "--out", "card.png", "--result"},
+        {"screen", "title", "--out", "screen.png", "--state"},
+        {"replay"},
+    };
+    const auto expectBadInput = [&](std::vector<std::string> args, const std::string& file, const char* why) {
+        args.push_back(file);
+        const Outcome o = f.run(args);
+        EXPECT_EQ(o.status, 1) << describe(args) << o.err;
+        EXPECT_NE(o.err.find(file), std::string::npos) << describe(args) << "-> " << o.err;
+        EXPECT_NE(o.err.find(why), std::string::npos) << describe(args) << "-> " << o.err;
+        EXPECT_TRUE(oneLine(o.err)) << describe(args) << o.err;
+    };
+    for (const auto& command : commands) {
+        for (const auto& c : files) {
+            if (std::string(c.file) == "zero" && !devices) continue;
+            // A record is read line by line: its bounds say more than the depth.
+            if (command[0] == "replay" && std::string(c.file) == "deep.json") continue;
+            expectBadInput(command, c.file, c.why);
+        }
+    }
+    expectBadInput(commands[0], "garbage.json", "is not a run result");
+    expectBadInput(commands[1], "badkey.json", "unknown key 'histroy'");
+    expectBadInput(commands[1], "badvalue.json", "run must be dailyVictory or practiceDeath or noCard, not 3");
+    EXPECT_FALSE(fs::exists(f.work() / "card.png"));
+    EXPECT_FALSE(fs::exists(f.work() / "screen.png"));
+}
+
+// --- Pictures and trees --------------------------------------------------------------------
+
+// The screen's picture and element tree go through the one atomic writer: a link planted at
+// the output is replaced, never followed; a full disk keeps the old picture whole; a tree
+// that cannot be written fails the command.
+TEST(LabWrites, ScreenPicturesAndTreesAreWrittenWholeOrNotAtAll) {
+    LabFolder f("screenout");
+    put(f.work() / "victim", "precious");
+    fs::create_symlink(f.work() / "victim", f.work() / "linked.png");
+    const Outcome linked = f.run({"screen", "settings", "--size", "320x240", "--out", "linked.png"});
+    ASSERT_EQ(linked.status, 0) << linked.err;
+    EXPECT_EQ(contents(f.work() / "victim"), "precious");
+    EXPECT_FALSE(fs::is_symlink(f.work() / "linked.png"));
+    EXPECT_EQ(contents(f.work() / "linked.png").substr(1, 3), "PNG");
+
+    put(f.work() / "old.png", "an old picture");
+    const Outcome full = f.run({"screen", "settings", "--size", "320x240", "--out", "old.png"}, 2000);
+    EXPECT_EQ(full.status, 1);
+    EXPECT_NE(full.err.find("old.png: File too large"), std::string::npos) << full.err;
+    EXPECT_EQ(contents(f.work() / "old.png"), "an old picture");
+
+    fs::create_directories(f.work() / "tree");
+    const Outcome tree = f.run({"screen", "settings", "--size", "320x240", "--out", "new.png", "--tree", "tree"});
+    EXPECT_EQ(tree.status, 1);
+    EXPECT_NE(tree.err.find("quorvale-lab screen: cannot replace tree: it is not a regular file"), std::string::npos)
+        << tree.err;
+    EXPECT_FALSE(fs::exists(f.work() / "new.png"));
+    for (const auto& [name, bytes] : f.snapshot()) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
 }
 
 }  // namespace

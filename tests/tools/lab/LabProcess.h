@@ -67,6 +67,7 @@ public:
         const pid_t child = ::fork();
         if (child == 0) {
             if (::chdir(work().c_str()) != 0) ::_exit(127);
+            ::alarm(300);  // a command that hangs fails its test (the timer outlives exec)
             const int out = ::open(stdoutPath ? stdoutPath : outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (out < 0 || err < 0) ::_exit(127);
