@@ -1,6 +1,7 @@
 #include "ui/screens/ScreenFixture.h"
 
 #include "platform/storage/KeyValueStore.h"
+#include "world/HeadlessRun.h"
 
 namespace qv::screens {
 
@@ -26,9 +27,33 @@ RunResult sampleRun(int n, int daysAgo, bool daily, PlayerClass cls, bool won, s
     return r;
 }
 
+RunResult autopilotResult(const RunConfig& config, int minutesAgo, std::uint8_t idByte) {
+    const HeadlessRun run = HeadlessRun::autopilot(config, false);
+    Uuid id;
+    id.bytes[0] = 0x5b;
+    id.bytes[15] = idByte;
+    return run.world->makeResult(ScreenFixture::sampleToday() - std::chrono::minutes(minutesAgo), id);
+}
+
 }  // namespace
 
 Date ScreenFixture::sampleToday() { return *parseTimestamp("2026-12-16T18:30:00Z"); }
+
+RunResult ScreenFixture::playedDailyVictory() {
+    const DailyInfo day = DailyInfo::forDate(sampleToday());
+    RunConfig config;
+    config.mode = RunMode::daily(day.dayNumber, day.dayKey);
+    config.seed = day.seed;
+    config.playerClass = PlayerClass::archer;
+    return autopilotResult(config, 5, 1);
+}
+
+RunResult ScreenFixture::playedPracticeDeath() {
+    RunConfig config;
+    config.seed = 0x9E3779B97F4A7C15;
+    config.playerClass = PlayerClass::knight;
+    return autopilotResult(config, 9, 2);
+}
 
 std::vector<RunResult> ScreenFixture::sampleRuns() {
     using C = PlayerClass;

@@ -64,7 +64,7 @@ public:
     void copyToClipboard(const std::string& text) override { clipboard.push_back(text); }
     std::string shareCard(const ShareImage& card) override {
         sharedCaptions.push_back(card.caption());
-        return "SAVED Quorvale.png";
+        return "Card saved to ~/Pictures/Quorvale.png · caption copied";
     }
     void after(double seconds, std::function<void()> task) override { delayed.push_back({now + seconds, std::move(task)}); }
     // Moves the recorder's clock on, running the delayed tasks that fall due.
@@ -104,6 +104,11 @@ struct ScreenFixture {
     // A dozen runs over the last days, newest first: dailies and practice, victories and
     // deaths of all three classes, two of them today.
     static std::vector<RunResult> sampleRuns();
+    // Two runs the autopilot really played, with their stats and route, for the results
+    // screen and its share card: today's daily won by an archer, and a knight's practice run
+    // on a fixed seed that ends in a death.
+    static RunResult playedDailyVictory();
+    static RunResult playedPracticeDeath();
 
     // `enabledService`: the leaderboard service talks to `backend`; otherwise it is
     // disabled with the status text this platform shows.
