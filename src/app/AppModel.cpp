@@ -270,7 +270,8 @@ void AppModel::finishRun(const RunResult& result) {
     } else {
         previousBest = stores_.history->bestScore();
     }
-    lastResultIsBest_ = total > 0 && total > previousBest;
+    // A run that is not stored cannot be a best: the next real run would show the badge again.
+    lastResultIsBest_ = runCounts() && total > 0 && total > previousBest;
     lastResult_ = result;
 
     if (runCounts()) {

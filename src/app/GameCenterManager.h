@@ -50,13 +50,13 @@ public:
     static constexpr const char* kAllTimeLeaderboard = "com.quorvale.leaderboard.alltime";
 
     // Status texts.
-    static constexpr const char* kSigningIn = "Signing in to Game Center…";
-    static constexpr const char* kTurnedOff = "Game Center is turned off for this session.";
+    static constexpr const char* kSigningIn = "Signing in to online leaderboards…";
+    static constexpr const char* kTurnedOff = "Online leaderboards are turned off for this session.";
     static constexpr const char* kNotInThisVersion =
         "Online leaderboards are not available in this version. Your runs and bests are saved on this computer.";
     static constexpr const char* kSignedInPrefix = "Signed in as ";
-    static constexpr const char* kSignedOut = "Sign in to Game Center in Settings to join the leaderboards.";
-    static constexpr const char* kUnavailablePrefix = "Game Center unavailable: ";
+    static constexpr const char* kSignedOut = "Sign in to online leaderboards in Settings to join them.";
+    static constexpr const char* kUnavailablePrefix = "Online leaderboards unavailable: ";
     static constexpr const char* kSubmitFailedPrefix = "Couldn't submit score: ";
     // Board messages.
     static constexpr const char* kBoardsNotInThisVersion = "Online leaderboards are not available in this version.";

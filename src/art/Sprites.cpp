@@ -97,10 +97,7 @@ TextureRef Sprites::touchButton(const std::string& key, RGB color, double width,
     return tintedTexture(key, width, height, ScenePictures::drawButtonTexture, color.r, color.g, color.b);
 }
 
-std::string Sprites::touchKnobKey(RGB color) {
-    // The knob colours in use already differ in red and green.
-    return "touch-knob-" + keyComponent(color.r) + "-" + keyComponent(color.g);
-}
+std::string Sprites::touchKnobKey(RGB color) { return colorKey("touch-knob-", color); }
 std::string Sprites::touchButtonKey(RGB color) { return colorKey("touch-btn-", color); }
 
 TextureRef Sprites::glow(const std::string& key, double width, double height) {

@@ -84,7 +84,7 @@ public:
     static TextureRef touchBase(const std::string& key = "touch-base", double width = 120, double height = 120);
     static TextureRef touchKnob(const std::string& key, RGB color, double width = 56, double height = 56);
     static TextureRef touchButton(const std::string& key, RGB color, double width = 80, double height = 80);
-    // "touch-knob-" r "-" g and "touch-btn-" r "-" g "-" b.
+    // "touch-knob-" r "-" g "-" b and "touch-btn-" r "-" g "-" b.
     static std::string touchKnobKey(RGB color);
     static std::string touchButtonKey(RGB color);
 

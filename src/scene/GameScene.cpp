@@ -124,6 +124,11 @@ void GameScene::layout() {
     if (touchControls) touchControls->layout({w, h}, safeInsets, hud->ui);
 }
 
+bool GameScene::handleTouch(const InputEvent& event) {
+    if (!touchControls || isGamePaused || hasEnded) return false;
+    return touchControls->handleFinger(event, size().height);
+}
+
 void GameScene::update(double currentTime) {
     if (!isSetUp) return;
     if (isGamePaused) {

@@ -27,6 +27,7 @@
 #include "platform/canvas/Bitmap.h"
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/Texture.h"
+#include "platform/input/InputEvent.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SpriteNode.h"
 #include "scene/SafeInsets.h"
@@ -132,6 +133,9 @@ public:
     void setUp();
     // Fits the world into the scene's size (after set-up).
     void layout();
+    // A finger on the window the scene fills, for the on-screen controls: taken (true) only
+    // when the scene shows them and the run is neither paused nor over.
+    bool handleTouch(const InputEvent& event);
     // The per-frame entry with the frame's time in seconds.
     void update(double currentTime) override;
     // One rendered frame with an already measured frame time.

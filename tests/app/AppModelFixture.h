@@ -23,6 +23,7 @@ struct AppModelFixture {
     std::vector<std::string> sounds;
     std::vector<int> exits;
     std::vector<std::string> errors;
+    std::vector<bool> cardBadges;  // the best flag of every share card rendered, since make()
     ScriptedLeaderboardBackend* backend = nullptr;
     std::unique_ptr<AppModel> model;
 
@@ -34,6 +35,7 @@ struct AppModelFixture {
     }
 
     AppModel& make(LaunchOptions options = {}, EnvironmentReader env = processEnvironment) {
+        cardBadges.clear();
         AppStores stores;
         stores.settings = std::make_unique<SettingsStore>(std::make_unique<MemoryKeyValueStore>());
         stores.history = std::make_unique<RunHistoryStore>(std::nullopt);
@@ -48,7 +50,8 @@ struct AppModelFixture {
         services.exitProcess = [this](int status) { exits.push_back(status); };
         services.environment = std::move(env);
         services.reportError = [this](const std::string& line) { errors.push_back(line); };
-        services.renderShareCard = [](const RunResult&, bool) {
+        services.renderShareCard = [this](const RunResult&, bool isBest) {
+            cardBadges.push_back(isBest);
             return std::optional<ShareImage>(ShareImage({0x89, 'P', 'N', 'G'}, Bitmap(), "card"));
         };
         model = std::make_unique<AppModel>(options, std::move(stores), std::move(services));

@@ -80,7 +80,9 @@ TEST_F(AppModelTest, OnlyRunsWithoutAutopilotAssistOrSmokeCount) {
         EXPECT_EQ(model->runCounts(), c.counts) << c.what;
         EXPECT_EQ(model->history().runs().size(), c.counts ? 1u : 0u) << c.what;
         EXPECT_EQ(backend->submissions.size(), c.counts ? 1u : 0u) << c.what;
-        EXPECT_TRUE(model->lastResultIsBest()) << c.what;  // the flag is set all the same
+        // A run that is never stored is never a new best, on the results or on its card.
+        EXPECT_EQ(model->lastResultIsBest(), c.counts) << c.what;
+        EXPECT_EQ(cardBadges, std::vector<bool>{c.counts}) << c.what;
     }
 }
 

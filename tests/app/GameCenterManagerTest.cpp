@@ -97,7 +97,7 @@ TEST_F(GameCenterTest, TurnedOffForTheSession) {
     auto owned = std::make_unique<Backend>();
     auto* b = owned.get();
     GC gc(false, GC::kTurnedOff, queue, std::move(owned));
-    EXPECT_EQ(gc.status(), "Game Center is turned off for this session.");
+    EXPECT_EQ(gc.status(), "Online leaderboards are turned off for this session.");
     gc.authenticate();
     EXPECT_EQ(b->handlerInstalls(), 0);
 }
@@ -110,7 +110,7 @@ TEST_F(GameCenterTest, AnEnabledServiceWithoutABackendCountsAsDisabled) {
 
 TEST_F(GameCenterTest, SignInReportsSetTheStatus) {
     auto& gc = makeEnabled();
-    EXPECT_EQ(gc.status(), "Signing in to Game Center…");
+    EXPECT_EQ(gc.status(), "Signing in to online leaderboards…");
     EXPECT_FALSE(gc.isAuthenticated());
     gc.authenticate();
     gc.authenticate();
@@ -126,14 +126,14 @@ TEST_F(GameCenterTest, SignInReportsSetTheStatus) {
         std::string status;
     } reports[] = {
         {"signed out", {}, std::nullopt, false, std::nullopt,
-         "Sign in to Game Center in Settings to join the leaderboards."},
+         "Sign in to online leaderboards in Settings to join them."},
         {"failed", {}, LeaderboardBackend::Error{"The network is down."}, false, std::nullopt,
-         "Game Center unavailable: The network is down."},
+         "Online leaderboards unavailable: The network is down."},
         {"signed in", {true, {"G:ada", "Ada"}}, std::nullopt, true, "Ada", "Signed in as Ada"},
         {"signed in despite an error", {true, {"G:bo", "Bo"}}, LeaderboardBackend::Error{"x"}, true, "Bo",
          "Signed in as Bo"},
         {"signed out again", {}, std::nullopt, false, std::nullopt,
-         "Sign in to Game Center in Settings to join the leaderboards."},
+         "Sign in to online leaderboards in Settings to join them."},
     };
     int heard = 0;
     auto sub = gc.changes().observe([&] { ++heard; });
@@ -238,16 +238,16 @@ TEST_F(GameCenterTest, AFailedSubmissionSaysSoUntilTheNextSignInReport) {
 
 TEST_F(GameCenterTest, BoardsWhileSignedOutCarryTheStatusText) {
     makeEnabled();
-    EXPECT_EQ(load(true), GC::Board::withMessage("Signing in to Game Center…"));
+    EXPECT_EQ(load(true), GC::Board::withMessage("Signing in to online leaderboards…"));
     manager->authenticate();
     backend->reportSignIn({});
     queue.drain();
     for (bool daily : {true, false}) {
-        EXPECT_EQ(load(daily), GC::Board::withMessage("Sign in to Game Center in Settings to join the leaderboards."));
+        EXPECT_EQ(load(daily), GC::Board::withMessage("Sign in to online leaderboards in Settings to join them."));
     }
     backend->reportSignIn({std::nullopt, LeaderboardBackend::Error{"No network."}});
     queue.drain();
-    EXPECT_EQ(load(false), GC::Board::withMessage("Game Center unavailable: No network."));
+    EXPECT_EQ(load(false), GC::Board::withMessage("Online leaderboards unavailable: No network."));
     EXPECT_TRUE(backend->leaderboardRequests.empty());
 }
 

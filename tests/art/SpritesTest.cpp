@@ -92,7 +92,9 @@ TEST(SpriteKeys, ColourComponentsAreShortestRoundTripReals) {
     EXPECT_EQ(keyComponent(0.0), "0.0");
     EXPECT_EQ(keyComponent(1.0 / 255.0), "0.00392156862745098");
     EXPECT_EQ(std::stod(keyComponent(7.0 / 255.0)), 7.0 / 255.0);
-    EXPECT_EQ(Sprites::touchKnobKey(Palette::cyan), "touch-knob-0.13333333333333333-0.9411764705882353");
+    EXPECT_EQ(Sprites::touchKnobKey(Palette::cyan), "touch-knob-0.13333333333333333-0.9411764705882353-1.0");
+    // Two colours equal in red and green but not in blue need two textures.
+    EXPECT_NE(Sprites::touchKnobKey({0.5, 0.5, 0.0}), Sprites::touchKnobKey({0.5, 0.5, 1.0}));
     EXPECT_EQ(Sprites::touchButtonKey(Palette::red), "touch-btn-1.0-0.23921568627450981-0.35294117647058826");
     EXPECT_EQ(Sprites::playerKey(PlayerClass::alchemist), "player-alchemist");
     EXPECT_EQ(Sprites::portraitKey(PlayerClass::archer), "player-img-archer");

@@ -11,6 +11,7 @@
 
 #include "platform/input/InputHub.h"
 #include "scene/GameScene.h"
+#include "scene/hud/TouchControlsNode.h"
 #include "scene/RouterInput.h"
 #include "scene/input/InputRouter.h"
 #include "world/Dungeon.h"
@@ -210,6 +211,57 @@ TEST_F(SceneInput, AVirtualControllerMovesThePlayer) {
     SDL_JoystickDetachVirtual(device);
     frame();
     EXPECT_EQ(hub->controllers.count(), 0u);
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// A run that shows the on-screen controls, fed SDL's finger events as the game view feeds
+// them: the stick moves the player, the dodge button dodges.
+TEST_F(SceneInput, FingersOnTheOnScreenControlsPlayTheRun) {
+    RunConfig config;
+    config.seed = 7;
+    config.playerClass = PlayerClass::knight;
+    SceneOptions options;
+    options.showsTouchControls = true;
+    scene = std::make_shared<GameScene>(GameWorld(Dungeon::generate(config.seed), config), options, routerInput(router));
+    scene->presentIn({1280, 720});
+    scene->setUp();
+    ASSERT_TRUE(scene->touchControls);
+    const InputMonitors::Token fingers = hub->monitors.add([this](const InputEvent& e) -> std::optional<InputEvent> {
+        if (scene->handleTouch(e)) return std::nullopt;
+        return e;
+    });
+    const auto finger = [this](Uint32 type, SDL_FingerID id, Point scenePoint) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = float(scenePoint.x / 1280);
+        e.tfinger.y = float((720 - scenePoint.y) / 720);
+        e.tfinger.windowID = windowId;
+        return e;
+    };
+    const Point rest = scene->touchControls->restCenter;
+    const Vec2 start = player();
+    frame({finger(SDL_FINGERDOWN, 3, rest), finger(SDL_FINGERMOTION, 3, {rest.x + 50, rest.y})});
+    EXPECT_EQ(router->touch, scene->touchControls.get()) << "the controls are the router's touch source";
+    frames(20);
+    EXPECT_GT(player().x, start.x + 20);
+    EXPECT_NEAR(player().y, start.y, 1e-9);
+    frame({finger(SDL_FINGERUP, 3, {rest.x + 50, rest.y})});
+    const Vec2 stopped = player();
+    frames(10);
+    EXPECT_LT(player().x - stopped.x, 5) << "the stick is let go";
+
+    const Point dodge = scene->touchControls->view(TouchControlsNode::Button::dodge).center;
+    frame({finger(SDL_FINGERDOWN, 4, dodge)});
+    EXPECT_GT(scene->world.player.dodgeTimer, 0);
+    frame({finger(SDL_FINGERUP, 4, dodge)});
+    hub->monitors.remove(fingers);
 }
 
 }  // namespace

@@ -97,7 +97,9 @@ int screenCommand(const std::vector<std::string>& argv) {
     // host's own lab file; their names join this list with it.
     const std::vector<std::string_view> names = {"title", "classSelect", "results", "settings", "history", "leaderboard"};
     if (std::find(names.begin(), names.end(), name) == names.end()) {
-        throw UsageError("screen NAME: title, classSelect, results, settings, history or leaderboard (not '" + name + "')");
+        throw UsageError(
+            "screen NAME: title, classSelect, results, settings, history, leaderboard, playing, paused or quitDialog (not '" +
+            name + "')");
     }
     requireFonts();
     qv::GameContext context;
@@ -107,7 +109,9 @@ int screenCommand(const std::vector<std::string>& argv) {
                                  ? qv::RunMode::daily(fixture.navigator.day.dayNumber, fixture.navigator.day.dayKey)
                                  : qv::RunMode::practice();
     const std::vector<qv::RunResult> sample = ScreenFixture::sampleRuns();
-    fixture.navigator.result = state.run == "practiceDeath" ? sample[2] : sample[1];
+    // A run really played, so the card shows its stats and route.
+    fixture.navigator.result =
+        state.run == "practiceDeath" ? ScreenFixture::playedPracticeDeath() : ScreenFixture::playedDailyVictory();
     fixture.navigator.isBest = state.run == "dailyVictory";
     if (state.run != "noCard") {
         fixture.navigator.image = qv::renderShareCard(*fixture.navigator.result, fixture.navigator.isBest);

@@ -35,6 +35,9 @@ struct InputEvent {
         mouseMoved,   // with or without a button held
         focusLost,    // the window lost keyboard focus, was minimised or hidden
         focusGained,
+        fingerDown,   // a touch on the window's touch screen, named by `finger`
+        fingerMoved,
+        fingerUp,
     };
 
     Type type = Type::keyDown;
@@ -42,7 +45,8 @@ struct InputEvent {
     std::uint16_t scancode = 0;   // keys: the physical key
     bool repeat = false;          // key down: made by the keyboard's auto-repeat
     Modifiers modifiers;          // keys: modifiers after the event took effect
-    WindowPoint point;            // mouse: where the pointer is
+    WindowPoint point;            // mouse and fingers: where the pointer or the finger is
+    std::int64_t finger = 0;      // fingers: which touch, for as long as it lasts
 
     static InputEvent key(Type type, std::uint16_t code, Modifiers mods = {}, bool repeat = false,
                           std::uint32_t window = 0) {
@@ -61,6 +65,14 @@ struct InputEvent {
         e.windowId = window;
         return e;
     }
+    static InputEvent touch(Type type, std::int64_t finger, WindowPoint at, std::uint32_t window = 0) {
+        InputEvent e;
+        e.type = type;
+        e.finger = finger;
+        e.point = at;
+        e.windowId = window;
+        return e;
+    }
     static InputEvent focus(Type type, std::uint32_t window = 0) {
         InputEvent e;
         e.type = type;
@@ -69,6 +81,7 @@ struct InputEvent {
     }
 
     bool isKey() const { return type == Type::keyDown || type == Type::keyUp; }
+    bool isFinger() const { return type == Type::fingerDown || type == Type::fingerMoved || type == Type::fingerUp; }
 
     friend constexpr bool operator==(const InputEvent&, const InputEvent&) = default;
 };

@@ -52,6 +52,19 @@ std::optional<InputEvent> fromMouseButton(const SDL_MouseButtonEvent& b) {
     return InputEvent::mouse(type, {double(b.x), double(b.y)}, b.windowID);
 }
 
+// SDL gives a finger's place as fractions of its window; the game reads window points.
+std::optional<InputEvent> fromFinger(const SDL_TouchFingerEvent& f) {
+    SDL_Window* window = f.windowID != 0 ? SDL_GetWindowFromID(f.windowID) : nullptr;
+    if (window == nullptr) return std::nullopt;
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    const InputEvent::Type type = f.type == SDL_FINGERDOWN ? InputEvent::Type::fingerDown
+                                  : f.type == SDL_FINGERUP ? InputEvent::Type::fingerUp
+                                                           : InputEvent::Type::fingerMoved;
+    return InputEvent::touch(type, static_cast<std::int64_t>(f.fingerId), {double(f.x) * width, double(f.y) * height},
+                             f.windowID);
+}
+
 }  // namespace
 
 std::optional<InputEvent> inputEventFrom(const SDL_Event& event) {
@@ -72,6 +85,10 @@ std::optional<InputEvent> inputEventFrom(const SDL_Event& event) {
                                  event.motion.windowID);
     case SDL_WINDOWEVENT:
         return fromWindowEvent(event.window);
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        return fromFinger(event.tfinger);
     default:
         return std::nullopt;
     }

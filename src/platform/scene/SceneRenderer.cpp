@@ -38,6 +38,7 @@ std::uint8_t byte(double v) { return static_cast<std::uint8_t>(std::lround(std::
 
 struct SceneRenderer::Impl {
     SDL_Renderer* renderer;
+    bool software = false;
     bool premultiplied = false;
     SDL_BlendMode normalMode = SDL_BLENDMODE_BLEND;
     SDL_BlendMode additiveMode = SDL_BLENDMODE_ADD;
@@ -86,7 +87,7 @@ struct SceneRenderer::Impl {
             SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
                                        SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
         SDL_RendererInfo info{};
-        const bool software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+        software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
         if (!software) {
             if (SDL_Texture* probe = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1)) {
                 premultiplied = SDL_SetTextureBlendMode(probe, normal) == 0 && SDL_SetTextureBlendMode(probe, additive) == 0;
@@ -238,6 +239,12 @@ struct SceneRenderer::Impl {
         }
         const double k = premultiplied ? a : 1;
         const SDL_Color c{byte(r * k), byte(g * k), byte(b * k), byte(a)};
+        // Pictures turned by anything but a half turn go to the software renderer as rotated
+        // copies; upright and mirrored ones it draws right, and they batch.
+        if (software && texture && !(at[0].y == at[1].y && at[0].x == at[3].x)) {
+            copyRotated(at, texture, mode, c, uMax, vMax);
+            return;
+        }
         // The software renderer's triangle fill overflows its fixed-point sums on large
         // triangles of large textures (a room picture over the whole view samples one half
         // wrongly), so a large quad is drawn as a grid of small ones.
@@ -267,6 +274,40 @@ struct SceneRenderer::Impl {
                 for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(base + k);
             }
         }
+        ++stats.quads;
+    }
+
+    // The software renderer takes a textured quad whose corners are axis-aligned for a plain
+    // copy, whatever its corners' order (a quarter-turned door comes out unturned), and samples
+    // other triangles nearest-neighbour (stair-stepped edges). A rotated copy does neither: it
+    // turns the picture about its centre and filters it as the texture's scale mode says.
+    void copyRotated(const std::array<SDL_FPoint, 4>& at, SDL_Texture* texture, SDL_BlendMode mode, SDL_Color c,
+                     float uMax, float vMax) {
+        flush();
+        // at: the picture's bottom-left, bottom-right, top-right, top-left, in window pixels.
+        const double ax = at[1].x - at[0].x, ay = at[1].y - at[0].y;  // the picture's x axis
+        const double bx = at[0].x - at[3].x, by = at[0].y - at[3].y;  // its y axis, downward
+        const double w = std::hypot(ax, ay), h = std::hypot(bx, by);
+        if (!(w > 0) || !(h > 0)) return;
+        const double degrees = std::atan2(ay, ax) * 180.0 / M_PI;  // clockwise on screen
+        // Unmirrored, the y axis is the x axis turned a quarter clockwise.
+        const bool mirrored = -ay * bx + ax * by < 0;
+        const double cx = 0.5 * (at[0].x + at[2].x), cy = 0.5 * (at[0].y + at[2].y);
+        const SDL_FRect dst{float(cx - w / 2), float(cy - h / 2), float(w), float(h)};
+        int tw = 0, th = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        const SDL_Rect src{0, 0, std::max(1, int(std::lround(uMax * tw))), std::max(1, int(std::lround(vMax * th)))};
+        SDL_SetTextureBlendMode(texture, mode);
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+        if (degrees == 0 && !mirrored) {
+            SDL_RenderCopyF(renderer, texture, &src, &dst);
+        } else {
+            SDL_RenderCopyExF(renderer, texture, &src, &dst, degrees, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        }
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        ++stats.drawCalls;
         ++stats.quads;
     }
 

@@ -308,9 +308,15 @@ AnyView AnimatedView::build(LayoutContext& ctx) {
 Size ScrollViewView::sizeThatFits(Proposal p, LayoutContext& ctx) {
     const bool w = p.width && std::isfinite(*p.width);
     const bool h = p.height && std::isfinite(*p.height);
-    if (w && h) return {*p.width, *p.height};
+    if (w && h && !spec_.hugsContent) return {*p.width, *p.height};
     const Size ideal = content_->measure({w ? p.width : std::nullopt, std::nullopt}, ctx);
-    return {w ? *p.width : ideal.width, h ? *p.height : ideal.height};
+    const double height = !h ? ideal.height : spec_.hugsContent ? std::min(*p.height, ideal.height) : *p.height;
+    return {w ? *p.width : ideal.width, height};
+}
+
+std::optional<Rect> ScrollViewView::childClip() const {
+    const EdgeInsets& o = spec_.clipOutset;
+    return Rect{frame_.x - o.leading, frame_.y - o.top, frame_.width + o.width(), frame_.height + o.height()};
 }
 
 void ScrollViewView::place(Rect f, LayoutContext& ctx) {

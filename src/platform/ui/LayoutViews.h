@@ -232,7 +232,7 @@ class ScrollViewView : public View {
 public:
     ScrollViewView(AnyView content, ScrollSpec spec) : content_(std::move(content)), spec_(spec) {}
     void forEachChild(const std::function<void(View&)>& visit) override { visit(*content_); }
-    std::optional<Rect> childClip() const override { return frame_; }
+    std::optional<Rect> childClip() const override;
     bool interactive() const override { return true; }
     void pointer(PointerPhase phase, Point at, LayoutContext& ctx) override;
     bool scrollBy(double dy, LayoutContext& ctx) override;

@@ -119,6 +119,12 @@ struct ScrollSpec {
     bool showsIndicators = true;
     // The content is offered at least the viewport's height (short content fills the view).
     bool contentFillsViewport = false;
+    // The view is as tall as its content, up to the height offered (a short list does not
+    // stretch its panel).
+    bool hugsContent = false;
+    // How far past the view's edges its content is still drawn: room for the glows of rows
+    // and buttons that fill the view's width, which a clip at the edge would cut off flat.
+    EdgeInsets clipOutset{};
 };
 AnyView scrollView(AnyView content, ScrollSpec spec = {});
 

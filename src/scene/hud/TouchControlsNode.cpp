@@ -238,6 +238,17 @@ std::optional<TouchControlsNode::Button> TouchControlsNode::buttonAt(Point at) c
     return std::nullopt;
 }
 
+bool TouchControlsNode::handleFinger(const InputEvent& event, double sceneHeight) {
+    if (!event.isFinger()) return false;
+    const Point at{event.point.x, sceneHeight - event.point.y};  // the scene's y grows upward
+    switch (event.type) {
+    case InputEvent::Type::fingerDown: touchBegan(event.finger, at); break;
+    case InputEvent::Type::fingerMoved: touchMoved(event.finger, at); break;
+    default: touchEnded(event.finger); break;
+    }
+    return true;
+}
+
 void TouchControlsNode::touchBegan(TouchID id, Point at) {
     if (stickTouch == id || buttonTouches.contains(id)) return;
     if (const auto b = buttonAt(at)) {

@@ -19,14 +19,16 @@
 #include "art/Palette.h"
 #include "platform/scene/LabelNode.h"
 #include "platform/scene/SpriteNode.h"
+#include "platform/input/InputEvent.h"
 #include "scene/hud/HUDInsets.h"
+#include "scene/input/TouchInputSource.h"
 #include "world/Entities.h"
 #include "world/GameWorld.h"
 #include "world/RunConfig.h"
 
 namespace qv {
 
-class TouchControlsNode : public Node {
+class TouchControlsNode : public Node, public TouchInputSource {
 public:
     enum class Button { attack, special, dodge, potion };
     static constexpr std::array<Button, 4> kAllButtons = {Button::attack, Button::special, Button::dodge,
@@ -70,7 +72,7 @@ public:
 
     void layout(Size sceneSize, HUDInsets insets, double ui);
     // The input of one world step; clears the press latches.
-    InputIntent sample(const GameWorld& world);
+    InputIntent sample(const GameWorld& world) override;
     void update(const Player& player);
     void reset();
 
@@ -78,6 +80,10 @@ public:
     void touchBegan(TouchID id, Point at);
     void touchMoved(TouchID id, Point at);
     void touchEnded(TouchID id);
+
+    // A finger event of the window the scene fills (window points, y down) as a touch in
+    // scene points; false for any other event.
+    bool handleFinger(const InputEvent& event, double sceneHeight);
 
     // The button whose circle holds the point, if any.
     std::optional<Button> buttonAt(Point at) const;

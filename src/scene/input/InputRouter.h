@@ -6,6 +6,7 @@
 #include "scene/input/GamepadInput.h"
 #include "scene/input/InputMerge.h"
 #include "scene/input/KeyboardMouseInput.h"
+#include "scene/input/TouchInputSource.h"
 #include "world/Autopilot.h"
 #include "world/Entities.h"
 #include "world/Vec2.h"
@@ -13,13 +14,6 @@
 namespace qv {
 
 class GameWorld;
-
-// A source of records that the router only points to: the on-screen controls.
-class TouchInputSource {
-public:
-    virtual ~TouchInputSource() = default;
-    virtual InputIntent sample(const GameWorld& world) = 0;
-};
 
 // Where the devices aim when the player gives no aim of their own.
 struct AimAssist {

@@ -150,27 +150,16 @@ AnyView ClassSelectScreen::layout(view::Size available) const {
     }
 
     const kit::NeonButtonStyle style{kit::classColor(settings.selectedClass()), true, compact ? 48.0 : 58.0};
-    AnyView start = button(
-                        [&settings, &nav] { nav.startRun(settings.selectedClass(), settings.selectedTrail()); },
-                        [style](const ButtonState& state) {
-                            return paint([style, state](Canvas& c, Rect r) {
-                                style.paint(c, r, {state.pressAmount, state.enabled}, [&](Canvas& cc, Rect content, Color fg) {
-                                    const kit::Label l = kit::placeText("START RUN", style.labelStyle(), content);
-                                    const double icon = style.labelStyle().font.size;
-                                    kit::drawIcon(cc, kit::Icon::play, {l.frame.x - 0.8 * icon, content.midY()}, icon, fg);
-                                    kit::drawText(cc, l.block, {l.frame.x + 0.4 * icon, l.frame.y}, fg);
-                                });
-                            });
-                        },
-                        {.pressAnimation = Animation::spring(kit::NeonButtonStyle::kPressSpring.response,
-                                                             kit::NeonButtonStyle::kPressSpring.dampingFraction)})
+    AnyView start = neonButton({"START RUN", kit::Icon::play}, style,
+                               [&settings, &nav] { nav.startRun(settings.selectedClass(), settings.selectedTrail()); })
                         .frame(compact ? 220 : 280, compact ? 48 : 58)
                         .keyboardShortcut(Shortcut::defaultAction)
-                        .id("startRun")
-                        .label("START RUN");
+                        .id("startRun");
 
     const ColumnFrame f = ColumnFrame::forSize(available);
-    return vstack({screenHeader(headerTitle(mode, nav.today()), headerColour, [&nav] { nav.backToTitle(); }),
+    // The header is capped like the rows under it, so its back button lines up with the cards.
+    return vstack({screenHeader(headerTitle(mode, nav.today()), headerColour, [&nav] { nav.backToTitle(); })
+                       .frame({.maxWidth = kMaxRowWidth}),
                    hstack(std::move(cardViews), compact ? 10 : 16).frame({.maxWidth = kMaxRowWidth}),
                    hstack({hstack(std::move(trailGroup), 8), spacer(8), start}, 14).frame({.maxWidth = kMaxRowWidth})},
                   compact ? 10 : 18)

@@ -20,8 +20,9 @@ std::string modeLabel(const RunMode& mode) {
 }
 
 std::string rowDateText(Date date) {
-    const std::time_t t = std::chrono::system_clock::to_time_t(
-        std::chrono::time_point_cast<std::chrono::system_clock::duration>(date));
+    // Whole seconds straight to time_t: the system clock counts nanoseconds in 64 bits, which
+    // ends in the year 2262, while a stored date may be as late as 9999.
+    const std::time_t t = static_cast<std::time_t>(std::chrono::floor<std::chrono::seconds>(date).time_since_epoch().count());
     std::tm local{};
     if (!localtime_r(&t, &local)) return {};
     char buffer[64];
@@ -69,7 +70,11 @@ AnyView HistoryScreen::layout(view::Size available) const {
     if (!s_.history.runs().empty()) {
         std::vector<AnyView> rows;
         for (const RunResult& run : s_.history.runs()) rows.push_back(row(run, compact));
-        content = scrollView(lazyVStack(std::move(rows), 8).padding(EdgeInsets{0, 0, 12, 0})).id("historyList");
+        // The rows' glows may spill into the gap above the list and past its sides.
+        const double gap = ColumnFrame::forSize(available).spacing;
+        content = scrollView(lazyVStack(std::move(rows), 8).padding(EdgeInsets{0, 0, 12, 0}),
+                             {.clipOutset = {gap, kGlowReach, kGlowReach, kGlowReach}})
+                      .id("historyList");
     } else {
         content = vstack({symbol(kit::Icon::figureRun, 40, paletteColor(Palette::violetColor)),
                           text("No runs yet", textStyle(FontFace::heavy, 22, paletteColor(Palette::textColor))).id("historyEmpty"),

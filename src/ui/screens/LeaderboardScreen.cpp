@@ -132,12 +132,8 @@ std::string LeaderboardScreen::boardMessage(const GameCenterManager::Board& boar
 
 AnyView LeaderboardScreen::servicePanel() const {
     const State& st = *state_;
-    GameCenterManager& gc = s_.gameCenter;
-    std::vector<AnyView> header{panelLabel(kit::Icon::globe, "GAME CENTER", Palette::goldColor), spacer(8)};
-    if (gc.isAuthenticated()) {
-        // The service's own leaderboard view has no counterpart on this platform yet.
-        header.push_back(button([] {}, text("Open Game Center", textStyle(FontFace::bold, 12, paletteColor(Palette::cyanColor)))));
-    }
+    // No "open the service's own board" link: this platform has no such view to open.
+    AnyView header = panelLabel(kit::Icon::globe, "ONLINE", Palette::goldColor);
     AnyView content;
     if (st.loading) {
         content = spinner(paletteColor(Palette::goldColor)).frame({.maxWidth = kInfinity, .minHeight = 120}).id("leaderboardLoading");
@@ -149,11 +145,11 @@ AnyView LeaderboardScreen::servicePanel() const {
             views.push_back(colorFill(paletteColor(Palette::violetColor)).frame({.height = 1, .maxWidth = kInfinity}));
             views.push_back(boardRowView(*rows.extraLocal));
         }
-        content = scrollView(lazyVStack(std::move(views), 6)).id("leaderboardEntries");
+        content = scrollView(lazyVStack(std::move(views), 6), {.hugsContent = true}).id("leaderboardEntries");
     } else {
         content = dimMessage(boardMessage(st.board), 120).id("leaderboardMessage");
     }
-    return neonPanel(vstack({hstack(std::move(header)), content}, 8, HAlign::leading).padding(14), Palette::goldColor, 16);
+    return neonPanel(vstack({header, content}, 8, HAlign::leading).padding(14), Palette::goldColor, 16).id("leaderboardService");
 }
 
 AnyView LeaderboardScreen::localPanel() const {
@@ -163,14 +159,15 @@ AnyView LeaderboardScreen::localPanel() const {
     if (!rows.empty()) {
         std::vector<AnyView> views;
         for (const BoardRow& r : rows) views.push_back(boardRowView(r));
-        content = scrollView(lazyVStack(std::move(views), 6)).id("localRuns");
+        content = scrollView(lazyVStack(std::move(views), 6), {.hugsContent = true}).id("localRuns");
     } else {
         content = dimMessage(daily ? "No daily run yet today." : "No daily runs yet.", 80).id("localRunsEmpty");
     }
     return neonPanel(vstack({panelLabel(kit::Icon::personFill, daily ? "YOUR RUNS TODAY" : "YOUR BEST DAILIES", Palette::cyanColor), content}, 8,
                             HAlign::leading)
                          .padding(14),
-                     Palette::cyanColor, 16);
+                     Palette::cyanColor, 16)
+        .id("leaderboardLocal");
 }
 
 AnyView LeaderboardScreen::layout(view::Size available) const {
@@ -184,9 +181,12 @@ AnyView LeaderboardScreen::layout(view::Size available) const {
                          .id("leaderboardScope")
                          .label("Board");
     const double localWidth = std::min(0.36 * available.width, 320.0);
+    // The panels take the rest of the column from the top, each only as tall as it needs, so
+    // the header and the picker stay where every other screen has its header.
     return menuColumn({hstack({screenHeader("LEADERBOARD", Palette::goldColor, [&nav] { nav.backToTitle(); }), picker}),
                        hstack({servicePanel().frame({.maxWidth = kInfinity}), localPanel().frame({.width = localWidth})}, 14,
-                              VAlign::top)},
+                              VAlign::top)
+                           .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::top()})},
                       kMaxWidth, available);
 }
 

@@ -75,7 +75,7 @@ void ResultsScreen::share() {
     s_.navigator.refresh();
     std::weak_ptr<State> weak = state_;
     ScreenNavigator* nav = &s_.navigator;
-    s_.navigator.after(kNoteSeconds, [weak, nav, generation] {
+    s_.navigator.after(kShareNoteSeconds, [weak, nav, generation] {
         auto st = weak.lock();
         if (!st || st->shareGeneration != generation) return;
         st->shareNote.clear();
@@ -121,8 +121,8 @@ AnyView ResultsScreen::actions(const RunResult& result, bool compact) const {
     ScreenNavigator& nav = s_.navigator;
     std::vector<AnyView> first;
     if (nav.shareImage()) {
-        const std::string title = state_->shareNote.empty() ? "SHARE" : state_->shareNote;
-        first.push_back(neonButton(kit::iconLabel(title, "square.and.arrow.up"), {Palette::cyanColor, true, b}, [self] { self->share(); }).id("shareButton"));
+        first.push_back(neonButton(kit::iconLabel("SHARE", "square.and.arrow.up"), {Palette::cyanColor, true, b}, [self] { self->share(); })
+                            .id("shareButton"));
     }
     first.push_back(neonButton(state_->copied ? kit::iconLabel("COPIED", "checkmark") : kit::iconLabel("COPY TEXT", "doc.on.doc"),
                                    {Palette::cyanColor, false, b}, [self] { self->copy(); })
@@ -138,7 +138,19 @@ AnyView ResultsScreen::actions(const RunResult& result, bool compact) const {
     AnyView home = neonButton(kit::iconLabel("HOME", "house.fill"), {Palette::textDimColor, false, 0.85 * b}, [&nav] { nav.backToTitle(); })
                        .keyboardShortcut(Shortcut::cancelAction)
                        .id("homeButton");
-    return vstack({hstack(std::move(first), 10), hstack({again}, 10), hstack({ranks, home}, 10)}, compact ? 8 : 14);
+    std::vector<AnyView> rows{hstack(std::move(first), 10), hstack({again}, 10), hstack({ranks, home}, 10)};
+    if (nav.shareImage()) rows.push_back(shareNoteLine(compact));
+    return vstack(std::move(rows), compact ? 8 : 14);
+}
+
+AnyView ResultsScreen::shareNoteLine(bool compact) const {
+    // The line keeps its height while empty, so the column does not move when a note comes.
+    TextSpec spec = textStyle(FontFace::medium, compact ? 11.5 : 12.5, paletteColor(Palette::textColor, 0.85));
+    spec.lineLimit = 1;
+    spec.minimumScale = 0.7;
+    const double height = kit::lineHeight(spec.style);
+    AnyView line = state_->shareNote.empty() ? spacer(0) : text(state_->shareNote, spec).id("shareNote");
+    return line.frame({.maxWidth = kInfinity, .minHeight = height, .maxHeight = height, .alignment = Alignment::leading()});
 }
 
 AnyView ResultsScreen::rightColumn(const RunResult& result, view::Size available) const {
@@ -164,7 +176,8 @@ AnyView ResultsScreen::rightColumn(const RunResult& result, view::Size available
     AnyView content = vstack({block, scorePanel(result, compact), actions(result, compact)}, compact ? 8 : 14, HAlign::leading)
                           .padding(EdgeInsets::vertical(compact ? 10 : 24))
                           .frame({.minHeight = available.height});
-    return scrollView(content, {.showsIndicators = false}).frame({.maxWidth = kColumnMaxWidth});
+    return scrollView(content, {.showsIndicators = false, .clipOutset = EdgeInsets::horizontal(kGlowReach)})
+        .frame({.maxWidth = kColumnMaxWidth});
 }
 
 AnyView ResultsScreen::layout(view::Size available) const {

@@ -21,6 +21,8 @@ public:
     view::AnyView body() const;
 
     static constexpr double kNoteSeconds = 1.6;
+    // How long the line under the buttons says where the card went.
+    static constexpr double kShareNoteSeconds = 4;
     static constexpr double kColumnMaxWidth = 460;
 
     // The preview's height for the available height.
@@ -38,11 +40,12 @@ public:
 private:
     struct State {
         bool copied = false;
-        std::string shareNote;  // shown on SHARE for a moment after a save
+        std::string shareNote;  // shown under the buttons for a moment after a save
         std::uint64_t shareGeneration = 0;
     };
     void copy();
     void share();
+    view::AnyView shareNoteLine(bool compact) const;
     view::AnyView layout(view::Size available) const;
     view::AnyView rightColumn(const RunResult& result, view::Size available) const;
     view::AnyView scorePanel(const RunResult& result, bool compact) const;

@@ -17,6 +17,10 @@ namespace qv::screens {
 
 using view::AnyView;
 
+// How far the kit's glows reach past their shapes (a pressed button's 16-point blur fades out
+// within one and a half times its radius); scroll views leave them this much room.
+inline constexpr double kGlowReach = 24;
+
 // A screen shorter than this draws its compact variant.
 inline constexpr double kCompactBelow = 520;
 inline bool isCompact(view::Size available) { return available.height < kCompactBelow; }

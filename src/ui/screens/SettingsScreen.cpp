@@ -83,11 +83,12 @@ AnyView SettingsScreen::layout(view::Size available) const {
          toggleRow(kit::Icon::number, "Damage numbers", "damageNumbersToggle", st.damageNumbers(), &SettingsStore::setDamageNumbers)});
     TextSpec statusStyle = textStyle(FontFace::medium, 12.5, paletteColor(Palette::textColor, 0.85));
     AnyView service = settingsPanel(
-        "LEADERBOARDS", Palette::limeColor,
+        "ONLINE LEADERBOARDS", Palette::limeColor,
         {text(s_.gameCenter.status(), statusStyle)
              .fixedSize(false, true)
              .frame({.maxWidth = kInfinity, .alignment = Alignment::leading()})
-             .id("leaderboardStatus")});
+             .id("leaderboardStatus")})
+                          .id("onlinePanel");
     AnyView about = settingsPanel(
         "ABOUT", Palette::violetColor,
         {vstack({text("Quorvale " + versionText(), textStyle(FontFace::bold, 13, paletteColor(Palette::textColor))),
@@ -100,7 +101,10 @@ AnyView SettingsScreen::layout(view::Size available) const {
                           .padding(EdgeInsets{0, 0, 12, 0});
     ScreenNavigator& nav = s_.navigator;
     return menuColumn({screenHeader("SETTINGS", Palette::cyanColor, [&nav] { nav.backToTitle(); }),
-                       scrollView(columns).id("settingsScroll")},
+                       // The panels' glows may spill into the gap above and past the sides.
+                       scrollView(columns, {.clipOutset = {ColumnFrame::forSize(available).spacing, kGlowReach, kGlowReach,
+                                                           kGlowReach}})
+                           .id("settingsScroll")},
                       kMaxWidth, available);
 }
 

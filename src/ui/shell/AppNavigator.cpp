@@ -79,16 +79,49 @@ void AppNavigator::playAgain() { model_.playAgain(); }
 
 void AppNavigator::copyToClipboard(const std::string& text) { desktop_.setClipboardText(text); }
 
+std::string AppNavigator::shortenedInTheMiddle(const std::string& text, std::size_t maxChars) {
+    // Counted in characters, not bytes: a folder name may be in any script.
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+    }
+    if (starts.size() <= maxChars || maxChars < 3) return text;
+    const std::size_t keep = maxChars - 1;  // one for the ellipsis
+    const std::size_t head = (keep + 1) / 2;
+    const std::size_t tail = keep - head;
+    return text.substr(0, starts[head]) + "…" + text.substr(starts[starts.size() - tail]);
+}
+
+std::string AppNavigator::savedNote(const std::filesystem::path& file, bool captionCopied, const EnvironmentReader& env) {
+    std::string folder = shortenedInTheMiddle(displayPath(file.parent_path(), env), kNoteFolderChars);
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return "Card saved to " + folder + file.filename().string() + (captionCopied ? " · caption copied" : "");
+}
+
+namespace {
+
+// The system's own words at the end of a file error ("...: No space left on device").
+std::string reasonOf(const std::string& error) {
+    const std::size_t colon = error.rfind(": ");
+    return colon == std::string::npos ? error : error.substr(colon + 2);
+}
+
+}  // namespace
+
 std::string AppNavigator::shareCard(const ShareImage& image) {
     const std::optional<std::filesystem::path> folder = AppPaths::picturesFolder(desktop_.environment);
-    if (!folder || !ensureFolder(*folder)) return kSaveFailedNote;
+    if (!folder) return std::string(kSaveFailedPrefix) + "no folder for pictures";
+    if (!ensureFolder(*folder)) {
+        return std::string(kSaveFailedPrefix) + "cannot create " + displayPath(*folder, desktop_.environment);
+    }
     const std::vector<std::uint8_t>& png = image.pngData();
     const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
     const std::filesystem::path name = ShareImage::kSuggestedFileName;
-    const auto saved = writeNewFile(*folder, name.stem().string(), name.extension().string().substr(1), bytes);
-    if (!saved) return kSaveFailedNote;
-    desktop_.setClipboardText(image.caption());
-    return "SAVED IN " + displayPath(saved->parent_path(), desktop_.environment);
+    std::string error;
+    const auto saved = writeNewFile(*folder, name.stem().string(), name.extension().string().substr(1), bytes, &error);
+    if (!saved) return kSaveFailedPrefix + reasonOf(error);
+    const bool copied = desktop_.setClipboardText(image.caption());
+    return savedNote(*saved, copied, desktop_.environment);
 }
 
 void AppNavigator::after(double seconds, std::function<void()> task) {

@@ -27,7 +27,9 @@ public:
         std::function<void()> refresh;
     };
 
-    static constexpr const char* kSaveFailedNote = "COULD NOT SAVE";
+    static constexpr const char* kSaveFailedPrefix = "Could not save the card: ";
+    // Folders longer than this many characters are shown shortened in their middle.
+    static constexpr std::size_t kNoteFolderChars = 32;
 
     AppNavigator(AppModel& model, MainQueue& queue, Desktop desktop);
     ~AppNavigator() override;
@@ -42,6 +44,11 @@ public:
     static AppModel::Screen modelScreen(screens::ScreenID screen);
     // "~/Pictures/Quorvale 2.png": a path as the player reads it, the home folder as "~".
     static std::string displayPath(const std::filesystem::path& path, const EnvironmentReader& env);
+    // "Card saved to ~/Pictures/Quorvale 2.png · caption copied": the folder as `displayPath`
+    // writes it, shortened in its middle when long, and the file's own name whole.
+    static std::string savedNote(const std::filesystem::path& file, bool captionCopied, const EnvironmentReader& env);
+    // "~/Pictures/Scre…/Quorvale": at most `maxChars` characters, the middle replaced by "…".
+    static std::string shortenedInTheMiddle(const std::string& text, std::size_t maxChars);
 
     void backToTitle() override;
     void show(screens::ScreenID screen) override;
@@ -55,9 +62,8 @@ public:
     void playAgain() override;
     void copyToClipboard(const std::string& text) override;
     // Saves the card's PNG as a new "Quorvale.png" ("Quorvale 2.png", ...) in the pictures
-    // folder and puts its caption on the clipboard; answers the folder ("SAVED IN
-    // ~/Pictures"), or kSaveFailedNote (then nothing was written and the clipboard is as it
-    // was).
+    // folder and puts its caption on the clipboard; answers `savedNote`, or kSaveFailedPrefix
+    // and the reason (then nothing was written and the clipboard is as it was).
     std::string shareCard(const ShareImage& image) override;
     // Runs `task` `seconds` from now on the main queue, unless the screen that asked has
     // been replaced by then.

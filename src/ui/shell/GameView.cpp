@@ -14,14 +14,20 @@ void GameView::bind(const SessionBinding& session) { attach(session); }
 
 void GameView::rebind(const SessionBinding& session) {
     if (presented_ && presented_ == session.scene) return;
-    if (bound_) bound_->input->keyboardMouse.detach();
+    detachReaders();
     attach(session);
 }
 
 void GameView::unbind() {
-    if (bound_) bound_->input->keyboardMouse.detach();
+    detachReaders();
     bound_.reset();
     presented_.reset();
+}
+
+void GameView::detachReaders() {
+    if (bound_) bound_->input->keyboardMouse.detach();
+    if (touchMonitor_ != 0) place_.monitors->remove(touchMonitor_);
+    touchMonitor_ = 0;
 }
 
 std::optional<Uuid> GameView::boundSession() const {
@@ -44,6 +50,14 @@ void GameView::attach(const SessionBinding& session) {
         return s && !s->isGamePaused && !s->hasEnded;
     };
     reader.attach(*place_.monitors);
+    // Fingers go to the scene's on-screen controls, when it shows them (it fills the view).
+    if (session.scene->options.showsTouchControls) {
+        touchMonitor_ = place_.monitors->add([scene](const InputEvent& event) -> std::optional<InputEvent> {
+            const auto s = scene.lock();
+            if (s && s->handleTouch(event)) return std::nullopt;
+            return event;
+        });
+    }
     presented_ = session.scene;
 }
 

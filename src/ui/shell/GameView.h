@@ -36,8 +36,9 @@ struct SessionBinding {
 // Binding a session (`bind`, or `rebind` when another scene is presented): the session is
 // remembered, the reader gets this view and a test that its scene still exists, is not paused
 // and has not ended, the reader is attached to the window's monitors, and the scene is
-// presented. Letting it go (`unbind`, or `rebind`'s first step): the remembered session's
-// reader is detached; `unbind` also forgets it and presents nothing. The reader's view and
+// presented; fingers on the window go to the scene's on-screen controls when it shows them.
+// Letting it go (`unbind`, or `rebind`'s first step): the remembered session's reader and the
+// finger handler are detached; `unbind` also forgets it and presents nothing. The reader's view and
 // test stay as they were: the view is held weakly, so once it is gone the reader sees none.
 class GameView : public std::enable_shared_from_this<GameView> {
 public:
@@ -64,10 +65,12 @@ public:
 private:
     explicit GameView(GameViewPlace place) : place_(std::move(place)) {}
     void attach(const SessionBinding& session);
+    void detachReaders();
 
     GameViewPlace place_;
     std::optional<SessionBinding> bound_;  // kept alive while bound
     std::shared_ptr<GameScene> presented_;
+    InputMonitors::Token touchMonitor_ = 0;  // feeds fingers to the bound scene's controls
 };
 
 }  // namespace qv::ui

@@ -11,6 +11,7 @@
 #include "ui/kit/Paint.h"
 #include "ui/kit/StatPill.h"
 #include "ui/kit/Wordmark.h"
+#include "ui/screens/ScreenKit.h"
 #include "world/DailyInfo.h"
 
 namespace qv::ui {
@@ -27,22 +28,6 @@ view::TextSpec textSpec(const char* face, double size, Color colour, double kern
     view::TextSpec spec = view::TextSpec::named(face, size, colour);
     spec.style.kerning = kerning;
     return spec;
-}
-
-// A wide neon button whose label is a symbol and a title, side by side.
-AnyView neonButton(std::string title, kit::Icon icon, kit::NeonButtonStyle style, std::function<void()> action) {
-    auto label = [title, icon, style](const view::ButtonState& state) {
-        return view::paint([title, icon, style, state](Canvas& canvas, Rect rect) {
-            style.paint(canvas, rect, {state.pressAmount, state.enabled},
-                        [&](Canvas& c, Rect content, Color foreground) {
-                            kit::IconLabel{title, icon}.paint(c, content, style.labelStyle(), foreground);
-                        });
-        });
-    };
-    return view::button(std::move(action), label, {.pressAnimation = view::Animation::spring(
-                                                       kit::NeonButtonStyle::kPressSpring.response,
-                                                       kit::NeonButtonStyle::kPressSpring.dampingFraction)})
-        .frame(FrameSpec{.height = style.height, .maxWidth = kInfinity});
 }
 
 // One of the three menu tiles: a symbol over a caption on a dark rounded plate.
@@ -69,13 +54,6 @@ AnyView iconTile(kit::Icon icon, std::string caption, DisplayColor tint, std::fu
     };
     return view::button(std::move(action), view::paint(face))
         .frame(FrameSpec{.maxWidth = kInfinity, .minHeight = 52, .maxHeight = 52});
-}
-
-AnyView statPill(std::string title, std::string value, DisplayColor tint) {
-    kit::StatPill pill{std::move(title), std::move(value), tint};
-    const double height = pill.height();
-    return view::paint([pill](Canvas& canvas, Rect rect) { pill.paint(canvas, rect); })
-        .frame(FrameSpec{.height = height, .maxWidth = kInfinity});
 }
 
 }  // namespace
@@ -126,18 +104,15 @@ AnyView TitleView::layout(AppModel& model, view::Size size) {
                             view::VAlign::center)
             .id("countdown");
     });
-    AnyView stats = view::hstack({statPill("BEST TODAY", t.bestToday, Palette::goldColor),
-                                  statPill("ALL-TIME", t.allTime, Palette::magentaColor),
-                                  statPill("STREAK", t.streak, Palette::limeColor)},
+    AnyView stats = view::hstack({screens::statPill("BEST TODAY", t.bestToday, Palette::goldColor),
+                                  screens::statPill("ALL-TIME", t.allTime, Palette::magentaColor),
+                                  screens::statPill("STREAK", t.streak, Palette::limeColor)},
                                  10, view::VAlign::center)
                         .frame(FrameSpec{.maxWidth = 420});
-    const kit::NeonPanel panel{{Palette::gold, 0.8}, 18};
-    AnyView dailyPanel =
-        view::vstack({header, tagline, countdown, stats}, c(6, 10), view::HAlign::leading)
-            .padding(c(12, 18))
-            .background(view::paint([panel](Canvas& canvas, Rect r) { panel.paintBehind(canvas, r); }))
-            .overlay(view::paint([panel](Canvas& canvas, Rect r) { panel.paintOver(canvas, r); }))
-            .id("dailyPanel");
+    AnyView dailyPanel = screens::neonPanel(view::vstack({header, tagline, countdown, stats}, c(6, 10), view::HAlign::leading)
+                                                .padding(c(12, 18)),
+                                            {Palette::gold, 0.8}, 18)
+                             .id("dailyPanel");
 
     const kit::Wordmark wordmark{c(44, 64)};
     const kit::Size markSize = wordmark.intrinsicSize();
@@ -149,12 +124,12 @@ AnyView TitleView::layout(AppModel& model, view::Size size) {
                        .frame(FrameSpec{.maxWidth = kInfinity, .alignment = view::Alignment::leading()});
 
     // ---- The ways into a run ----
-    AnyView playDaily = neonButton("PLAY DAILY", kit::Icon::bolt, {Palette::magentaColor, true, c(58, 68)},
-                                   [&model] { model.playDaily(); })
+    AnyView playDaily = screens::neonButton({"PLAY DAILY", kit::Icon::bolt}, {Palette::magentaColor, true, c(58, 68)},
+                                            [&model] { model.playDaily(); })
                             .keyboardShortcut(view::Shortcut::defaultAction)
                             .id("playDaily");
-    AnyView practice = neonButton("PRACTICE", kit::Icon::infinity, {Palette::cyanColor, false, c(44, 52)},
-                                  [&model] { model.choosePractice(); })
+    AnyView practice = screens::neonButton({"PRACTICE", kit::Icon::infinity}, {Palette::cyanColor, false, c(44, 52)},
+                                           [&model] { model.choosePractice(); })
                            .id("playPractice");
     auto open = [&model](AppModel::Screen screen) {
         return [&model, screen] {

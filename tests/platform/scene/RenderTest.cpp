@@ -257,3 +257,69 @@ TEST(OffscreenFrame, OverlaySceneDrawsOverTheSceneInTheSameFrame) {
 
 }  // namespace
 }  // namespace qv
+
+namespace qv {
+namespace {
+
+// A door-like picture: bars along one side and an arrow away from them, unlike itself when turned.
+TextureRef arrowTexture() {
+    return test::makeTexture(32, 32, [](Canvas& c) {
+        c.setFillColor({0.1, 0.9, 1, 1});
+        c.fillRect({4, 2, 24, 5});
+        c.setFillColor({1, 0.2, 0.8, 1});
+        Path arrow;
+        arrow.moveTo({16, 9});
+        arrow.lineTo({27, 22});
+        arrow.lineTo({20, 22});
+        arrow.lineTo({20, 30});
+        arrow.lineTo({12, 30});
+        arrow.lineTo({12, 22});
+        arrow.lineTo({5, 22});
+        arrow.close();
+        c.fill(arrow);
+    });
+}
+
+// The same picture drawn by the canvas (Cairo, y up like the scene), turned by `radians`
+// counter-clockwise about the frame's centre.
+Bitmap cairoReference(const TextureRef& t, int side, double picture, double radians) {
+    auto canvas = Canvas::create(side, side);
+    canvas->setFillColor(Color::black());
+    canvas->fillRect({0, 0, double(side), double(side)});
+    canvas->translate(side / 2.0, side / 2.0);
+    canvas->rotate(radians);
+    canvas->drawBitmap(t->bitmap(), {-picture / 2, -picture / 2, picture, picture});
+    return std::move(*canvas).takeBitmap();
+}
+
+double meanDifference(const Bitmap& a, const Bitmap& b) {
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const auto p = a.straightPixel(x, y), q = b.straightPixel(x, y);
+            sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+        }
+    }
+    return sum / (3.0 * a.width() * a.height());
+}
+
+// Side doors are quarter-turned sprites: the offscreen (software) renderer must turn them as
+// the canvas does, and filter them rather than pick the nearest texel.
+TEST(OffscreenFrame, TurnedSpritesMatchTheCanvas) {
+    const TextureRef t = arrowTexture();
+    for (const double radians : {M_PI / 2, -M_PI / 2, 0.5, M_PI, 0.0}) {
+        Stage stage({96, 96});
+        auto s = sprite(t, {64, 64}, {48, 48});
+        s->zRotation = radians;
+        stage.scene->addChild(s);
+        const Bitmap frame = stage.draw();
+        const Bitmap reference = cairoReference(t, 96, 64, radians);
+        EXPECT_LT(meanDifference(frame, reference), 6.0) << radians;
+        // Straight turned copies without filtering differ far more than that.
+        const Bitmap unturned = cairoReference(t, 96, 64, 0);
+        if (std::abs(std::sin(radians)) > 0.4) EXPECT_GT(meanDifference(unturned, reference), 10.0) << radians;
+    }
+}
+
+}  // namespace
+}  // namespace qv

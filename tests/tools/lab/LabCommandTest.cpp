@@ -102,7 +102,8 @@ TEST(LabCommandLine, Screen) {
     const fs::path state = fs::temp_directory_path() / ("qv-lab-state-" + std::to_string(::getpid()) + ".json");
     put(state, R"({"history": "empty", "histroy": "sample"})");
     expectRefused({
-        {{"screen", "bogus", "--out", "new.png"}, "title, classSelect, results, settings, history or leaderboard"},
+        {{"screen", "bogus", "--out", "new.png"},
+         "title, classSelect, results, settings, history, leaderboard, playing, paused or quitDialog (not 'bogus')"},
         {{"screen", "title", "--history", "full", "--out", "new.png"}, "history must be sample or empty, not 'full'"},
         {{"screen", "title", "--state", state.string(), "--state", state.string(), "--out", "new.png"}, "given twice"},
         {{"screen", "title"}, "--out FILE.png is required"},
@@ -170,6 +171,12 @@ TEST(LabCommandLine, HelpForTheProgramAndEachCommand) {
         EXPECT_EQ(o.status, 0) << command;
         EXPECT_EQ(o.out.rfind(std::string("usage: quorvale-lab ") + command, 0), 0u) << o.out;
         EXPECT_EQ(o.err, "");
+    }
+    // Every screen the lab draws is named in its help.
+    const Outcome screen = f.run({"screen", "--help"});
+    for (const char* name : {"title", "classSelect", "results", "settings", "history", "leaderboard", "playing", "paused",
+                             "quitDialog"}) {
+        EXPECT_NE(screen.out.find(name), std::string::npos) << name;
     }
     EXPECT_TRUE(f.snapshot().empty());
 }

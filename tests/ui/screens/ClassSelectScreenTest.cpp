@@ -113,6 +113,41 @@ TEST(ClassSelectScreen, StartRunTakesTheClassColour) {
     }
 }
 
+// The dark ink of START RUN's symbol and title sits in the middle of the button.
+TEST(ClassSelectScreen, StartRunLabelIsCentred) {
+    for (const double height : {800.0, 519.0}) {
+        ScreenHarness h(false, {1280, height});
+        ClassSelectScreen screen(h.fixture.services());
+        h.show(screen);
+        const view::Rect r = h.host.find("startRun")->rect;
+        const Bitmap picture = h.host.composite();
+        int left = 1 << 30, right = -1;
+        for (int y = int(r.y + 8); y < int(r.maxY() - 8); ++y) {
+            for (int x = int(r.x + 12); x < int(r.maxX() - 12); ++x) {
+                const std::uint32_t argb = picture.pixel(x, y);
+                const int brightest = std::max({int(argb >> 16 & 0xff), int(argb >> 8 & 0xff), int(argb & 0xff)});
+                if (brightest < 90) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        ASSERT_GT(right, left) << height;
+        // The symbol's ink does not quite fill its box: within 3 points (it was 8.5 off).
+        EXPECT_NEAR(0.5 * (left + right + 1), r.midX(), 3) << height;
+    }
+}
+
+// The header is capped with the rows under it: the back button lines up with the first card.
+TEST(ClassSelectScreen, HeaderLinesUpWithTheCards) {
+    for (const view::Size size : {view::Size{1280, 800}, view::Size{2560, 1000}, view::Size{960, 519}}) {
+        ScreenHarness h(false, size);
+        ClassSelectScreen screen(h.fixture.services());
+        h.show(screen);
+        EXPECT_NEAR(h.host.find("backButton")->rect.x, h.host.find("classCard.knight")->rect.x, 0.5) << size.width;
+    }
+}
+
 TEST(ClassSelectScreen, BackGoesToTheTitle) {
     ScreenHarness h;
     ClassSelectScreen screen(h.fixture.services());

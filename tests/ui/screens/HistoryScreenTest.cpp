@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+
 #include "ScreenHarness.h"
 #include "platform/ui/LayoutHarness.h"
 #include "ui/screens/HistoryScreen.h"
+#include "world/Date.h"
 
 namespace qv::screens {
 namespace {
@@ -86,6 +90,59 @@ TEST(HistoryScreen, RowTexts) {
     EXPECT_EQ(modeLabel(runs[2].mode), "PRACTICE");
     EXPECT_EQ(totalScore(runs[1]), 12970);
     EXPECT_EQ(groupedNumber(totalScore(runs[1])), "12,970");
+}
+
+}  // namespace
+}  // namespace qv::screens
+
+namespace qv::screens {
+namespace {
+
+// The row's date in UTC, for dates across the whole range the history file can hold.
+TEST(HistoryScreen, RowDatesHoldForEveryStorableDate) {
+    const char* previous = std::getenv("TZ");
+    const std::string saved = previous ? previous : "";
+    setenv("TZ", "UTC", 1);
+    tzset();
+    const struct {
+        const char* stored;
+        const char* shown;
+    } cases[] = {
+        {"2026-12-10T14:03:22Z", "Dec 10, 2026 at 2:03 PM"},
+        {"2262-04-12T00:00:00Z", "Apr 12, 2262 at 12:00 AM"},  // past the system clock's nanosecond range
+        {"9999-12-31T23:59:59Z", "Dec 31, 9999 at 11:59 PM"},
+        {"1970-01-01T00:00:00Z", "Jan 1, 1970 at 12:00 AM"},
+    };
+    for (const auto& c : cases) {
+        const std::optional<Date> date = parseTimestamp(c.stored);
+        ASSERT_TRUE(date) << c.stored;
+        EXPECT_EQ(rowDateText(*date), c.shown) << c.stored;
+    }
+    if (previous) {
+        setenv("TZ", saved.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
+}
+
+}  // namespace
+}  // namespace qv::screens
+
+namespace qv::screens {
+namespace {
+
+// Each row's glow runs on past the list's sides and above its first row, not cut flat there.
+TEST(HistoryScreen, RowGlowsAreNotCutAtTheListsEdges) {
+    testing::ScreenHarness h;
+    h.fixture.addRuns(ScreenFixture::sampleRuns());
+    HistoryScreen screen(h.fixture.services());
+    h.show(screen);
+    const auto list = h.host.find("historyList");
+    ASSERT_TRUE(list);
+    const Bitmap picture = h.host.composite();
+    EXPECT_TRUE(h.glowsPastBothSides(picture, list->rect, list->rect.y + 20));
+    EXPECT_GT(picture.pixel(int(list->rect.midX()), int(list->rect.y) - 3) >> 24, 8u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "ScreenHarness.h"
 #include "ui/screens/HistoryScreen.h"
 #include "ui/screens/LeaderboardScreen.h"
+#include "ui/screens/ScreenKit.h"
 
 namespace qv::screens {
 namespace {
@@ -232,6 +233,66 @@ TEST_F(SignedIn, AReplyAfterTheScreenLeftTheViewIsDropped) {
     }
     EXPECT_TRUE(screen.board().entries.empty());
     EXPECT_EQ(h.fixture.navigator.refreshes, refreshes);
+}
+
+}  // namespace
+}  // namespace qv::screens
+
+namespace qv::screens {
+namespace {
+
+bool mentionsTheAppleService(const std::string& text) { return text.find("Game Center") != std::string::npos; }
+
+// The header and the picker stay at the top whatever the panels show, and the picker does
+// not move under the pointer when the other board is chosen.
+TEST(LeaderboardScreen, HeaderAndPickerStayAtTheTop) {
+    for (const view::Size size : {view::Size{1280, 800}, view::Size{960, 519}}) {
+        ScreenHarness h(false, size);
+        LeaderboardScreen screen(h.fixture.services());
+        h.show(screen);
+        screen.appear();
+        h.frame();
+        const double top = ColumnFrame::forSize(size).verticalPadding;
+        EXPECT_GE(h.host.find("backButton")->rect.y, top - 0.5) << size.width;
+        EXPECT_LT(h.host.find("backButton")->rect.y, top + 12) << size.width;
+        const view::Rect picker = h.host.find("leaderboardScope")->rect;
+        EXPECT_LT(picker.y, top + 20) << size.width;
+        h.host.clickAt({picker.x + 0.75 * picker.width, picker.midY()});
+        h.frame();
+        EXPECT_FALSE(screen.daily());
+        const view::Rect after = h.host.find("leaderboardScope")->rect;
+        EXPECT_EQ(after.x, picker.x) << size.width;
+        EXPECT_EQ(after.y, picker.y) << size.width;
+        EXPECT_LT(h.host.find("backButton")->rect.y, top + 12) << size.width;
+    }
+}
+
+TEST_F(SignedIn, PanelsAreOnlyAsTallAsTheirRowsAndNameNoAppleService) {
+    h.fixture.addRuns(ScreenFixture::sampleRuns());
+    LeaderboardScreen screen(h.fixture.services());
+    h.show(screen);
+    screen.appear();
+    h.frame();
+    const auto service = h.host.find("leaderboardService");
+    const auto local = h.host.find("leaderboardLocal");
+    ASSERT_TRUE(service && local);
+    EXPECT_EQ(service->text.rfind("ONLINE ", 0), 0u) << service->text;
+    EXPECT_FALSE(mentionsTheAppleService(service->text)) << service->text;
+    // One entry and two local runs: both panels end well above the window's bottom edge.
+    EXPECT_LT(service->rect.height, 160) << service->text;
+    EXPECT_LT(local->rect.height, 200) << local->text;
+    EXPECT_EQ(service->rect.y, local->rect.y);
+}
+
+TEST(LeaderboardScreen, StatusTextsNameOnlineLeaderboards) {
+    for (const char* text : {GC::kSigningIn, GC::kTurnedOff, GC::kSignedOut, GC::kUnavailablePrefix, GC::kNotInThisVersion,
+                             GC::kBoardsNotInThisVersion}) {
+        EXPECT_FALSE(mentionsTheAppleService(text)) << text;
+    }
+    EXPECT_STREQ(GC::kSigningIn, "Signing in to online leaderboards…");
+    EXPECT_STREQ(GC::kSignedOut, "Sign in to online leaderboards in Settings to join them.");
+    EXPECT_STREQ(GC::kUnavailablePrefix, "Online leaderboards unavailable: ");
+    EXPECT_STREQ(GC::kTurnedOff, "Online leaderboards are turned off for this session.");
 }
 
 }  // namespace

@@ -127,10 +127,21 @@ TEST(ResultsScreen, ShareSavesTheCardAndShowsTheNoteForAMoment) {
     ASSERT_TRUE(h.host.click("shareButton"));
     EXPECT_EQ(h.fixture.navigator.sharedCaptions.size(), 1u);
     h.frame();
-    EXPECT_EQ(h.host.find("shareButton")->label, "SAVED Quorvale.png");
-    h.fixture.navigator.advance(1.61);
-    h.frame();
+    // SHARE keeps its label; the line under the buttons says where the card went, for 4 s.
     EXPECT_EQ(h.host.find("shareButton")->label, "SHARE");
+    const auto note = h.host.find("shareNote");
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->text, "Card saved to ~/Pictures/Quorvale.png · caption copied");
+    EXPECT_GT(note->rect.y, h.host.find("homeButton")->rect.maxY());
+    EXPECT_LT(note->rect.height, 24) << "one line";
+    const double homeY = h.host.find("homeButton")->rect.y;
+    h.fixture.navigator.advance(3.9);
+    h.frame();
+    EXPECT_TRUE(h.host.find("shareNote"));
+    h.fixture.navigator.advance(0.11);
+    h.frame();
+    EXPECT_FALSE(h.host.find("shareNote"));
+    EXPECT_EQ(h.host.find("homeButton")->rect.y, homeY) << "the buttons stay put when the note goes";
 }
 
 TEST(ResultsScreen, NoResultDrawsNothing) {
@@ -138,6 +149,60 @@ TEST(ResultsScreen, NoResultDrawsNothing) {
     ResultsScreen screen(h.fixture.services());
     h.show(screen);
     EXPECT_TRUE(h.host.elements().empty());
+}
+
+}  // namespace
+}  // namespace qv::screens
+
+namespace qv::screens {
+namespace {
+
+// The glows of the buttons and the headline run on past the scroll view's sides instead of
+// ending in a hard edge there.
+TEST(ResultsScreen, GlowsAreNotCutAtTheColumnsEdges) {
+    for (const double height : {800.0, 519.0}) {
+        ScreenHarness h(false, {1280, height});
+        h.fixture.navigator.result = dailyVictory();
+        ResultsScreen screen(h.fixture.services());
+        h.show(screen);
+        const Bitmap picture = h.host.composite();
+        for (const char* id : {"playAgain", "copyText", "homeButton"}) {
+            const auto button = h.host.find(id);
+            ASSERT_TRUE(button) << id;
+            // The buttons fill the column's width: their edges are the scroll view's.
+            EXPECT_TRUE(h.glowsPastBothSides(picture, button->rect, button->rect.midY())) << id << " at " << height;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qv::screens
+
+namespace qv::screens {
+namespace {
+
+// The results the lab reviews are runs really played: their stats and route agree with their
+// score, so the card's preview shows real figures and a real map.
+TEST(ScreenFixture, PlayedResultsCarryTheirStatsAndRoute) {
+    const struct {
+        const char* name;
+        RunResult run;
+        RunOutcome outcome;
+        bool daily;
+    } cases[] = {{"daily victory", ScreenFixture::playedDailyVictory(), RunOutcome::victory, true},
+                 {"practice death", ScreenFixture::playedPracticeDeath(), RunOutcome::death, false}};
+    const DailyInfo today = DailyInfo::forDate(ScreenFixture::sampleToday());
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.run.outcome, c.outcome) << c.name;
+        EXPECT_EQ(c.run.mode.isDaily(), c.daily) << c.name;
+        if (c.daily) EXPECT_EQ(c.run.mode.dayKey, today.dayKey) << c.name;
+        std::int64_t kills = 0;
+        for (std::int64_t k : c.run.stats.kills) kills += k;
+        EXPECT_GT(kills, 0) << c.name;
+        EXPECT_GT(c.run.score.kills, 0) << c.name;
+        EXPECT_GT(c.run.stats.visitedRooms.size(), 2u) << c.name;
+        EXPECT_GT(c.run.score.total(), 0) << c.name;
+    }
 }
 
 }  // namespace

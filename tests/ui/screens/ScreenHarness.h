@@ -37,6 +37,12 @@ struct ScreenHarness {
         }
         host.update();
     }
+    // Whether the picture has something drawn just outside `rect`, at height `y`, on both
+    // sides: a glow that runs on past the edges rather than being cut there.
+    static bool glowsPastBothSides(const Bitmap& picture, view::Rect rect, double y) {
+        const auto drawn = [&](double x) { return (picture.pixel(int(x), int(y)) >> 24) > 8; };
+        return drawn(rect.x - 3) && drawn(rect.maxX() + 2);
+    }
     std::string textOf(const std::string& id) const {
         const auto e = host.find(id);
         return e ? e->text : std::string("<missing " + id + ">");

@@ -51,6 +51,7 @@ TEST(SettingsScreen, ShowsEveryControlWithTheStoresValues) {
     EXPECT_EQ(h.textOf("musicVolumePercent"), "13%");
     EXPECT_EQ(h.textOf("sfxVolumePercent"), "90%");
     EXPECT_EQ(h.textOf("leaderboardStatus"), GameCenterManager::kNotInThisVersion);
+    EXPECT_EQ(h.textOf("onlinePanel").rfind("ONLINE LEADERBOARDS ", 0), 0u) << h.textOf("onlinePanel");
     EXPECT_TRUE(h.host.find("screenShakeToggle")->selected);
 }
 
@@ -103,6 +104,22 @@ TEST(SettingsScreen, ContentIsCentredAndAtMost920Wide) {
         h.show(screen);
         EXPECT_NEAR(h.host.find("backButton")->rect.x, c.backX, 0.5) << c.size.width << "x" << c.size.height;
     }
+}
+
+}  // namespace
+}  // namespace qv::screens
+
+namespace qv::screens {
+namespace {
+
+// The panels' glows run on past the scroll view's sides instead of ending in a hard edge.
+TEST(SettingsScreen, PanelGlowsAreNotCutAtTheScrollViewsSides) {
+    testing::ScreenHarness h;
+    SettingsScreen screen(h.fixture.services());
+    h.show(screen);
+    const auto scroll = h.host.find("settingsScroll");
+    ASSERT_TRUE(scroll);
+    EXPECT_TRUE(h.glowsPastBothSides(h.host.composite(), scroll->rect, scroll->rect.y + 40));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "platform/input/Scancode.h"
 #include "platform/ui/UiHost.h"
 #include "scene/hud/HUDNode.h"
+#include "scene/hud/TouchControlsNode.h"
 #include "ui/screens/PauseOverlay.h"
 #include "ui/shell/GameContainer.h"
 #include "ui/shell/AppNavigator.h"
@@ -257,6 +258,40 @@ TEST_F(GameContainerTest, StandingReadsTheRunsModeClassRoomAndTime) {
     EXPECT_EQ(navigator->runStanding()->roomId, standing.roomId);
     model->backToTitle();
     EXPECT_FALSE(navigator->runStanding());
+}
+
+// Fingers on the window reach the on-screen controls of a scene that shows them; a normal run
+// has no controls and no finger handler, and lets fingers pass.
+TEST_F(GameContainerTest, FingersReachTheOnScreenControlsWhenShown) {
+    startPractice();
+    SceneOptions touchOptions;
+    touchOptions.showsTouchControls = true;
+    RunSession touch(model->session()->config, touchOptions, std::nullopt);
+    RunSession plain(model->session()->config, {}, std::nullopt);
+    auto view = GameView::create(place());
+
+    view->bind(SessionBinding::of(plain));
+    EXPECT_EQ(monitors.size(), 1u) << "the keyboard and mouse reader alone";
+    const InputEvent down = InputEvent::touch(InputEvent::Type::fingerDown, 5, {120, 700}, kWindow);
+    EXPECT_EQ(monitors.dispatch(down), down);
+
+    view->rebind(SessionBinding::of(touch));
+    // The controls as the scene's set-up makes them when the window shows it.
+    touch.scene->setSize({1280, 800});
+    touch.scene->touchControls = std::make_shared<TouchControlsNode>(PlayerClass::knight);
+    touch.scene->touchControls->layout({1280, 800}, {}, 1.42);
+    EXPECT_EQ(monitors.dispatch(down), std::nullopt);
+    const TouchControlsNode& controls = *touch.scene->touchControls;
+    EXPECT_EQ(controls.stickTouch, 5);
+    EXPECT_EQ(controls.stickCenter.x, 120);
+    EXPECT_EQ(controls.stickCenter.y, 100) << "window y down, scene y up";
+    EXPECT_EQ(monitors.dispatch(InputEvent::touch(InputEvent::Type::fingerMoved, 5, {170, 700}, kWindow)), std::nullopt);
+    EXPECT_GT(controls.move.x, 0.5);
+    EXPECT_EQ(monitors.dispatch(InputEvent::touch(InputEvent::Type::fingerUp, 5, {170, 700}, kWindow)), std::nullopt);
+    EXPECT_FALSE(controls.stickTouch);
+
+    view->unbind();
+    EXPECT_EQ(monitors.size(), 0u);
 }
 
 }  // namespace

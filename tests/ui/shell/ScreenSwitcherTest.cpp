@@ -215,16 +215,18 @@ TEST_F(ScreenSwitcherTest, CopyTextPutsTheRunsTextOnTheClipboard) {
     EXPECT_EQ(labelOf("copyText"), "COPY TEXT");
 }
 
-TEST_F(ScreenSwitcherTest, ShareSavesTheCardAndShowsWhereFor1point6Seconds) {
+TEST_F(ScreenSwitcherTest, ShareSavesTheCardAndShowsWhereFor4Seconds) {
     std::filesystem::create_directories(home / "home" / "Pictures");
     finishPracticeRun(PlayerClass::archer, TrailStyle::none);
     click("shareButton");
-    EXPECT_EQ(labelOf("shareButton"), "SAVED IN ~/Pictures");
+    EXPECT_EQ(labelOf("shareButton"), "SHARE");
+    EXPECT_EQ(ui.find("shareNote")->text, "Card saved to ~/Pictures/Quorvale.png · caption copied");
     EXPECT_EQ(testing::readText(home / "home" / "Pictures" / "Quorvale.png"), std::string("\x89PNG"));
     EXPECT_EQ(clipboard, std::vector<std::string>{"card"}) << "the card's caption";
-    settle(1.7);
-    EXPECT_EQ(labelOf("shareButton"), "SHARE");
+    settle(4.1);
+    EXPECT_FALSE(ui.find("shareNote"));
     click("shareButton");
+    EXPECT_EQ(ui.find("shareNote")->text, "Card saved to ~/Pictures/Quorvale 2.png · caption copied");
     EXPECT_EQ(testing::folderNames(home / "home" / "Pictures"), (std::vector<std::string>{"Quorvale 2.png", "Quorvale.png"}));
 }
 
@@ -237,9 +239,9 @@ TEST_F(ScreenSwitcherTest, ShareFolders) {
         std::string note;  // empty: the absolute path
         std::filesystem::path saved;
     } cases[] = {
-        {"user-dirs folder, created", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", false, "SAVED IN ~/Bilder",
+        {"user-dirs folder, created", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", false, "Card saved to ~/Bilder/Quorvale.png",
          "home/Bilder/Quorvale.png"},
-        {"~/Pictures", nullptr, true, "SAVED IN ~/Pictures", "home/Pictures/Quorvale.png"},
+        {"~/Pictures", nullptr, true, "Card saved to ~/Pictures/Quorvale.png", "home/Pictures/Quorvale.png"},
         {"the data folder", nullptr, false, "", "data/Quorvale/Quorvale.png"},
     };
     for (const auto& c : cases) {
@@ -249,7 +251,11 @@ TEST_F(ScreenSwitcherTest, ShareFolders) {
         if (c.picturesExists) std::filesystem::create_directories(dir / "home" / "Pictures");
         const std::string note = saver.shareCard(card);
         EXPECT_TRUE(std::filesystem::exists(dir.path() / c.saved)) << c.what << ": " << note;
-        EXPECT_EQ(note, c.note.empty() ? "SAVED IN " + (dir.path() / c.saved).parent_path().string() : c.note) << c.what;
+        // This navigator has no clipboard, so the note does not claim the caption was copied.
+        const std::string expected =
+            c.note.empty() ? AppNavigator::savedNote(dir.path() / c.saved, false, dir.environment()) : c.note;
+        EXPECT_EQ(note, expected) << c.what;
+        EXPECT_EQ(note.find("caption"), std::string::npos) << c.what;
     }
 }
 
@@ -257,10 +263,21 @@ TEST_F(ScreenSwitcherTest, AFailedShareSaysSoAndLosesNothing) {
     const ShareImage card({1, 2, 3}, Bitmap(), "caption");
     testing::writeText(home / "config" / "user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/file/Pictures\"\n");
     testing::writeText(home / "home" / "file", "a file, not a folder");
-    EXPECT_EQ(navigator->shareCard(card), AppNavigator::kSaveFailedNote);
+    EXPECT_EQ(navigator->shareCard(card), std::string(AppNavigator::kSaveFailedPrefix) + "cannot create ~/file/Pictures");
     EXPECT_TRUE(clipboard.empty());
     EXPECT_EQ(testing::readText(home / "home" / "file"), "a file, not a folder");
     EXPECT_EQ(testing::folderNames(home / "home"), std::vector<std::string>{"file"});
+}
+
+TEST_F(ScreenSwitcherTest, SavedNotesShortenALongFolderInItsMiddleNeverTheFileName) {
+    const EnvironmentReader env = [](const char*) { return std::optional<std::string>("/home/ada"); };
+    EXPECT_EQ(AppNavigator::savedNote("/home/ada/Pictures/Quorvale 2.png", true, env),
+              "Card saved to ~/Pictures/Quorvale 2.png · caption copied");
+    const std::string note =
+        AppNavigator::savedNote("/home/ada/Documents/Screenshots and pictures/Games/Quorvale cards/Quorvale 12.png", true, env);
+    EXPECT_EQ(note, "Card saved to ~/Documents/Scre…/Quorvale cards/Quorvale 12.png · caption copied");
+    EXPECT_EQ(AppNavigator::shortenedInTheMiddle("~/Bilder/Übersicht/Straße/Grüße", 9), "~/Bi…rüße");
+    EXPECT_EQ(AppNavigator::shortenedInTheMiddle("~/Pictures", 32), "~/Pictures");
 }
 
 TEST_F(ScreenSwitcherTest, DisplayPaths) {

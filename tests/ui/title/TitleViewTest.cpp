@@ -74,6 +74,8 @@ TEST_F(TitleViewTest, LayoutsCarryTheIdentifiersAndTheRightColumnWidth) {
         EXPECT_NEAR(daily->rect.width, c.column, 0.5) << c.w;
         EXPECT_NEAR(daily->rect.height, c.dailyHeight, 0.5) << c.w;
         EXPECT_EQ(host->find("openHistory")->label, "History");
+        EXPECT_EQ(host->find("playDaily")->label, "PLAY DAILY");
+        EXPECT_EQ(host->find("playPractice")->label, "PRACTICE");
         if (const char* dir = std::getenv("QV_TITLE_PNG_DIR")) {
             writePng(host->composite(), std::string(dir) + "/title-" + std::to_string(int(c.w)) + "x" + std::to_string(int(c.h)) + ".png");
         }
