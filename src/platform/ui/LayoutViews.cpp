@@ -301,8 +301,36 @@ AnyView AnimatedView::build(LayoutContext& ctx) {
         st.value = AnimatedValue(initial_.value_or(target_));
     }
     st.value.setTarget(target_, ctx.now, animation_);
-    if (!st.value.done(ctx.now)) ctx.requestFrame(ctx.now);
-    return content_(st.value.value(ctx.now));
+    from_.reset();
+    to_.reset();
+    const double value = st.value.value(ctx.now);
+    // The live look first: a content closure may change views it shares between calls.
+    AnyView live = content_(value);
+    if (!st.value.done(ctx.now)) {
+        ctx.requestFrame(ctx.now);
+        const double origin = st.value.origin();
+        if (origin != target_) {
+            progress_ = std::clamp((value - origin) / (target_ - origin), 0.0, 1.0);
+            from_ = content_(origin);
+            to_ = content_(target_);
+        }
+    }
+    return live;
+}
+
+void AnimatedView::place(Rect f, LayoutContext& ctx) {
+    BuiltView::place(f, ctx);
+    for (std::optional<AnyView>* end : {&from_, &to_}) {
+        if (!*end) continue;
+        (**end)->assignKeys(key() + "/b");
+        (**end)->measure(Proposal::of({f.width, f.height}), ctx);
+        (**end)->layout(f, ctx);
+    }
+}
+
+std::optional<View::CrossFade> AnimatedView::crossFade() {
+    if (!from_ || !to_) return std::nullopt;
+    return CrossFade{&**from_, &**to_, progress_};
 }
 
 Size ScrollViewView::sizeThatFits(Proposal p, LayoutContext& ctx) {
@@ -350,6 +378,7 @@ bool ScrollViewView::scrollBy(double dy, LayoutContext& ctx) {
 
 void ScrollViewView::paint(DrawContext& ctx) {
     View::paint(ctx);
+    if (!ctx.ownsContent(*this)) return;
     if (!spec_.showsIndicators || contentHeight_ <= frame_.height || frame_.height <= 0) return;
     const double bar = std::max(20.0, frame_.height * frame_.height / contentHeight_);
     const double y = frame_.y + (frame_.height - bar) * (offset_ / maxOffset());

@@ -218,14 +218,22 @@ public:
         AnimatedValue value;
     };
 
+    // The animation is drawn by the renderer: the content's own opacity and scale are applied
+    // when it is drawn, and a look that changes along the way fades between its two ends.
+    bool isolated() const override { return true; }
+    std::optional<CrossFade> crossFade() override;
+
 protected:
     AnyView build(LayoutContext& ctx) override;
+    void place(Rect frame, LayoutContext& ctx) override;
 
 private:
     double target_;
     Animation animation_;
     std::function<AnyView(double)> content_;
     std::optional<double> initial_;
+    double progress_ = 0;
+    std::optional<AnyView> from_, to_;  // while the value moves
 };
 
 class ScrollViewView : public View {
@@ -237,6 +245,8 @@ public:
     void pointer(PointerPhase phase, Point at, LayoutContext& ctx) override;
     bool scrollBy(double dy, LayoutContext& ctx) override;
     Role role() const override { return Role::scrollView; }
+    bool drawsContent() const override { return spec_.showsIndicators; }
+    void hashContent(ContentHasher& h) const override { h.add(offset_).add(contentHeight_); }
     double contentHeight() const { return contentHeight_; }
     double offset() const { return offset_; }
 

@@ -6,6 +6,7 @@
 #include "art/WorldColours.h"
 #include "platform/ui/Controls.h"
 #include "ui/kit/ClassPortrait.h"
+#include "ui/kit/ContentKeys.h"
 #include "ui/kit/Icon.h"
 #include "ui/kit/NeonButtonStyle.h"
 #include "ui/kit/Paint.h"
@@ -80,7 +81,7 @@ AnyView ClassSelectScreen::trailSwatch(TrailStyle trail, bool selected, double s
         const double symbol = 0.36 * size;
         layers.push_back(paint([symbol](Canvas& c, Rect r) {
             kit::drawIcon(c, kit::Icon::noSign, {r.midX(), r.midY()}, symbol, paletteColor(Palette::textDimColor));
-        }));
+        }).contentKey(view::contentKey(kit::Icon::noSign, symbol)));
     } else {
         std::vector<Color> ring;
         for (const RGB& rgb : palette) ring.push_back({rgb.r, rgb.g, rgb.b, 1});
@@ -124,8 +125,7 @@ AnyView ClassSelectScreen::card(const ClassCard& c, bool selected, bool compact)
     return button(
                [&settings, &nav, cls] {
                    nav.playSound(SFX::uiTap);
-                   settings.setSelectedClass(cls);
-                   settings.save();
+                   settings.setSelectedClass(cls);  // saved with it
                },
                look)
         .id("classCard." + std::string(rawValue(cls)))
@@ -148,8 +148,7 @@ AnyView ClassSelectScreen::layout(view::Size available) const {
         trailGroup.push_back(button(
                                  [&settings, &nav, trail] {
                                      nav.playSound(SFX::uiTap);
-                                     settings.setSelectedTrail(trail);
-                                     settings.save();
+                                     settings.setSelectedTrail(trail);  // saved with it
                                  },
                                  trailSwatch(trail, trail == settings.selectedTrail(), compact ? 34 : 42))
                                  .id("trail." + std::string(rawValue(trail)))
@@ -167,7 +166,7 @@ AnyView ClassSelectScreen::layout(view::Size available) const {
                                     kit::drawIcon(cc, kit::Icon::play, {l.frame.x - 0.8 * icon, content.midY()}, icon, fg);
                                     kit::drawText(cc, l.block, {l.frame.x + 0.4 * icon, l.frame.y}, fg);
                                 });
-                            });
+                            }).contentKey(view::contentKey(style, state.pressAmount, state.enabled, "START RUN"));
                         },
                         {.pressAnimation = Animation::spring(kit::NeonButtonStyle::kPressSpring.response,
                                                              kit::NeonButtonStyle::kPressSpring.dampingFraction)})

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/ui/Controls.h"
+#include "ui/kit/ContentKeys.h"
 #include "ui/kit/Icon.h"
 #include "ui/kit/IconLabel.h"
 #include "ui/kit/NeonButtonStyle.h"
@@ -37,7 +38,7 @@ AnyView neonButton(std::string title, kit::Icon icon, kit::NeonButtonStyle style
                         [&](Canvas& c, Rect content, Color foreground) {
                             kit::IconLabel{title, icon}.paint(c, content, style.labelStyle(), foreground);
                         });
-        });
+        }).contentKey(view::contentKey(title, icon, style, state.pressAmount, state.enabled));
     };
     return view::button(std::move(action), label, {.pressAnimation = view::Animation::spring(
                                                        kit::NeonButtonStyle::kPressSpring.response,
@@ -67,7 +68,7 @@ AnyView iconTile(kit::Icon icon, std::string caption, DisplayColor tint, std::fu
                                          fit);
         kit::drawText(canvas, text.block, text.origin(), ink);
     };
-    return view::button(std::move(action), view::paint(face))
+    return view::button(std::move(action), view::paint(face).contentKey(view::contentKey("tile", icon, caption, tint)))
         .frame(FrameSpec{.maxWidth = kInfinity, .minHeight = 52, .maxHeight = 52});
 }
 
@@ -75,6 +76,7 @@ AnyView statPill(std::string title, std::string value, DisplayColor tint) {
     kit::StatPill pill{std::move(title), std::move(value), tint};
     const double height = pill.height();
     return view::paint([pill](Canvas& canvas, Rect rect) { pill.paint(canvas, rect); })
+        .contentKey(view::contentKey(pill))
         .frame(FrameSpec{.height = height, .maxWidth = kInfinity});
 }
 
@@ -121,7 +123,7 @@ AnyView TitleView::layout(AppModel& model, view::Size size) {
         const Color ink = kit::color(Palette::cyanColor);
         AnyView glass = view::paint([ink, countdownSize](Canvas& canvas, Rect r) {
                             kit::drawIcon(canvas, kit::Icon::hourglass, {r.midX(), r.midY()}, countdownSize, ink);
-                        }).frame(countdownSize * 1.1, countdownSize * 1.2);
+                        }).contentKey(view::contentKey(kit::Icon::hourglass, countdownSize, ink)).frame(countdownSize * 1.1, countdownSize * 1.2);
         return view::hstack({glass, view::text("New dungeon in " + DailyInfo::countdownText(model.now()), spec)}, 6,
                             view::VAlign::center)
             .id("countdown");
@@ -135,13 +137,15 @@ AnyView TitleView::layout(AppModel& model, view::Size size) {
     AnyView dailyPanel =
         view::vstack({header, tagline, countdown, stats}, c(6, 10), view::HAlign::leading)
             .padding(c(12, 18))
-            .background(view::paint([panel](Canvas& canvas, Rect r) { panel.paintBehind(canvas, r); }))
-            .overlay(view::paint([panel](Canvas& canvas, Rect r) { panel.paintOver(canvas, r); }))
+            .background(view::paint([panel](Canvas& canvas, Rect r) { panel.paintBehind(canvas, r); })
+                            .contentKey(view::contentKey(panel, 0)))
+            .overlay(view::paint([panel](Canvas& canvas, Rect r) { panel.paintOver(canvas, r); }).contentKey(view::contentKey(panel, 1)))
             .id("dailyPanel");
 
     const kit::Wordmark wordmark{c(44, 64)};
     const kit::Size markSize = wordmark.intrinsicSize();
     AnyView mark = view::paint([wordmark](Canvas& canvas, Rect r) { wordmark.paint(canvas, r); })
+                       .contentKey(view::contentKey("wordmark", wordmark.size))
                        .frame(markSize.width, markSize.height)
                        .label(kit::Wordmark::kAccessibilityLabel);
 
