@@ -126,6 +126,33 @@ private:
     VAlign v_;
 };
 
+// A vertical stack inside a scroll view: only the rows near the part in sight are measured,
+// placed, drawn and reported; the others are taken to be as tall as the first row.
+class LazyVStackView : public View {
+public:
+    LazyVStackView(std::vector<AnyView> children, double spacing, HAlign alignment)
+        : children_(std::move(children)), spacing_(spacing), alignment_(alignment) {}
+    // Before its first placing (when keys are named) every row; after it, the rows placed.
+    void forEachChild(const std::function<void(View&)>& visit) override;
+
+protected:
+    Size sizeThatFits(Proposal p, LayoutContext& ctx) override;
+    void place(Rect frame, LayoutContext& ctx) override;
+
+private:
+    struct Row {
+        std::size_t index;
+        double y;  // from the stack's top
+        Size size;
+    };
+    // The rows to lay out and the stack's height.
+    std::pair<std::vector<Row>, double> rows(Proposal p, LayoutContext& ctx);
+    std::vector<AnyView> children_;
+    double spacing_;
+    HAlign alignment_;
+    std::optional<std::vector<std::size_t>> placed_;
+};
+
 class ZStackView : public View {
 public:
     ZStackView(std::vector<AnyView> children, Alignment alignment)

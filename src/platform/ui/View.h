@@ -197,6 +197,9 @@ public:
     double nextFrame = kInfinity;
     // Set by views whose look changed outside a layout pass (pressed, dragged, scrolled).
     bool changed = false;
+    // While a scroll view measures and places its content: the part it shows, in points
+    // from the content's top-left corner (lazy stacks lay out only the rows near it).
+    std::optional<Rect> viewport;
 
     void requestFrame(double at) { nextFrame = std::min(nextFrame, at); }
 };

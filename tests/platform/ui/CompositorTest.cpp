@@ -183,3 +183,38 @@ TEST(Compositor, TheCompositeIsTheTreeAsItWasDrawnWhole) {
 
 }  // namespace
 }  // namespace qv::view
+
+namespace qv::view {
+namespace {
+
+// A long list in a scroll view: only the rows near the viewport are laid out, drawn and
+// reported; scrolling brings the others in.
+TEST(LazyLists, OnlyRowsNearTheViewportAreLaidOutAndPainted) {
+    int painted = 0, built = 0;
+    Composited c([&] {
+        std::vector<AnyView> rows;
+        for (int i = 0; i < 200; ++i) {
+            rows.push_back(geometryReader([&built, i](Size) {
+                               ++built;
+                               return text("Run " + std::to_string(i));
+                           })
+                               .background(paint([&painted](Canvas&, Rect) { ++painted; }))
+                               .frame({.height = 30})
+                               .id("row" + std::to_string(i)));
+        }
+        return scrollView(lazyVStack(std::move(rows), 4)).frame(300, 150);
+    });
+    // 150 points in view and as much again either side: about 14 rows of 34 points.
+    EXPECT_GT(painted, 0);
+    EXPECT_LE(painted, 6);
+    EXPECT_LE(built, 20);
+    EXPECT_TRUE(c.host.find("row0"));
+    EXPECT_FALSE(c.host.find("row199"));
+    for (int i = 0; i < 40; ++i) c.host.wheel({160, 100}, 400);
+    c.frame();
+    EXPECT_TRUE(c.host.find("row199"));
+    EXPECT_FALSE(c.host.find("row0"));
+}
+
+}  // namespace
+}  // namespace qv::view
