@@ -16,6 +16,8 @@
 
 #include <malloc.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -167,6 +169,11 @@ void pauseFadeIn(benchmark::State& state) {
         paused = k % 2 == 0;
         f.host.invalidate();
     });
+    if (std::getenv("QV_BENCH_LAYERS")) {
+        for (const view::Layer& l : f.host.layers()) {
+            std::fprintf(stderr, "%s %.0fx%.0f opacity %.2f\n", l.name.c_str(), l.rect.width, l.rect.height, l.opacity);
+        }
+    }
 }
 BENCHMARK(pauseFadeIn)->Unit(benchmark::kMillisecond);
 

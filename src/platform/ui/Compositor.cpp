@@ -64,6 +64,7 @@ struct Compositor::Plan {
         ContentHasher hash;
         std::vector<Rect> piecesOver;  // isolated pictures above it so far (group space)
         bool used = false;
+        std::optional<Rect> extent;  // what its views may draw on (group space)
     };
     // A tree or an isolated view: pictures of its own drawing with the isolated views inside
     // it between them, in drawing order.
@@ -119,6 +120,21 @@ struct Compositor::Plan {
         }
     }
 
+    // The rectangle on the pixel grid around `r`.
+    Rect pixelArea(Rect r) const {
+        const double x0 = std::floor(r.x * scale + 1e-6), y0 = std::floor(r.y * scale + 1e-6);
+        const double x1 = std::ceil(r.maxX() * scale - 1e-6), y1 = std::ceil(r.maxY() * scale - 1e-6);
+        return {x0 / scale, y0 / scale, (x1 - x0) / scale, (y1 - y0) / scale};
+    }
+
+    // A picture covers what its views draw on, on the pixel grid, within its group's.
+    Rect area(const Group& g, const Surface& s) const {
+        return pixelArea(intersection(s.extent.value_or(g.bounds), g.bounds));
+    }
+    std::uint64_t digest(const Group& g, const Surface& s) const {
+        return ContentHasher().add(s.hash.value()).add(g.relative(area(g, s))).value();
+    }
+
     std::string surfaceKey(const Group& g, int surface) const { return g.key + "|" + std::to_string(surface); }
 
     bool allKept(std::size_t from) {
@@ -127,7 +143,7 @@ struct Compositor::Plan {
             for (std::size_t s = 0; s < g.surfaces.size(); ++s) {
                 const Surface& surface = g.surfaces[s];
                 if (!surface.used) continue;
-                if (surface.hash.fresh() || !owner.find(surfaceKey(g, int(s)), surface.hash.value())) return false;
+                if (surface.hash.fresh() || !owner.find(surfaceKey(g, int(s)), digest(g, surface))) return false;
             }
         }
         return true;
@@ -199,6 +215,13 @@ struct Compositor::Plan {
         }
         Surface& s = g.surfaces[std::size_t(g.current)];
         s.used = true;
+        // Shadows from above are cast by what the view draws, around it.
+        double reach = 0;
+        for (const Shadow& sh : w.shadows) {
+            reach = std::max(reach, 1.5 * sh.radius + std::max(std::abs(sh.offset.x), std::abs(sh.offset.y)) + 1);
+        }
+        const Rect seen = intersection(over.insetBy(-reach * w.local.a, -reach * w.local.a), w.local.apply(w.visible));
+        s.extent = s.extent ? unionRect(*s.extent, seen) : seen;
         g.surfaceOf[&v] = g.current;
         s.hash.add(w.context).add(typeid(v).name()).add(g.relative(v.frame()));
         v.hashContent(s.hash);
@@ -265,11 +288,9 @@ struct Compositor::Plan {
         // What the window can show of it, on the pixel grid.
         const Rect b = intersection(content.visualBounds(), toWindow.invert({0, 0, window.width, window.height}));
         if (!(b.width > 0) || !(b.height > 0)) return std::nullopt;
-        const double x0 = std::floor(b.x * scale), y0 = std::floor(b.y * scale);
-        const double x1 = std::ceil(b.maxX() * scale), y1 = std::ceil(b.maxY() * scale);
-        g.bounds = {x0 / scale, y0 / scale, (x1 - x0) / scale, (y1 - y0) / scale};
+        g.bounds = pixelArea(b);
         ContentHasher seed;
-        seed.add(x1 - x0).add(y1 - y0).add(scale).add(g.shadows).add(g.relative(content.frame()));
+        seed.add(scale).add(g.shadows).add(g.relative(content.frame()));
         g.surfaces[0].hash = seed;
         const std::size_t index = groups.size();
         groups.push_back(std::move(g));
@@ -330,25 +351,30 @@ std::vector<Layer> Compositor::compose(View& root, Size window, double scale, st
     // Paints what is not kept.
     // Copies (pixels shared): keeping a new picture may move or drop kept ones.
     std::vector<std::vector<std::optional<Kept>>> pictures(plan.groups.size());
+    std::vector<std::vector<Rect>> areas(plan.groups.size());
     for (std::size_t gi = 0; gi < plan.groups.size(); ++gi) {
         Plan::Group& g = plan.groups[gi];
         pictures[gi].resize(g.surfaces.size());
+        areas[gi].resize(g.surfaces.size());
         for (std::size_t si = 0; si < g.surfaces.size(); ++si) {
             const Plan::Surface& s = g.surfaces[si];
             if (!s.used) continue;
+            const Rect area = plan.area(g, s);
+            if (!(area.width > 0) || !(area.height > 0)) continue;
+            areas[gi][si] = area;
             const std::string key = plan.surfaceKey(g, int(si));
-            const std::uint64_t digest = s.hash.value();
+            const std::uint64_t digest = plan.digest(g, s);
             if (!s.hash.fresh()) {
                 if (const Kept* k = find(key, digest)) {
                     pictures[gi][si] = *k;
                     continue;
                 }
             }
-            const auto pw = std::max<std::int64_t>(1, std::lround(g.bounds.width * scale));
-            const auto ph = std::max<std::int64_t>(1, std::lround(g.bounds.height * scale));
+            const auto pw = std::max<std::int64_t>(1, std::lround(area.width * scale));
+            const auto ph = std::max<std::int64_t>(1, std::lround(area.height * scale));
             std::optional<Canvas> canvas = Canvas::create(pw, ph);
             if (!canvas) continue;
-            painting::beginWindowSpace(*canvas, scale, {g.bounds.x, g.bounds.y});
+            painting::beginWindowSpace(*canvas, scale, {area.x, area.y});
             DrawContext ctx(*canvas, scale);
             ctx.visible = g.top ? g.bounds : kEverywhere;
             ctx.shadows = g.shadows;
@@ -371,7 +397,8 @@ std::vector<Layer> Compositor::compose(View& root, Size window, double scale, st
             }
             const std::optional<Kept>& k = pictures[gi][std::size_t(item.index)];
             if (!k) continue;
-            Layer layer{g.top ? std::string() : g.key, k->bitmap, g.toWindow.apply(g.bounds), g.opacity, k->version};
+            Layer layer{g.top ? std::string() : g.key, k->bitmap, g.toWindow.apply(areas[gi][std::size_t(item.index)]),
+                        g.opacity, k->version};
             if (g.windowClip) {
                 const Rect shown = intersection(layer.rect, *g.windowClip);
                 if (!(shown.width > 0) || !(shown.height > 0)) continue;

@@ -30,8 +30,8 @@ TEST(LayerSprites, ShowLayersAndUploadOnlyNewPictures) {
     EXPECT_EQ(go->name, "screen:#go");
     EXPECT_NEAR(go->position.x, frame.midX(), 1);
     EXPECT_NEAR(go->position.y, 200 - frame.midY(), 1);
-    EXPECT_GE(go->size.width, frame.width);
-    EXPECT_LT(go->size.width, 320);
+    EXPECT_GT(go->size.width, 0);
+    EXPECT_LE(go->size.width, frame.width);
 
     clock.advance(1);
     host.update();
