@@ -101,21 +101,22 @@ void classSelect(Frames& f, screens::ClassSelectScreen& screen) {
     f.host.setScreen("classSelect", [&screen] { return screen.body(); }, false);
 }
 
-void restFrame(benchmark::State& state) {
+// Class selection's frames, `every` called each `period` frames with the host's frames.
+void classSelectFrames(benchmark::State& state, int period, const std::function<void(Frames&, std::int64_t)>& every) {
     GameContext context;
     Frames f;
     screens::ClassSelectScreen screen(f.fixture.services());
     classSelect(f, screen);
-    f.run(state, 0, {});
+    f.run(state, period, [&](std::int64_t k) { every(f, k); });
+}
+
+void restFrame(benchmark::State& state) {
+    classSelectFrames(state, 0, {});
 }
 BENCHMARK(restFrame)->Unit(benchmark::kMillisecond);
 
 void pressSpring(benchmark::State& state) {
-    GameContext context;
-    Frames f;
-    screens::ClassSelectScreen screen(f.fixture.services());
-    classSelect(f, screen);
-    f.run(state, 30, [&](std::int64_t k) {
+    classSelectFrames(state, 30, [](Frames& f, std::int64_t k) {
         const view::Point at = f.host.find("startRun")->center();
         // Let go outside, so the run does not start.
         if (k % 2 == 0) f.host.pointer(view::PointerPhase::down, at);
@@ -125,12 +126,8 @@ void pressSpring(benchmark::State& state) {
 BENCHMARK(pressSpring)->Unit(benchmark::kMillisecond);
 
 void selection(benchmark::State& state) {
-    GameContext context;
-    Frames f;
-    screens::ClassSelectScreen screen(f.fixture.services());
-    classSelect(f, screen);
-    const PlayerClass classes[] = {PlayerClass::archer, PlayerClass::alchemist, PlayerClass::knight};
-    f.run(state, 30, [&](std::int64_t k) {
+    classSelectFrames(state, 30, [](Frames& f, std::int64_t k) {
+        const PlayerClass classes[] = {PlayerClass::archer, PlayerClass::alchemist, PlayerClass::knight};
         f.fixture.settings->setSelectedClass(classes[k % 3]);
         f.host.invalidate();
     });

@@ -87,12 +87,7 @@ protected:
     }
     void place(Rect f, LayoutContext& ctx) override {
         ControlView::place(f, ctx);
-        for (std::optional<AnyView>* end : {&atRest_, &pressed_}) {
-            if (!*end) continue;
-            (**end)->assignKeys(key() + "/b");
-            (**end)->measure(Proposal::of({f.width, f.height}), ctx);
-            (**end)->layout(f, ctx);
-        }
+        detail::placeCrossFadeEnds(key(), atRest_, pressed_, f, ctx);
     }
 
 private:

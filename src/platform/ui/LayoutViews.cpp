@@ -368,14 +368,19 @@ AnyView AnimatedView::build(LayoutContext& ctx) {
     return live;
 }
 
+void placeCrossFadeEnds(const std::string& key, std::optional<AnyView>& from, std::optional<AnyView>& to, Rect frame,
+                        LayoutContext& ctx) {
+    for (std::optional<AnyView>* end : {&from, &to}) {
+        if (!*end) continue;
+        (**end)->assignKeys(key + "/b");
+        (**end)->measure(Proposal::of({frame.width, frame.height}), ctx);
+        (**end)->layout(frame, ctx);
+    }
+}
+
 void AnimatedView::place(Rect f, LayoutContext& ctx) {
     BuiltView::place(f, ctx);
-    for (std::optional<AnyView>* end : {&from_, &to_}) {
-        if (!*end) continue;
-        (**end)->assignKeys(key() + "/b");
-        (**end)->measure(Proposal::of({f.width, f.height}), ctx);
-        (**end)->layout(f, ctx);
-    }
+    placeCrossFadeEnds(key(), from_, to_, f, ctx);
 }
 
 std::optional<View::CrossFade> AnimatedView::crossFade() {

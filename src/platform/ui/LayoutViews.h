@@ -209,6 +209,11 @@ private:
     unsigned builtPass_ = ~0u;
 };
 
+// Lays out the two ends of an isolated view's cross-fade in its frame, their state named
+// under the view's key as its own child's is.
+void placeCrossFadeEnds(const std::string& key, std::optional<AnyView>& from, std::optional<AnyView>& to, Rect frame,
+                        LayoutContext& ctx);
+
 class GeometryReaderView : public BuiltView {
 public:
     explicit GeometryReaderView(std::function<AnyView(Size)> content) : content_(std::move(content)) {}
