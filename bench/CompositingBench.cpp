@@ -51,6 +51,7 @@ struct Frames {
     view::LayerSprites sprites;
     std::optional<OffscreenTarget> target = OffscreenTarget::create(int(kWindow.width), int(kWindow.height));
     std::uint64_t uploads = 0;
+    bool render = true;  // through the software renderer, or the interface's own work only
 
     Frames() {
         scene.addChild(sprites.node());
@@ -60,7 +61,7 @@ struct Frames {
         uiClock.advance(1.0 / 60);
         host.update();
         sprites.show(host.layers(), host.windowPoints());
-        if (target) {
+        if (target && render) {
             benchmark::DoNotOptimize(target->render(scene, 1));
             uploads += std::uint64_t(target->lastStats().textureUploads);
         }
@@ -69,7 +70,9 @@ struct Frames {
         for (int i = 0; i < 240; ++i) frame();
     }
     // Runs the frames, calling `every` on the frame numbers it is given for.
+    // Argument 0: the interface's own work; 1: with the software renderer's.
     void run(benchmark::State& state, int period, const std::function<void(std::int64_t)>& every) {
+        render = state.range(0) != 0;
         settle();
         const std::uint64_t paints = host.redrawCount(), uploaded = uploads;
         std::int64_t n = 0;
@@ -113,7 +116,7 @@ void classSelectFrames(benchmark::State& state, int period, const std::function<
 void restFrame(benchmark::State& state) {
     classSelectFrames(state, 0, {});
 }
-BENCHMARK(restFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(restFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void pressSpring(benchmark::State& state) {
     classSelectFrames(state, 30, [](Frames& f, std::int64_t k) {
@@ -123,7 +126,7 @@ void pressSpring(benchmark::State& state) {
         else f.host.pointer(view::PointerPhase::cancel, at);
     });
 }
-BENCHMARK(pressSpring)->Unit(benchmark::kMillisecond);
+BENCHMARK(pressSpring)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void selection(benchmark::State& state) {
     classSelectFrames(state, 30, [](Frames& f, std::int64_t k) {
@@ -132,7 +135,7 @@ void selection(benchmark::State& state) {
         f.host.invalidate();
     });
 }
-BENCHMARK(selection)->Unit(benchmark::kMillisecond);
+BENCHMARK(selection)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void crossFade(benchmark::State& state) {
     GameContext context;
@@ -145,7 +148,7 @@ void crossFade(benchmark::State& state) {
         else f.host.setScreen("classSelect", [&classes] { return classes.body(); });
     });
 }
-BENCHMARK(crossFade)->Unit(benchmark::kMillisecond);
+BENCHMARK(crossFade)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void pauseFadeIn(benchmark::State& state) {
     GameContext context;
@@ -172,7 +175,7 @@ void pauseFadeIn(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(pauseFadeIn)->Unit(benchmark::kMillisecond);
+BENCHMARK(pauseFadeIn)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 std::vector<RunResult> manyRuns(int count) {
     const std::vector<RunResult> sample = ScreenFixture::sampleRuns();
