@@ -236,10 +236,12 @@ struct Compositor::Plan {
         const std::size_t firstStrip = stripped.size();
         std::vector<std::size_t> shown;
         if (const std::optional<std::size_t> live = group(v, v, w, 1)) shown.push_back(*live);
-        if (!allKept(firstGroup)) {
+        // Seen before (a button at rest, a card), a look that is new on every frame of an
+        // animation fades between its ends instead, each painted once; appearing, it is
+        // painted as it stands (an entrance that only fades and grows keeps that picture).
+        const bool seenBefore = owner.kept_.contains(v.key() + "|0");
+        if (seenBefore && !allKept(firstGroup)) {
             if (const std::optional<View::CrossFade> fade = v.crossFade()) {
-                // The live look is new on every frame of the animation: fade between its ends,
-                // each painted once, instead.
                 groups.resize(firstGroup);
                 unstrip(firstStrip);
                 shown.clear();
