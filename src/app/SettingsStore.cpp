@@ -74,6 +74,18 @@ void SettingsStore::setSfxVolume(double volume) {
     applyAudio();
 }
 
+void SettingsStore::dragMusicVolume(double volume) {
+    setVolume(musicVolume_, volume);
+    changes_.announce();
+    applyAudio();
+}
+
+void SettingsStore::dragSfxVolume(double volume) {
+    setVolume(sfxVolume_, volume);
+    changes_.announce();
+    applyAudio();
+}
+
 void SettingsStore::setScreenShake(bool on) {
     screenShake_ = on;
     changed("screenShake");

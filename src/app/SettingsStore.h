@@ -48,6 +48,10 @@ public:
     // Volumes are kept within 0 … 1 (not-a-number leaves the volume as it was).
     void setMusicVolume(double volume);
     void setSfxVolume(double volume);
+    // A volume while its slider is dragged: it changes, is heard and takes effect, and is
+    // written once, by `save`, when the drag ends.
+    void dragMusicVolume(double volume);
+    void dragSfxVolume(double volume);
     void setScreenShake(bool on);
     void setHaptics(bool on);
     void setDamageNumbers(bool on);

@@ -155,6 +155,27 @@ TEST(SettingsStore, EveryChangeRewritesAllSevenKeys) {
     EXPECT_EQ(s.store->writeCount(), 2);
 }
 
+TEST(SettingsStore, DraggedVolumesTakeEffectAndAreHeardButWaitForSave) {
+    const struct {
+        const char* key;
+        void (SettingsStore::*drag)(double);
+        double (SettingsStore::*read)() const;
+    } cases[] = {{"musicVolume", &SettingsStore::dragMusicVolume, &SettingsStore::musicVolume},
+                 {"sfxVolume", &SettingsStore::dragSfxVolume, &SettingsStore::sfxVolume}};
+    for (const auto& c : cases) {
+        Seeded s;
+        int heard = 0;
+        auto sub = s.settings->changes().observe([&] { ++heard; });
+        for (double v : {0.4, 0.3, 2.0}) ((*s.settings).*c.drag)(v);
+        EXPECT_EQ(((*s.settings).*c.read)(), 1.0) << c.key;
+        EXPECT_EQ(heard, 3) << c.key;
+        EXPECT_EQ(s.store->writeCount(), s.seedWrites) << c.key;
+        s.settings->save();
+        EXPECT_EQ(s.store->writeCount(), s.seedWrites + 1) << c.key;
+        EXPECT_EQ(s.store->value(c.key), json(1.0)) << c.key;
+    }
+}
+
 TEST(SettingsStore, ChangedVolumesAreKeptWithinZeroAndOne) {
     Seeded s;
     s.settings->setMusicVolume(3);
@@ -216,6 +237,10 @@ TEST_F(SettingsOutletsTest, LoadingPushesVolumesAndHapticsOutAndChangesFollow) {
     EXPECT_EQ(audio->musicVolume(), 0.6f);
     settings.setSfxVolume(0.1);
     EXPECT_EQ(audio->sfxVolume(), 0.1f);
+    settings.dragMusicVolume(0.25);
+    EXPECT_EQ(audio->musicVolume(), 0.25f);
+    settings.dragSfxVolume(0.35);
+    EXPECT_EQ(audio->sfxVolume(), 0.35f);
     settings.setHaptics(true);
     EXPECT_EQ(hapticsSwitch, (std::vector<bool>{false, true}));
     settings.setScreenShake(false);

@@ -24,9 +24,16 @@ struct ButtonData {
 
 class ButtonView : public ControlView {
 public:
-    ButtonView(std::function<void()> action, ButtonLabel label, ButtonSpec spec)
-        : action_(std::move(action)), label_(std::move(label)), spec_(spec) {}
+    ButtonView(std::function<void()> action, ButtonLabel label, ButtonSpec spec, bool labelFollowsState)
+        : action_(std::move(action)), label_(std::move(label)), spec_(spec), labelFollowsState_(labelFollowsState) {}
     Role role() const override { return Role::button; }
+    // The press changes the look on its own: the renderer fades between the pictures of the
+    // button at rest and fully pressed while the press spring moves.
+    bool isolated() const override { return true; }
+    std::optional<CrossFade> crossFade() override {
+        if (!atRest_ || !pressed_) return std::nullopt;
+        return CrossFade{&**atRest_, &**pressed_, std::clamp(amount_, 0.0, 1.0)};
+    }
     bool selected() const override { return accessibility.selected.value_or(false); }
     void activate(LayoutContext& ctx) override {
         if (enabled_) ctx.perform(action_);
@@ -65,8 +72,22 @@ protected:
             d.tracking = false;
         }
         const double amount = d.amount.value(ctx.now);
-        if (!d.amount.done(ctx.now)) ctx.requestFrame(ctx.now);
-        return label_(ButtonState{d.pressed, amount, enabled_});
+        amount_ = amount;
+        atRest_.reset();
+        pressed_.reset();
+        AnyView live = label_(ButtonState{d.pressed, amount, enabled_});
+        if (!d.amount.done(ctx.now)) {
+            ctx.requestFrame(ctx.now);
+            if (labelFollowsState_) {
+                atRest_ = label_(ButtonState{false, 0, enabled_});
+                pressed_ = label_(ButtonState{true, 1, enabled_});
+            }
+        }
+        return live;
+    }
+    void place(Rect f, LayoutContext& ctx) override {
+        ControlView::place(f, ctx);
+        detail::placeCrossFadeEnds(key(), atRest_, pressed_, f, ctx);
     }
 
 private:
@@ -79,6 +100,9 @@ private:
     std::function<void()> action_;
     ButtonLabel label_;
     ButtonSpec spec_;
+    bool labelFollowsState_;
+    double amount_ = 0;
+    std::optional<AnyView> atRest_, pressed_;  // while the press moves
 };
 
 struct SliderData {
@@ -93,6 +117,10 @@ public:
     explicit SliderView(SliderSpec spec) : spec_(std::move(spec)) {}
     Role role() const override { return Role::slider; }
     bool interactive() const override { return enabled_; }
+    bool drawsContent() const override { return true; }
+    void hashContent(ContentHasher& h) const override { h.add(shown_).add(spec_.tint).add(spec_.height); }
+    // Dragged, only the slider's own picture is painted again.
+    bool isolated() const override { return true; }
     std::string value() const override {
         char buffer[16];
         std::snprintf(buffer, sizeof buffer, "%d%%", int(std::lround(shown_ * 100)));
@@ -172,7 +200,7 @@ protected:
                 const Rect knob{on ? r.maxX() - 2 - d : r.x + 2, r.y + 2, d, d};
                 painting::fillPath(c, Shape::circle().path(knob), knob, Paint::solid(Color::white()));
             },
-            Size{38, 22});
+            Size{38, 22}).contentKey(view::contentKey(on, tint));
         return hstack({spec_.label, spacer(8), sw.frame(38, 22)}, 8);
     }
 
@@ -185,6 +213,10 @@ public:
     explicit PickerView(PickerSpec spec) : spec_(std::move(spec)) {}
     Role role() const override { return Role::picker; }
     bool interactive() const override { return enabled_; }
+    bool drawsContent() const override { return true; }
+    void hashContent(ContentHasher& h) const override {
+        h.add(spec_.segments).add(spec_.selected).add(spec_.tint).add(spec_.font.face).add(spec_.font.size);
+    }
     std::string value() const override {
         return spec_.selected >= 0 && std::size_t(spec_.selected) < spec_.segments.size() ? spec_.segments[std::size_t(spec_.selected)]
                                                                                           : std::string();
@@ -236,6 +268,8 @@ class SpinnerView : public View {
 public:
     SpinnerView(Color tint, double size) : tint_(tint), size_(size) {}
     Role role() const override { return Role::progress; }
+    bool drawsContent() const override { return true; }
+    void hashContent(ContentHasher& h) const override { h.add(tint_).add(size_).add(leadTick()); }
 
 protected:
     Size sizeThatFits(Proposal, LayoutContext&) override { return {size_, size_}; }
@@ -244,8 +278,7 @@ protected:
         ctx.requestFrame(ctx.now + 1.0 / 30);
     }
     void paint(DrawContext& ctx) override {
-        constexpr int kTicks = 8;
-        const int lead = int(std::floor(time_ * kTicks)) % kTicks;
+        const int lead = leadTick();
         const Point c{frame_.midX(), frame_.midY()};
         const double r = size_ / 2;
         ctx.canvas.setLineCap(LineCap::round);
@@ -262,6 +295,8 @@ protected:
     }
 
 private:
+    static constexpr int kTicks = 8;
+    int leadTick() const { return int(std::floor(time_ * kTicks)) % kTicks; }
     Color tint_;
     double size_;
     double time_ = 0;
@@ -273,6 +308,7 @@ public:
     bool isModal() const override { return true; }
     // The dimmed area answers clicks (with nothing), so nothing below gets them.
     bool interactive() const override { return true; }
+    bool drawsContent() const override { return true; }
 
 protected:
     Size sizeThatFits(Proposal p, LayoutContext& ctx) override {
@@ -284,7 +320,9 @@ protected:
         child_->layout(alignIn(f, child_->measure({f.width, f.height}, ctx), {}), ctx);
     }
     void paint(DrawContext& ctx) override {
-        painting::fillPath(ctx.canvas, Shape::rect().path(frame_), frame_, Paint::solid(Color::black(0.45)));
+        if (ctx.ownsContent(*this)) {
+            painting::fillPath(ctx.canvas, Shape::rect().path(frame_), frame_, Paint::solid(Color::black(0.45)));
+        }
         View::paint(ctx);
     }
 };
@@ -292,11 +330,12 @@ protected:
 }  // namespace
 
 AnyView button(std::function<void()> action, ButtonLabel label, ButtonSpec spec) {
-    return AnyView(std::make_shared<ButtonView>(std::move(action), std::move(label), spec));
+    return AnyView(std::make_shared<ButtonView>(std::move(action), std::move(label), spec, true));
 }
 
 AnyView button(std::function<void()> action, AnyView label) {
-    return button(std::move(action), [label](const ButtonState&) { return label; });
+    return AnyView(std::make_shared<ButtonView>(std::move(action), [label](const ButtonState&) { return label; },
+                                                ButtonSpec{}, false));
 }
 
 AnyView slider(SliderSpec spec) { return AnyView(std::make_shared<SliderView>(std::move(spec))); }

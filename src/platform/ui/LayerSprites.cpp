@@ -1,5 +1,7 @@
 #include "platform/ui/LayerSprites.h"
 
+#include <algorithm>
+
 #include "platform/canvas/Texture.h"
 #include "platform/scene/SpriteNode.h"
 
@@ -19,39 +21,67 @@ bool isBlank(const Bitmap& bitmap) {
     return true;
 }
 
+// Small pictures out of sight (the other end of a press, a card's other look) keep their
+// textures a while, so that showing them again uploads nothing; whole-window ones go at once.
+constexpr std::size_t kKeptUnshown = 16;
+constexpr std::uint64_t kKeptShows = 600;
+
 }  // namespace
+
+void LayerSprites::forgetUnshown(Size windowPoints) {
+    const double small = windowPoints.width * windowPoints.height / 4;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> kept;  // last shown, version
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        const Picture& p = it->second;
+        const bool keep = p.shown || (p.texture && p.texture->width() * p.texture->height() <= small &&
+                                      p.lastShown + kKeptShows >= shows_);
+        if (!keep) {
+            it = pictures_.erase(it);
+            continue;
+        }
+        if (!p.shown) kept.push_back({p.lastShown, it->first});
+        ++it;
+    }
+    if (kept.size() <= kKeptUnshown) return;
+    std::sort(kept.begin(), kept.end());
+    for (std::size_t i = 0; i + kKeptUnshown < kept.size(); ++i) pictures_.erase(kept[i].second);
+}
 
 LayerSprites::LayerSprites() : root_(std::make_shared<Node>()) { root_->name = "interface"; }
 
 void LayerSprites::show(const std::vector<Layer>& layers, Size windowPoints) {
-    while (shown_.size() > layers.size()) {
-        shown_.back().sprite->removeFromParent();
-        shown_.pop_back();
+    while (sprites_.size() > layers.size()) {
+        sprites_.back()->removeFromParent();
+        sprites_.pop_back();
     }
-    while (shown_.size() < layers.size()) {
+    while (sprites_.size() < layers.size()) {
         auto sprite = std::make_shared<SpriteNode>();
         root_->addChild(sprite);
-        shown_.push_back({sprite, 0, false});
+        sprites_.push_back(sprite);
     }
+    ++shows_;
+    for (auto& [version, picture] : pictures_) picture.shown = false;
     for (std::size_t i = 0; i < layers.size(); ++i) {
         const Layer& layer = layers[i];
-        Shown& s = shown_[i];
-        if (s.version != layer.version || (!s.sprite->texture && !s.blank)) {
-            s.version = layer.version;
-            s.blank = isBlank(layer.bitmap);
-            s.sprite->texture = nullptr;
-            if (!s.blank) {
-                s.sprite->texture = std::make_shared<const Texture>(layer.bitmap, windowPoints.width, windowPoints.height);
-                ++texturesMade_;
-            }
+        auto [it, fresh] = pictures_.try_emplace(layer.version);
+        Picture& picture = it->second;
+        picture.shown = true;
+        picture.lastShown = shows_;
+        if (fresh && !layer.bitmap.empty() && !isBlank(layer.bitmap)) {
+            picture.texture = std::make_shared<const Texture>(layer.bitmap, layer.rect.width, layer.rect.height);
+            ++texturesMade_;
         }
-        s.sprite->name = layer.name;
-        s.sprite->size = {windowPoints.width, windowPoints.height};
-        s.sprite->anchorPoint = {0.5, 0.5};
-        s.sprite->position = {windowPoints.width / 2, windowPoints.height / 2};
-        s.sprite->alpha = layer.opacity;
-        s.sprite->isHidden = !(layer.opacity > 0) || layer.bitmap.empty() || s.blank;
+        SpriteNode& s = *sprites_[i];
+        s.texture = picture.texture;
+        s.name = layer.name;
+        s.size = {layer.rect.width, layer.rect.height};
+        s.anchorPoint = {0.5, 0.5};
+        // Scene points have y up.
+        s.position = {layer.rect.midX(), windowPoints.height - layer.rect.midY()};
+        s.alpha = layer.opacity;
+        s.isHidden = !(layer.opacity > 0) || !picture.texture;
     }
+    forgetUnshown(windowPoints);
 }
 
 }  // namespace qv::view

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/canvas/Texture.h"
 #include "platform/scene/Node.h"
 #include "platform/ui/UiHost.h"
 
@@ -13,10 +15,11 @@ class SpriteNode;
 
 namespace qv::view {
 
-// Shows the interface's layers through the scene renderer: one full-window sprite per layer
-// under one node, which goes into the window's scene above everything else. A layer's
-// picture becomes a new texture only when its version changes, so an interface at rest
-// uploads nothing, and a layer with nothing drawn on it is not shown at all.
+// Shows the interface's layers through the scene renderer: one sprite per layer, over the
+// layer's rectangle, under one node, which goes into the window's scene above everything
+// else. A picture becomes a texture once, when its version is first shown, and keeps it
+// while it is shown (moved, scaled, faded or in another place in the order), so an interface
+// at rest or in motion uploads nothing; a picture with nothing drawn on it is not shown.
 class LayerSprites {
 public:
     LayerSprites();
@@ -29,14 +32,17 @@ public:
     std::uint64_t texturesMade() const { return texturesMade_; }
 
 private:
-    struct Shown {
-        std::shared_ptr<SpriteNode> sprite;
-        std::uint64_t version = 0;
-        bool blank = false;  // nothing drawn: no texture, not shown
+    void forgetUnshown(Size windowPoints);
+    struct Picture {
+        TextureRef texture;  // none: nothing drawn on it
+        bool shown = false;
+        std::uint64_t lastShown = 0;
     };
     NodeRef root_;
-    std::vector<Shown> shown_;
+    std::vector<std::shared_ptr<SpriteNode>> sprites_;
+    std::unordered_map<std::uint64_t, Picture> pictures_;  // by version
     std::uint64_t texturesMade_ = 0;
+    std::uint64_t shows_ = 0;
 };
 
 }  // namespace qv::view

@@ -197,6 +197,56 @@ void StackView::place(Rect f, LayoutContext& ctx) {
     }
 }
 
+void LazyVStackView::forEachChild(const std::function<void(View&)>& visit) {
+    if (!placed_) {
+        for (AnyView& c : children_) visit(*c);
+        return;
+    }
+    for (std::size_t i : *placed_) visit(*children_[i]);
+}
+
+std::pair<std::vector<LazyVStackView::Row>, double> LazyVStackView::rows(Proposal p, LayoutContext& ctx) {
+    std::vector<Row> out;
+    const Proposal offer{p.width, std::nullopt};
+    if (children_.empty()) return {out, 0};
+    // Out of a scroll view every row counts.
+    const std::optional<Rect> viewport = ctx.viewport;
+    const double margin = viewport ? std::max(200.0, viewport->height) : 0;
+    double y = 0;
+    std::optional<double> estimate;
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        if (i > 0) y += spacing_;
+        const double guess = estimate.value_or(0);
+        const bool near = !viewport || !estimate ||
+                          (y + guess >= viewport->y - margin && y <= viewport->maxY() + margin);
+        if (!near) {
+            y += guess;
+            continue;
+        }
+        const Size s = children_[i]->measure(offer, ctx);
+        if (!estimate) estimate = s.height;
+        out.push_back({i, y, s});
+        y += s.height;
+    }
+    return {out, y};
+}
+
+Size LazyVStackView::sizeThatFits(Proposal p, LayoutContext& ctx) {
+    const auto [shown, height] = rows(p, ctx);
+    double width = 0;
+    for (const Row& r : shown) width = std::max(width, r.size.width);
+    return {p.width && std::isfinite(*p.width) ? std::max(width, 0.0) : width, height};
+}
+
+void LazyVStackView::place(Rect f, LayoutContext& ctx) {
+    const auto [shown, height] = rows({f.width, f.height}, ctx);
+    placed_.emplace();
+    for (const Row& r : shown) {
+        children_[r.index]->layout(alignIn({f.x, f.y + r.y, f.width, r.size.height}, r.size, {alignment_, VAlign::top}), ctx);
+        placed_->push_back(r.index);
+    }
+}
+
 Size ZStackView::sizeThatFits(Proposal p, LayoutContext& ctx) {
     Size r;
     for (AnyView& c : children_) {
@@ -301,15 +351,52 @@ AnyView AnimatedView::build(LayoutContext& ctx) {
         st.value = AnimatedValue(initial_.value_or(target_));
     }
     st.value.setTarget(target_, ctx.now, animation_);
-    if (!st.value.done(ctx.now)) ctx.requestFrame(ctx.now);
-    return content_(st.value.value(ctx.now));
+    from_.reset();
+    to_.reset();
+    const double value = st.value.value(ctx.now);
+    // The live look first: a content closure may change views it shares between calls.
+    AnyView live = content_(value);
+    if (!st.value.done(ctx.now)) {
+        ctx.requestFrame(ctx.now);
+        const double origin = st.value.origin();
+        if (origin != target_) {
+            progress_ = std::clamp((value - origin) / (target_ - origin), 0.0, 1.0);
+            from_ = content_(origin);
+            to_ = content_(target_);
+        }
+    }
+    return live;
+}
+
+void placeCrossFadeEnds(const std::string& key, std::optional<AnyView>& from, std::optional<AnyView>& to, Rect frame,
+                        LayoutContext& ctx) {
+    for (std::optional<AnyView>* end : {&from, &to}) {
+        if (!*end) continue;
+        (**end)->assignKeys(key + "/b");
+        (**end)->measure(Proposal::of({frame.width, frame.height}), ctx);
+        (**end)->layout(frame, ctx);
+    }
+}
+
+void AnimatedView::place(Rect f, LayoutContext& ctx) {
+    BuiltView::place(f, ctx);
+    placeCrossFadeEnds(key(), from_, to_, f, ctx);
+}
+
+std::optional<View::CrossFade> AnimatedView::crossFade() {
+    if (!from_ || !to_) return std::nullopt;
+    return CrossFade{&**from_, &**to_, progress_};
 }
 
 Size ScrollViewView::sizeThatFits(Proposal p, LayoutContext& ctx) {
     const bool w = p.width && std::isfinite(*p.width);
     const bool h = p.height && std::isfinite(*p.height);
     if (w && h && !spec_.hugsContent) return {*p.width, *p.height};
+    // Asked for its ideal size, the content's; a lazy stack in it guesses the rows out of sight.
+    const std::optional<Rect> outer = ctx.viewport;
+    ctx.viewport = Rect{0, 0, w ? *p.width : 0, h ? *p.height : 1000};
     const Size ideal = content_->measure({w ? p.width : std::nullopt, std::nullopt}, ctx);
+    ctx.viewport = outer;
     const double height = !h ? ideal.height : spec_.hugsContent ? std::min(*p.height, ideal.height) : *p.height;
     return {w ? *p.width : ideal.width, height};
 }
@@ -320,12 +407,16 @@ std::optional<Rect> ScrollViewView::childClip() const {
 }
 
 void ScrollViewView::place(Rect f, LayoutContext& ctx) {
+    State& st = ctx.state.get<State>(key());
+    const std::optional<Rect> outer = ctx.viewport;
+    ctx.viewport = Rect{0, std::max(0.0, st.offset), f.width, f.height};
     const Size s = content_->measure({f.width, std::nullopt}, ctx);
     contentHeight_ = spec_.contentFillsViewport ? std::max(s.height, f.height) : s.height;
-    State& st = ctx.state.get<State>(key());
     st.offset = std::clamp(st.offset, 0.0, maxOffset());
     offset_ = st.offset;
+    ctx.viewport = Rect{0, offset_, f.width, f.height};
     content_->layout({f.x, f.y - offset_, f.width, contentHeight_}, ctx);
+    ctx.viewport = outer;
 }
 
 void ScrollViewView::pointer(PointerPhase phase, Point at, LayoutContext& ctx) {
@@ -356,6 +447,7 @@ bool ScrollViewView::scrollBy(double dy, LayoutContext& ctx) {
 
 void ScrollViewView::paint(DrawContext& ctx) {
     View::paint(ctx);
+    if (!ctx.ownsContent(*this)) return;
     if (!spec_.showsIndicators || contentHeight_ <= frame_.height || frame_.height <= 0) return;
     const double bar = std::max(20.0, frame_.height * frame_.height / contentHeight_);
     const double y = frame_.y + (frame_.height - bar) * (offset_ / maxOffset());

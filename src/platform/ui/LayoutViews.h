@@ -126,6 +126,33 @@ private:
     VAlign v_;
 };
 
+// A vertical stack inside a scroll view: only the rows near the part in sight are measured,
+// placed, drawn and reported; the others are taken to be as tall as the first row.
+class LazyVStackView : public View {
+public:
+    LazyVStackView(std::vector<AnyView> children, double spacing, HAlign alignment)
+        : children_(std::move(children)), spacing_(spacing), alignment_(alignment) {}
+    // Before its first placing (when keys are named) every row; after it, the rows placed.
+    void forEachChild(const std::function<void(View&)>& visit) override;
+
+protected:
+    Size sizeThatFits(Proposal p, LayoutContext& ctx) override;
+    void place(Rect frame, LayoutContext& ctx) override;
+
+private:
+    struct Row {
+        std::size_t index;
+        double y;  // from the stack's top
+        Size size;
+    };
+    // The rows to lay out and the stack's height.
+    std::pair<std::vector<Row>, double> rows(Proposal p, LayoutContext& ctx);
+    std::vector<AnyView> children_;
+    double spacing_;
+    HAlign alignment_;
+    std::optional<std::vector<std::size_t>> placed_;
+};
+
 class ZStackView : public View {
 public:
     ZStackView(std::vector<AnyView> children, Alignment alignment)
@@ -182,6 +209,11 @@ private:
     unsigned builtPass_ = ~0u;
 };
 
+// Lays out the two ends of an isolated view's cross-fade in its frame, their state named
+// under the view's key as its own child's is.
+void placeCrossFadeEnds(const std::string& key, std::optional<AnyView>& from, std::optional<AnyView>& to, Rect frame,
+                        LayoutContext& ctx);
+
 class GeometryReaderView : public BuiltView {
 public:
     explicit GeometryReaderView(std::function<AnyView(Size)> content) : content_(std::move(content)) {}
@@ -218,14 +250,22 @@ public:
         AnimatedValue value;
     };
 
+    // The animation is drawn by the renderer: the content's own opacity and scale are applied
+    // when it is drawn, and a look that changes along the way fades between its two ends.
+    bool isolated() const override { return true; }
+    std::optional<CrossFade> crossFade() override;
+
 protected:
     AnyView build(LayoutContext& ctx) override;
+    void place(Rect frame, LayoutContext& ctx) override;
 
 private:
     double target_;
     Animation animation_;
     std::function<AnyView(double)> content_;
     std::optional<double> initial_;
+    double progress_ = 0;
+    std::optional<AnyView> from_, to_;  // while the value moves
 };
 
 class ScrollViewView : public View {
@@ -237,6 +277,8 @@ public:
     void pointer(PointerPhase phase, Point at, LayoutContext& ctx) override;
     bool scrollBy(double dy, LayoutContext& ctx) override;
     Role role() const override { return Role::scrollView; }
+    bool drawsContent() const override { return spec_.showsIndicators; }
+    void hashContent(ContentHasher& h) const override { h.add(offset_).add(contentHeight_); }
     double contentHeight() const { return contentHeight_; }
     double offset() const { return offset_; }
 

@@ -106,6 +106,23 @@ Path Shape::path(Rect r) const {
     return p;
 }
 
+void hashContent(ContentHasher& h, const Gradient& g) {
+    h.add(std::uint64_t(g.stops.size()));
+    for (const Gradient::Stop& s : g.stops) h.add(s.location).add(s.color);
+}
+void hashContent(ContentHasher& h, const Paint& p) {
+    h.add(p.kind).add(p.color);
+    if (p.kind == Paint::Kind::color) return;
+    h.add(p.gradient).add(p.start.x).add(p.start.y).add(p.end.x).add(p.end.y).add(p.center.x).add(p.center.y);
+    h.add(p.startRadius).add(p.endRadius).add(p.startAngle);
+}
+void hashContent(ContentHasher& h, const Shape& s) { h.add(s.kind).add(s.cornerRadius); }
+void hashContent(ContentHasher& h, const Shadow& s) { h.add(s.color).add(s.radius).add(s.offset); }
+void hashContent(ContentHasher& h, const ShapeStyle& s) { h.add(s.fill).add(s.rim).add(s.rimWidth); }
+void hashContent(ContentHasher& h, const TextStyle& s) {
+    h.add(s.font.face).add(s.font.size).add(s.kerning).add(s.tabularDigits);
+}
+
 namespace painting {
 
 void beginWindowSpace(Canvas& canvas, double scale, Point origin) {

@@ -10,6 +10,7 @@
 #include "platform/canvas/Gradient.h"
 #include "platform/canvas/Path.h"
 #include "platform/canvas/TextLayout.h"
+#include "platform/ui/ContentKey.h"
 #include "platform/ui/Geometry.h"
 
 namespace qv::view {
@@ -85,6 +86,14 @@ struct ShapeStyle {
     std::optional<Paint> rim;
     double rimWidth = 1;
 };
+
+// What decides the pixels of each, for the compositor's digests.
+void hashContent(ContentHasher& h, const Gradient& g);
+void hashContent(ContentHasher& h, const Paint& p);
+void hashContent(ContentHasher& h, const Shape& s);
+void hashContent(ContentHasher& h, const Shadow& s);
+void hashContent(ContentHasher& h, const ShapeStyle& s);
+void hashContent(ContentHasher& h, const TextStyle& s);
 
 // The drawing the interface layer does itself, on a canvas whose user space is window points
 // (top-left origin, y down). The pieces of the neon kit may use them from custom painters.

@@ -7,6 +7,9 @@ namespace qv::view {
 
 namespace {
 
+// How far past its frame a custom painter may draw (the kit's glows reach about 24 points).
+constexpr double kPainterOverflow = 48;
+
 std::optional<double> finite(std::optional<double> v) {
     if (v && std::isfinite(*v)) return v;
     return std::nullopt;
@@ -17,6 +20,12 @@ public:
     TextView(std::string string, std::optional<TextSpec> spec) : string_(std::move(string)), spec_(std::move(spec)) {}
     Role role() const override { return Role::text; }
     std::string ownText() const override { return string_; }
+    bool drawsContent() const override { return true; }
+    void hashContent(ContentHasher& h) const override {
+        const TextSpec spec = resolved();
+        h.add(string_).add(spec.style).add(spec.color).add(spec.fill).add(spec.alignment).add(spec.lineLimit);
+        h.add(spec.minimumScale).add(block_.width).add(block_.height).add(block_.lines).add(block_.scale).add(block_.truncated);
+    }
 
 protected:
     Size sizeThatFits(Proposal p, LayoutContext& ctx) override {
@@ -76,6 +85,8 @@ private:
 class ShapeView : public View {
 public:
     ShapeView(Shape shape, ShapeStyle style) : shape_(shape), style_(std::move(style)) {}
+    bool drawsContent() const override { return true; }
+    void hashContent(ContentHasher& h) const override { h.add(shape_).add(style_); }
 
 protected:
     Size sizeThatFits(Proposal p, LayoutContext&) override { return {p.width.value_or(10), p.height.value_or(10)}; }
@@ -104,6 +115,11 @@ class ImageView : public View {
 public:
     explicit ImageView(Bitmap bitmap) : bitmap_(std::move(bitmap)) {}
     Role role() const override { return Role::image; }
+    bool drawsContent() const override { return true; }
+    void hashContent(ContentHasher& h) const override {
+        // Copies of a bitmap share its pixels, and pixels never change.
+        h.add(std::uint64_t(reinterpret_cast<std::uintptr_t>(bitmap_.data()))).add(bitmap_.width()).add(bitmap_.height());
+    }
 
 protected:
     Size sizeThatFits(Proposal p, LayoutContext&) override {
@@ -118,6 +134,16 @@ private:
 class PaintView : public View {
 public:
     PaintView(EnvironmentPainter painter, Size ideal) : painter_(std::move(painter)), ideal_(ideal) {}
+    bool drawsContent() const override { return true; }
+    void hashContent(ContentHasher& h) const override {
+        // A painter without a key is a new picture every time it is built.
+        if (!contentKey) h.markFresh();
+        h.add(contentKey.value_or(0)).add(env_.font.has_value() ? env_.font->size : 0.0);
+        h.add(env_.foreground).add(env_.kerning).add(env_.enabled);
+        if (env_.font) h.add(env_.font->face);
+    }
+    // Painters draw their glows around their frame.
+    double paintOverflow() const override { return kPainterOverflow; }
 
 protected:
     Size sizeThatFits(Proposal p, LayoutContext&) override {

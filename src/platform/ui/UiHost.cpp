@@ -22,7 +22,10 @@ struct UiHost::Tree {
     bool needsDraw = true;
     double nextFrame = kInfinity;
     AnimatedValue fade{1};
-    Layer layer;
+    std::string layerName;
+    Compositor compositor;
+    std::vector<Layer> layers;  // at full opacity
+    double opacity = 1;
 };
 
 UiHost::UiHost(Options options) : options_(std::move(options)) {
@@ -40,27 +43,32 @@ std::optional<std::string> UiHost::treeDumpPathFromEnvironment() {
 double UiHost::now() const { return options_.clock(); }
 
 void UiHost::setBackground(Body body) {
+    if (background_) redrawsOfGone_ += background_->compositor.paints();
     background_ = std::make_unique<Tree>();
     background_->name = "background";
     background_->body = std::move(body);
-    background_->layer.name = "background";
+    background_->layerName = "background";
 }
 
 void UiHost::setScreen(std::string name, Body body, bool animated) {
     auto next = std::make_unique<Tree>();
     next->name = name;
     next->body = std::move(body);
-    next->layer.name = "screen";
+    next->layerName = "screen";
     const double t = now();
     if (animated && screen_) {
         const Animation fade = Animation::easeInOutCurve(options_.crossFadeSeconds);
         next->fade = AnimatedValue(0);
         next->fade.setTarget(1, t, fade);
         // A screen still fading in when it is left fades out from where it stood.
+        if (leaving_) redrawsOfGone_ += leaving_->compositor.paints();
         leaving_ = std::move(screen_);
-        leaving_->layer.name = "leaving";
+        leaving_->layerName = "leaving";
         leaving_->fade.setTarget(0, t, fade);
     } else {
+        for (Tree* t : {leaving_.get(), screen_.get()}) {
+            if (t) redrawsOfGone_ += t->compositor.paints();
+        }
         leaving_.reset();
     }
     screen_ = std::move(next);
@@ -105,26 +113,35 @@ void UiHost::layoutTree(Tree& tree) {
     tree.needsDraw = true;
 }
 
-void UiHost::drawTree(Tree& tree, Layer& layer) {
-    const double s = options_.scale;
-    const auto w = std::int64_t(std::lround(options_.windowPoints.width * s));
-    const auto h = std::int64_t(std::lround(options_.windowPoints.height * s));
-    std::optional<Canvas> canvas = Canvas::create(std::max<std::int64_t>(w, 1), std::max<std::int64_t>(h, 1));
-    if (!canvas) return;
-    painting::beginWindowSpace(*canvas, s);
-    DrawContext ctx(*canvas, s);
-    ctx.visible = {0, 0, options_.windowPoints.width, options_.windowPoints.height};
-    if (tree.root) (*tree.root)->draw(ctx);
-    layer.bitmap = std::move(*canvas).takeBitmap();
-    layer.version = nextVersion_++;
+void UiHost::drawTree(Tree& tree) {
+    tree.layers.clear();
+    if (tree.root) {
+        tree.layers = tree.compositor.compose(**tree.root, options_.windowPoints, options_.scale, nextVersion_);
+    }
     tree.needsDraw = false;
-    ++redraws_;
+}
+
+std::uint64_t UiHost::redrawCount() const {
+    std::uint64_t n = redrawsOfGone_;
+    for (const Tree* t : {background_.get(), leaving_.get(), screen_.get()}) {
+        if (t) n += t->compositor.paints();
+    }
+    return n;
+}
+
+std::size_t UiHost::pictureBytes() const {
+    std::size_t n = 0;
+    for (const Tree* t : {background_.get(), leaving_.get(), screen_.get()}) {
+        if (t) n += t->compositor.bytesHeld();
+    }
+    return n;
 }
 
 bool UiHost::update() {
     const double t = now();
     bool changed = false;
     if (leaving_ && leaving_->fade.done(t)) {
+        redrawsOfGone_ += leaving_->compositor.paints();
         leaving_.reset();
         changed = true;
     }
@@ -135,12 +152,12 @@ bool UiHost::update() {
         if (t >= tree->nextFrame) tree->needsLayout = true;
         if (tree->needsLayout) layoutTree(*tree);
         if (tree->needsDraw) {
-            drawTree(*tree, tree->layer);
+            drawTree(*tree);
             changed = true;
         }
         const double opacity = tree->fade.value(t);
-        if (opacity != tree->layer.opacity) {
-            tree->layer.opacity = opacity;
+        if (opacity != tree->opacity) {
+            tree->opacity = opacity;
             changed = true;
         }
         if (!tree->fade.done(t)) nextFrame_ = std::min(nextFrame_, t);
@@ -149,7 +166,12 @@ bool UiHost::update() {
     if (changed || layers_.empty()) {
         layers_.clear();
         for (Tree* tree : {background_.get(), leaving_.get(), screen_.get()}) {
-            if (tree) layers_.push_back(tree->layer);
+            if (!tree) continue;
+            for (const Layer& l : tree->layers) {
+                layers_.push_back(l);
+                layers_.back().name = l.name.empty() ? tree->layerName : tree->layerName + ":" + l.name;
+                layers_.back().opacity *= tree->opacity;
+            }
         }
     }
     if (!elementsStale_) return changed;  // the tree is as it was
@@ -172,7 +194,7 @@ Bitmap UiHost::composite() const {
     for (const Layer& l : layers_) {
         if (l.bitmap.empty() || !(l.opacity > 0)) continue;
         const Bitmap b = l.opacity >= 1 ? l.bitmap : painting::withOpacity(l.bitmap, l.opacity);
-        painting::drawBitmap(*canvas, b, {0, 0, double(l.bitmap.width()), double(l.bitmap.height())});
+        painting::drawBitmap(*canvas, b, {l.rect.x * s, l.rect.y * s, l.rect.width * s, l.rect.height * s});
     }
     return std::move(*canvas).takeBitmap();
 }

@@ -9,6 +9,7 @@
 
 #include "platform/canvas/Bitmap.h"
 #include "platform/dispatch/Clock.h"
+#include "platform/ui/Compositor.h"
 #include "platform/ui/ElementTree.h"
 #include "platform/ui/Views.h"
 
@@ -16,20 +17,12 @@ namespace qv::view {
 
 enum class Key { returnKey, escape, other };
 
-// One picture the renderer composites, back to front, at `opacity`. `version` changes
-// whenever the pixels do, so a presenter uploads a texture only then.
-struct Layer {
-    std::string name;
-    Bitmap bitmap;  // window pixels, premultiplied ARGB
-    double opacity = 1;
-    std::uint64_t version = 0;
-};
-
 // The interface of one window: the backdrop, the screen (cross-faded when it changes), and
 // the input, keyboard shortcuts and element tree that go with them. Screens are declared as
 // functions building a view tree; `invalidate` rebuilds them (their model changed). All work
-// happens in `update`: it rebuilds, lays out and redraws only what changed, so a screen at
-// rest costs nothing there.
+// happens in `update`: it rebuilds, lays out and repaints only the pictures whose content
+// changed (see Compositor), so a screen at rest costs nothing there, and a fade, a press or
+// an animation moves pictures without painting them.
 class UiHost {
 public:
     struct Options {
@@ -62,15 +55,17 @@ public:
     double scale() const { return options_.scale; }
     double now() const;
 
-    // Rebuilds, lays out and redraws what needs it; true when a layer's pixels changed.
+    // Rebuilds, lays out and repaints what needs it; true when the layers changed.
     bool update();
     const std::vector<Layer>& layers() const { return layers_; }
     // When the next update has work to do by itself (animations, timelines); infinite at rest.
     double nextFrameTime() const { return nextFrame_; }
     // The layers blended into one picture (offscreen frames, tests, the lab).
     Bitmap composite() const;
-    // Counts layer redraws, for tests and benchmarks of the at-rest cost.
-    std::uint64_t redrawCount() const { return redraws_; }
+    // Counts pictures painted, for tests and benchmarks of what a change costs.
+    std::uint64_t redrawCount() const;
+    // Bytes of the pictures kept for the layers.
+    std::size_t pictureBytes() const;
 
     // Input in window points. Keys answer true when a shortcut took them. The actions of the
     // controls that the input fires run after it has been dispatched, in order, once nothing
@@ -100,7 +95,7 @@ private:
     Tree* topTree();
     View* viewForKey(View& root, const std::string& key);
     void layoutTree(Tree& tree);
-    void drawTree(Tree& tree, Layer& layer);
+    void drawTree(Tree& tree);
     void dispatchToCaptured(PointerPhase phase, Point at);
     void dispatchPointer(PointerPhase phase, Point at);
     void post(LayoutContext& ctx);
@@ -123,7 +118,7 @@ private:
     std::uint64_t screensShown_ = 0;
     bool elementsStale_ = true;
     double nextFrame_ = 0;
-    std::uint64_t redraws_ = 0;
+    std::uint64_t redrawsOfGone_ = 0;  // by trees no longer shown
     std::uint64_t nextVersion_ = 1;
     unsigned pass_ = 0;
 };

@@ -85,6 +85,7 @@ Rect View::visualBounds() {
     for (const Shadow& s : shadows) {
         reach = std::max(reach, 1.5 * s.radius + std::max(std::abs(s.offset.x), std::abs(s.offset.y)) + 1);
     }
+    reach += paintOverflow();
     bounds = bounds.insetBy(-reach, -reach);
     if (scale > 1) {
         const double cx = frame_.midX(), cy = frame_.midY();
@@ -140,8 +141,20 @@ void drawEffects(View& v, DrawContext& ctx, const std::function<void(DrawContext
 
 }  // namespace
 
+bool ComposeFilter::admits(const View& v) const {
+    if (v.isolated() && &v != root) return false;
+    const auto it = reach->find(&v);
+    return it != reach->end() && (it->second & bit(surface));
+}
+
+bool ComposeFilter::owns(const View& v) const {
+    const auto it = surfaceOf->find(&v);
+    return it != surfaceOf->end() && it->second == surface;
+}
+
 void View::draw(DrawContext& ctx) {
     if (hidden || !(opacity > 0)) return;
+    if (ctx.filter && !ctx.filter->admits(*this)) return;
     const Rect bounds = visualBounds();
     if (!overlaps(bounds, ctx.visible)) return;
     const auto body = [this](DrawContext& c) { paint(c); };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <any>
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "platform/canvas/Canvas.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/ContentKey.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Text.h"
@@ -125,6 +127,24 @@ public:
     virtual bool isSpacer() const { return false; }
     virtual bool isModal() const { return false; }
 
+    // Compositing. A view that draws something itself says so and digests what decides its
+    // pixels (beyond its type and frame, which the compositor adds); a view whose look
+    // changes on its own (a pressed button, an animation) is isolated: it becomes a picture
+    // of its own that the renderer moves, scales and fades.
+    virtual bool drawsContent() const { return false; }
+    virtual void hashContent(ContentHasher& h) const { (void)h; }
+    virtual bool isolated() const { return false; }
+    // While an isolated view animates between two looks, the looks at either end (laid out
+    // in the view's frame) and how far it has come from the first to the second (0 ... 1).
+    struct CrossFade {
+        View* from = nullptr;
+        View* to = nullptr;
+        double progress = 0;
+    };
+    virtual std::optional<CrossFade> crossFade() { return std::nullopt; }
+    // How far the view's own drawing may reach past its frame (a custom painter's glow).
+    virtual double paintOverflow() const { return 0; }
+
     // Modifiers that live on the view itself.
     AccessibilityInfo accessibility;
     EnvironmentChange environmentChange;
@@ -135,6 +155,8 @@ public:
     bool hidden = false;               // takes its space but draws nothing and is not an element
     std::optional<std::string> explicitKey;
     Shortcut boundShortcut = Shortcut::none;  // pressed on the first interactive view inside
+    // A custom painter's inputs: the same key, the same pixels (none: painted afresh).
+    std::optional<std::uint64_t> contentKey;
 
     // The area the view may draw on, its shadows and its children's included.
     Rect visualBounds();
@@ -175,6 +197,9 @@ public:
     double nextFrame = kInfinity;
     // Set by views whose look changed outside a layout pass (pressed, dragged, scrolled).
     bool changed = false;
+    // While a scroll view measures and places its content: the part it shows, in points
+    // from the content's top-left corner (lazy stacks lay out only the rows near it).
+    std::optional<Rect> viewport;
 
     void requestFrame(double at) { nextFrame = std::min(nextFrame, at); }
 
@@ -184,6 +209,22 @@ public:
         if (action) actions.push_back(std::move(action));
     }
     std::vector<std::function<void()>> actions;
+};
+
+// The part of a tree one drawing pass paints: the compositor paints a tree as several
+// pictures, each view's own drawing into one of them, and isolated views apart.
+struct ComposeFilter {
+    const std::unordered_map<const View*, int>* surfaceOf = nullptr;
+    // Bit s set: the view or a view below it draws into picture s (63: any from 63 on).
+    const std::unordered_map<const View*, std::uint64_t>* reach = nullptr;
+    int surface = 0;
+    const View* root = nullptr;  // the isolated view being painted, if any
+
+    static std::uint64_t bit(int surface) { return std::uint64_t(1) << std::min(surface, 63); }
+    // Whether the pass goes into the view at all.
+    bool admits(const View& v) const;
+    // Whether the view's own drawing belongs to this pass.
+    bool owns(const View& v) const;
 };
 
 // The canvas and the running state of one drawing pass.
@@ -196,6 +237,9 @@ public:
     std::vector<Shadow> shadows;
     // The part of the window still visible through the clips above (window points).
     Rect visible{0, 0, kInfinity, kInfinity};
+    // None: everything is painted.
+    const ComposeFilter* filter = nullptr;
+    bool ownsContent(const View& v) const { return !filter || filter->owns(v); }
 };
 
 }  // namespace qv::view

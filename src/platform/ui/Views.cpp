@@ -68,6 +68,9 @@ AnyView AnyView::clipShape(Shape shape) const {
     }
     return modified([&](View& v) { v.clipShape = shape; });
 }
+AnyView AnyView::contentKey(std::uint64_t key) const {
+    return modified([&](View& v) { v.contentKey = key; });
+}
 AnyView AnyView::hidden(bool isHidden) const { return modified([&](View& v) { v.hidden = v.hidden || isHidden; }); }
 
 AnyView AnyView::font(Font font) const {
@@ -114,10 +117,8 @@ AnyView hstack(std::vector<AnyView> children, double spacing, VAlign alignment) 
 AnyView zstack(std::vector<AnyView> children, Alignment alignment) {
     return AnyView(std::make_shared<ZStackView>(std::move(children), alignment));
 }
-// Drawing and the element tree skip whatever lies outside the visible area, so a plain stack
-// is already as lazy as the screens need: rows out of sight cost their measuring only.
 AnyView lazyVStack(std::vector<AnyView> children, double spacing, HAlign alignment) {
-    return vstack(std::move(children), spacing, alignment);
+    return AnyView(std::make_shared<LazyVStackView>(std::move(children), spacing, alignment));
 }
 AnyView lazyVGrid(std::vector<AnyView> children, GridSpec spec) {
     return AnyView(std::make_shared<GridView>(std::move(children), spec));

@@ -55,6 +55,8 @@ public:
     AnyView shadow(Color color, double radius, Point offset = {}) const;
     AnyView clipShape(Shape shape) const;
     AnyView hidden(bool isHidden = true) const;
+    // A custom painter's inputs (view::contentKey(...)): the picture is kept while they stay.
+    AnyView contentKey(std::uint64_t key) const;
 
     // Environment for the subtree.
     AnyView font(Font font) const;

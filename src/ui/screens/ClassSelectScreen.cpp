@@ -5,6 +5,7 @@
 #include "art/WorldColours.h"
 #include "platform/ui/Controls.h"
 #include "ui/kit/ClassPortrait.h"
+#include "ui/kit/ContentKeys.h"
 #include "ui/kit/Icon.h"
 #include "ui/kit/NeonButtonStyle.h"
 #include "ui/kit/Paint.h"
@@ -73,7 +74,7 @@ AnyView ClassSelectScreen::trailSwatch(TrailStyle trail, bool selected, double s
         const double symbol = 0.36 * size;
         layers.push_back(paint([symbol](Canvas& c, Rect r) {
             kit::drawIcon(c, kit::Icon::noSign, {r.midX(), r.midY()}, symbol, paletteColor(Palette::textDimColor));
-        }));
+        }).contentKey(view::contentKey(kit::Icon::noSign, symbol)));
     } else {
         std::vector<Color> ring;
         for (const RGB& rgb : palette) ring.push_back({rgb.r, rgb.g, rgb.b, 1});
@@ -117,8 +118,7 @@ AnyView ClassSelectScreen::card(const ClassCard& c, bool selected, bool compact)
     return button(
                [&settings, &nav, cls] {
                    nav.playSound(SFX::uiTap);
-                   settings.setSelectedClass(cls);
-                   settings.save();
+                   settings.setSelectedClass(cls);  // saved with it
                },
                look)
         .id("classCard." + std::string(rawValue(cls)))
@@ -141,8 +141,7 @@ AnyView ClassSelectScreen::layout(view::Size available) const {
         trailGroup.push_back(button(
                                  [&settings, &nav, trail] {
                                      nav.playSound(SFX::uiTap);
-                                     settings.setSelectedTrail(trail);
-                                     settings.save();
+                                     settings.setSelectedTrail(trail);  // saved with it
                                  },
                                  trailSwatch(trail, trail == settings.selectedTrail(), compact ? 34 : 42))
                                  .id("trail." + std::string(rawValue(trail)))

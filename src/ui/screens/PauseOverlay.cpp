@@ -31,12 +31,15 @@ AnyView PauseOverlay::volumeRow(const char* systemImage, const char* label, cons
     const std::optional<kit::Icon> icon = kit::iconNamed(systemImage);
     AnyView symbol = paint([icon, ink](Canvas& c, Rect r) {
                          if (icon) kit::drawIcon(c, *icon, {r.midX(), r.midY()}, 15, ink);
-                     }).frame(20, 20);
+                     }).contentKey(view::contentKey(icon, ink)).frame(20, 20);
     SettingsStore& settings = s_.settings;
     return hstack({symbol,
                    text(label, textStyle(FontFace::bold, 11, paletteColor(Palette::textDimColor)))
                        .frame({.width = 44, .alignment = Alignment::leading()}),
-                   slider({.value = value, .onChange = [&settings, set](double v) { (settings.*set)(v); }, .tint = ink})
+                   slider({.value = value,
+                           .onChange = [&settings, set](double v) { (settings.*set)(v); },
+                           .onEditingEnd = [&settings] { settings.save(); },
+                           .tint = ink})
                        .id(identifier)
                        .label(label)},
                   10);
@@ -82,9 +85,9 @@ AnyView PauseOverlay::body() const {
 
     const SettingsStore& settings = s_.settings;
     AnyView volumes = neonPanel(vstack({volumeRow("music.note", "MUSIC", "pauseMusicVolume", settings.musicVolume(),
-                                                  &SettingsStore::setMusicVolume),
+                                                  &SettingsStore::dragMusicVolume),
                                         volumeRow("speaker.wave.2.fill", "SFX", "pauseSfxVolume", settings.sfxVolume(),
-                                                  &SettingsStore::setSfxVolume)},
+                                                  &SettingsStore::dragSfxVolume)},
                                        8)
                                     .padding(12),
                                 Palette::violetColor, 18);

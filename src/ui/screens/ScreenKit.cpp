@@ -4,6 +4,7 @@
 
 #include "platform/ui/Controls.h"
 #include "ui/kit/ClassPortrait.h"
+#include "ui/kit/ContentKeys.h"
 #include "ui/kit/IconButtonStyle.h"
 #include "ui/kit/NeonPanel.h"
 #include "ui/kit/Paint.h"
@@ -46,7 +47,9 @@ AnyView screenHeader(const std::string& title, DisplayColor color, std::function
                           [style](const ButtonState& state) {
                               return paint([style, pressed = state.pressed](Canvas& c, Rect r) {
                                   style.paint(c, r, pressed, kit::Icon::chevronLeft);
-                              }).frame(kit::IconButtonStyle::kSide, kit::IconButtonStyle::kSide);
+                              })
+                                  .contentKey(view::contentKey(style, state.pressed, kit::Icon::chevronLeft))
+                                  .frame(kit::IconButtonStyle::kSide, kit::IconButtonStyle::kSide);
                           })
                        .keyboardShortcut(Shortcut::cancelAction)
                        .id(kit::ScreenHeader::kBackIdentifier)
@@ -58,13 +61,14 @@ AnyView screenHeader(const std::string& title, DisplayColor color, std::function
 
 AnyView neonPanel(AnyView content, DisplayColor color, double corner) {
     const kit::NeonPanel panel{color, corner};
-    return content.background(paint([panel](Canvas& c, Rect r) { panel.paintBehind(c, r); }))
-        .overlay(paint([panel](Canvas& c, Rect r) { panel.paintOver(c, r); }));
+    return content.background(paint([panel](Canvas& c, Rect r) { panel.paintBehind(c, r); }).contentKey(view::contentKey(panel, 0)))
+        .overlay(paint([panel](Canvas& c, Rect r) { panel.paintOver(c, r); }).contentKey(view::contentKey(panel, 1)));
 }
 
 AnyView statPill(const std::string& title, const std::string& value, DisplayColor color) {
     const kit::StatPill pill{title, value, color};
     return paint([pill](Canvas& c, Rect r) { pill.paint(c, r); })
+        .contentKey(view::contentKey(pill))
         .frame({.height = pill.height(), .maxWidth = kInfinity})
         .label(title)
         .value(value);
@@ -78,7 +82,7 @@ AnyView neonButton(kit::IconLabel label, kit::NeonButtonStyle style, std::functi
                           style.paint(c, r, {state.pressAmount, state.enabled}, [&](Canvas& canvas, Rect content, Color ink) {
                               label.paint(canvas, content, style.labelStyle(), ink);
                           });
-                      });
+                      }).contentKey(view::contentKey(style, label, state.pressAmount, state.enabled));
                   },
                   {.pressAnimation = Animation::spring(kit::NeonButtonStyle::kPressSpring.response,
                                                        kit::NeonButtonStyle::kPressSpring.dampingFraction)})
@@ -88,11 +92,14 @@ AnyView neonButton(kit::IconLabel label, kit::NeonButtonStyle style, std::functi
 
 AnyView classPortrait(PlayerClass playerClass, double size) {
     const kit::ClassPortrait portrait{playerClass, size};
-    return paint([portrait](Canvas& c, Rect r) { portrait.paint(c, r); }).frame(size, size);
+    return paint([portrait](Canvas& c, Rect r) { portrait.paint(c, r); })
+        .contentKey(view::contentKey(playerClass, size))
+        .frame(size, size);
 }
 
 AnyView symbol(kit::Icon icon, double size, Color color) {
     return paint([icon, size, color](Canvas& c, Rect r) { kit::drawIcon(c, icon, {r.midX(), r.midY()}, size, color); })
+        .contentKey(view::contentKey(icon, size, color))
         .frame(size, size);
 }
 

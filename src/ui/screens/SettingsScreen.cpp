@@ -54,7 +54,11 @@ AnyView SettingsScreen::sliderGroup(kit::Icon icon, const char* label, const cha
                               .id(std::string(identifier) + "Percent")});
     AnyView bar = slider({.value = value,
                           .onChange = [&settings, set](double v) { (settings.*set)(v); },
-                          .onEditingEnd = [&nav] { nav.playSound(SFX::uiTap); },
+                          .onEditingEnd =
+                              [&nav, &settings] {
+                                  settings.save();
+                                  nav.playSound(SFX::uiTap);
+                              },
                           .tint = paletteColor(Palette::cyanColor)})
                       .id(identifier)
                       .label(label);
@@ -75,8 +79,8 @@ AnyView SettingsScreen::toggleRow(kit::Icon icon, const char* label, const char*
 AnyView SettingsScreen::layout(view::Size available) const {
     const SettingsStore& st = s_.settings;
     AnyView audio = settingsPanel("AUDIO", Palette::cyanColor,
-                                  {sliderGroup(kit::Icon::musicNote, "Music", "musicVolume", st.musicVolume(), &SettingsStore::setMusicVolume),
-                                   sliderGroup(kit::Icon::speakerWave, "Sound effects", "sfxVolume", st.sfxVolume(), &SettingsStore::setSfxVolume)});
+                                  {sliderGroup(kit::Icon::musicNote, "Music", "musicVolume", st.musicVolume(), &SettingsStore::dragMusicVolume),
+                                   sliderGroup(kit::Icon::speakerWave, "Sound effects", "sfxVolume", st.sfxVolume(), &SettingsStore::dragSfxVolume)});
     AnyView gameplay = settingsPanel(
         "GAMEPLAY", Palette::magentaColor,
         {toggleRow(kit::Icon::shakeWaves, "Screen shake", "screenShakeToggle", st.screenShake(), &SettingsStore::setScreenShake),

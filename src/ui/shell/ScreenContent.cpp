@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ui/kit/ContentKeys.h"
 #include "ui/kit/NeonBackground.h"
 #include "ui/kit/Paint.h"
 #include "ui/kit/Wordmark.h"
@@ -34,11 +35,12 @@ AnyView screenBackdrop(const AppModel& model, bool reduceMotion) {
     const kit::NeonBackground backdrop{screenAccentColor(model), reduceMotion};
     return view::timeline(1.0 / kit::NeonBackground::kMaxFramesPerSecond, reduceMotion, [backdrop](double now) {
         return view::paint([backdrop, now](Canvas& canvas, Rect r) {
-            canvas.save();
-            canvas.translate(r.x, r.y);
-            backdrop.drawFrame(canvas, r.width, r.height, now);
-            canvas.restore();
-        });
+                   canvas.save();
+                   canvas.translate(r.x, r.y);
+                   backdrop.drawFrame(canvas, r.width, r.height, now);
+                   canvas.restore();
+               })
+            .contentKey(view::contentKey(backdrop.accent, backdrop.reduceMotion, now));
     });
 }
 
@@ -88,7 +90,9 @@ ShownScreen screenContent(AppModel& model, screens::ScreenServices services) {
 AnyView smokeRunView() {
     const kit::Wordmark mark{40};
     const kit::Size size = mark.intrinsicSize();
-    return view::vstack({view::paint([mark](Canvas& c, Rect r) { mark.paint(c, r); }).frame(size.width, size.height),
+    return view::vstack({view::paint([mark](Canvas& c, Rect r) { mark.paint(c, r); })
+                             .contentKey(view::contentKey("wordmark", mark.size))
+                             .frame(size.width, size.height),
                          view::text("Smoke run in progress\u2026",
                                     view::TextSpec::named("AvenirNext-Bold", 14, kit::color(Palette::textDimColor)))},
                         8)

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/ui/Controls.h"
+#include "ui/kit/ContentKeys.h"
 #include "ui/kit/Icon.h"
 #include "ui/kit/IconLabel.h"
 #include "ui/kit/NeonButtonStyle.h"
@@ -52,7 +53,7 @@ AnyView iconTile(kit::Icon icon, std::string caption, DisplayColor tint, std::fu
                                          fit);
         kit::drawText(canvas, text.block, text.origin(), ink);
     };
-    return view::button(std::move(action), view::paint(face))
+    return view::button(std::move(action), view::paint(face).contentKey(view::contentKey("tile", icon, caption, tint)))
         .frame(FrameSpec{.maxWidth = kInfinity, .minHeight = 52, .maxHeight = 52});
 }
 
@@ -99,7 +100,7 @@ AnyView TitleView::layout(AppModel& model, view::Size size) {
         const Color ink = kit::color(Palette::cyanColor);
         AnyView glass = view::paint([ink, countdownSize](Canvas& canvas, Rect r) {
                             kit::drawIcon(canvas, kit::Icon::hourglass, {r.midX(), r.midY()}, countdownSize, ink);
-                        }).frame(countdownSize * 1.1, countdownSize * 1.2);
+                        }).contentKey(view::contentKey(kit::Icon::hourglass, countdownSize, ink)).frame(countdownSize * 1.1, countdownSize * 1.2);
         return view::hstack({glass, view::text("New dungeon in " + DailyInfo::countdownText(model.now()), spec)}, 6,
                             view::VAlign::center)
             .id("countdown");
@@ -117,6 +118,7 @@ AnyView TitleView::layout(AppModel& model, view::Size size) {
     const kit::Wordmark wordmark{c(44, 64)};
     const kit::Size markSize = wordmark.intrinsicSize();
     AnyView mark = view::paint([wordmark](Canvas& canvas, Rect r) { wordmark.paint(canvas, r); })
+                       .contentKey(view::contentKey("wordmark", wordmark.size))
                        .frame(markSize.width, markSize.height)
                        .label(kit::Wordmark::kAccessibilityLabel);
 

@@ -126,30 +126,35 @@ namespace {
 TEST(Transitions, AnAppearingViewFadesAndGrowsOnTheClock) {
     ManualClock clock;
     UiHost host({.windowPoints = {320, 200}, .clock = clock.clock()});
-    double seen = -1;
+    // The live look is built first in a pass; while it moves the two ends are built too.
+    std::vector<double> built;
     bool selected = false;
     host.setScreen("results", [&] {
         return animated(selected ? 0.5 : 1, Animation::easeInOutCurve(0.4), [&](double v) {
-            seen = v;
+            built.push_back(v);
             return text("VICTORY").opacity(v).scaleEffect(0.9 + 0.1 * v);
         }, 0.0);
     });
-    host.update();
-    EXPECT_DOUBLE_EQ(seen, 0);
+    const auto update = [&] {
+        built.clear();
+        host.update();
+        return built.empty() ? -1.0 : built.front();
+    };
+    EXPECT_DOUBLE_EQ(update(), 0);
     clock.advance(0.2);
-    host.update();
-    EXPECT_NEAR(seen, 0.5, 1e-9);
+    EXPECT_NEAR(update(), 0.5, 1e-9);
+    EXPECT_EQ(built.size(), 3u);
+    EXPECT_DOUBLE_EQ(built[1], 0);
+    EXPECT_DOUBLE_EQ(built[2], 1);
     clock.advance(0.2);
-    host.update();
-    EXPECT_DOUBLE_EQ(seen, 1);
+    EXPECT_DOUBLE_EQ(update(), 1);
+    EXPECT_EQ(built.size(), 1u);  // at rest: the live look only
     EXPECT_EQ(host.nextFrameTime(), kInfinity);
     selected = true;  // a new target animates from where the value stands
     host.invalidate();
-    host.update();
-    EXPECT_DOUBLE_EQ(seen, 1);
+    EXPECT_DOUBLE_EQ(update(), 1);
     clock.advance(0.4);
-    host.update();
-    EXPECT_DOUBLE_EQ(seen, 0.5);
+    EXPECT_DOUBLE_EQ(update(), 0.5);
 }
 
 }  // namespace

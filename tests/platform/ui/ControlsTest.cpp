@@ -91,25 +91,33 @@ TEST(Buttons, DisabledButtonsNeitherPressNorFire) {
 
 TEST(Buttons, PressAmountFollowsTheSpringOnTheClock) {
     Screen s;
+    // The live label is built first in a pass (while the spring moves, the pictures of the
+    // two ends are built after it).
     double amount = -1;
+    bool first = true;
     s.host.setScreen("title", [&] {
         return button([] {},
                       [&](const ButtonState& state) {
-                          amount = state.pressAmount;
+                          if (first) amount = state.pressAmount;
+                          first = false;
                           return plainLabel("GO");
                       },
                       {.pressAnimation = Animation::spring(0.25, 0.6)})
             .id("go");
     });
+    first = true;
     s.host.update();
     s.host.pointer(PointerPhase::down, s.host.find("go")->center());
+    first = true;
     s.host.update();
     EXPECT_DOUBLE_EQ(amount, 0);
     EXPECT_EQ(s.host.nextFrameTime(), s.clock.now());  // animating: the next frame is due now
     s.clock.advance(0.125);  // half the response: an underdamped spring is past its target
+    first = true;
     s.host.update();
     EXPECT_GT(amount, 1.0);
     s.clock.advance(2);
+    first = true;
     s.host.update();
     EXPECT_DOUBLE_EQ(amount, 1);
     EXPECT_EQ(s.host.nextFrameTime(), kInfinity);

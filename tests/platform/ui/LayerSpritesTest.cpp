@@ -8,40 +8,53 @@
 namespace qv::view {
 namespace {
 
-TEST(LayerSprites, ShowLayersAndUploadOnlyChangedPictures) {
+TEST(LayerSprites, ShowLayersAndUploadOnlyNewPictures) {
     ManualClock clock;
     UiHost host({.windowPoints = {320, 200}, .clock = clock.clock()});
     host.setBackground([] { return colorFill(Color::black()); });
-    host.setScreen("title", [] { return button([] {}, text("GO").padding(10)).id("go"); });
+    host.setScreen("title", [] { return vstack({button([] {}, text("GO").padding(10)).id("go")}); });
     host.update();
     LayerSprites sprites;
     sprites.show(host.layers(), host.windowPoints());
+    // The backdrop over the window, and the button, a picture of its own over its place.
     ASSERT_EQ(sprites.node()->children().size(), 2u);
     EXPECT_EQ(sprites.texturesMade(), 2u);
-    const auto* screen = dynamic_cast<const SpriteNode*>(sprites.node()->children()[1].get());
-    ASSERT_NE(screen, nullptr);
-    EXPECT_DOUBLE_EQ(screen->position.x, 160);
-    EXPECT_DOUBLE_EQ(screen->position.y, 100);
-    EXPECT_DOUBLE_EQ(screen->size.width, 320);
+    const auto* backdrop = dynamic_cast<const SpriteNode*>(sprites.node()->children()[0].get());
+    ASSERT_NE(backdrop, nullptr);
+    EXPECT_DOUBLE_EQ(backdrop->position.x, 160);
+    EXPECT_DOUBLE_EQ(backdrop->position.y, 100);
+    EXPECT_DOUBLE_EQ(backdrop->size.width, 320);
+    const auto* go = dynamic_cast<const SpriteNode*>(sprites.node()->children()[1].get());
+    ASSERT_NE(go, nullptr);
+    const Rect frame = host.find("go")->rect;
+    EXPECT_EQ(go->name, "screen:#go");
+    EXPECT_NEAR(go->position.x, frame.midX(), 1);
+    EXPECT_NEAR(go->position.y, 200 - frame.midY(), 1);
+    EXPECT_GT(go->size.width, 0);
+    EXPECT_LE(go->size.width, frame.width);
 
     clock.advance(1);
     host.update();
     sprites.show(host.layers(), host.windowPoints());
     EXPECT_EQ(sprites.texturesMade(), 2u);  // at rest
 
-    host.pointer(PointerPhase::down, host.find("go")->center());
+    // A press that does not change the label's look uploads nothing.
+    host.pointer(PointerPhase::down, {frame.midX(), frame.midY()});
     host.update();
     sprites.show(host.layers(), host.windowPoints());
-    EXPECT_EQ(sprites.texturesMade(), 3u);  // only the screen changed
+    EXPECT_EQ(sprites.texturesMade(), 2u);
 
     host.setScreen("settings", [] { return text("S"); });
     host.update();
     clock.advance(0.11);
     host.update();
     sprites.show(host.layers(), host.windowPoints());
+    // The leaving button fades out as the new screen fades in, with the textures it had.
     ASSERT_EQ(sprites.node()->children().size(), 3u);
+    EXPECT_EQ(sprites.node()->children()[1]->name, "leaving:#go");
     EXPECT_NEAR(sprites.node()->children()[1]->alpha, 0.5, 1e-9);
     EXPECT_NEAR(sprites.node()->children()[2]->alpha, 0.5, 1e-9);
+    EXPECT_EQ(sprites.texturesMade(), 3u);
     clock.advance(0.2);
     host.update();
     sprites.show(host.layers(), host.windowPoints());

@@ -114,7 +114,7 @@ TEST(PauseOverlay, EscapeWithTheDialogUpKeepsPlayingAndStaysPaused) {
     EXPECT_EQ(h.fixture.navigator.abandons, 0);
 }
 
-TEST(PauseOverlay, SlidersWriteTheStoreLiveWithoutSound) {
+TEST(PauseOverlay, SlidersApplyLiveAndWriteTheStoreOnceWithoutSound) {
     const struct {
         const char* id;
         double (SettingsStore::*read)() const;
@@ -125,6 +125,7 @@ TEST(PauseOverlay, SlidersWriteTheStoreLiveWithoutSound) {
         PausedHarness h;
         SettingsStore& settings = *h.fixture.settings;
         const double before = (settings.*c.read)();
+        const int writesBefore = dynamic_cast<const MemoryKeyValueStore&>(settings.defaults()).writeCount();
         // Halfway through the drag the store already holds the new value.
         std::vector<double> seen;
         auto sub = settings.changes().observe([&] { seen.push_back((settings.*c.read)()); });
@@ -133,6 +134,7 @@ TEST(PauseOverlay, SlidersWriteTheStoreLiveWithoutSound) {
         EXPECT_LT(after, before) << c.id;
         EXPECT_GE(seen.size(), 2u) << c.id;
         EXPECT_EQ(settings.defaults().value(c.key), nlohmann::json(after)) << c.id;
+        EXPECT_EQ(dynamic_cast<const MemoryKeyValueStore&>(settings.defaults()).writeCount(), writesBefore + 1) << c.id;
         EXPECT_TRUE(h.fixture.navigator.sounds.empty()) << c.id;
     }
 }

@@ -55,14 +55,20 @@ TEST(SettingsScreen, ShowsEveryControlWithTheStoresValues) {
     EXPECT_TRUE(h.host.find("screenShakeToggle")->selected);
 }
 
-TEST(SettingsScreen, SliderWritesTheStoreLiveAndTapsOnceOnRelease) {
+TEST(SettingsScreen, SliderAppliesLiveWritesOnceAndTapsOnceOnRelease) {
     ScreenHarness h;
     SettingsScreen screen(h.fixture.services());
     h.show(screen);
     const double before = h.fixture.settings->musicVolume();
+    const int writesBefore = dynamic_cast<const MemoryKeyValueStore&>(h.fixture.settings->defaults()).writeCount();
+    std::vector<double> heard;
+    auto sub = h.fixture.settings->changes().observe([&] { heard.push_back(h.fixture.settings->musicVolume()); });
     ASSERT_TRUE(h.host.drag("musicVolume", {-200, 0}, 4));
     const double after = h.fixture.settings->musicVolume();
     EXPECT_LT(after, before);
+    // Every step of the drag takes effect; the file is written once, when it ends.
+    EXPECT_GE(heard.size(), 3u);
+    EXPECT_EQ(dynamic_cast<const MemoryKeyValueStore&>(h.fixture.settings->defaults()).writeCount(), writesBefore + 1);
     EXPECT_EQ(h.fixture.settings->defaults().value("musicVolume"), nlohmann::json(after));
     EXPECT_EQ(h.textOf("musicVolumePercent"), SettingsScreen::percentText(after));
     EXPECT_EQ(h.fixture.navigator.sounds, std::vector<SFX>{SFX::uiTap});

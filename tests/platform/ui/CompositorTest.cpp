@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include "platform/dispatch/Clock.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/LayerSprites.h"
+#include "platform/ui/UiHost.h"
+
+namespace qv::view {
+namespace {
+
+// A host with a backdrop and a screen, shown through sprites as the window shows them.
+struct Composited {
+    ManualClock clock;
+    UiHost host{{.windowPoints = {320, 200}, .clock = clock.clock()}};
+    LayerSprites sprites;
+
+    explicit Composited(UiHost::Body screen) {
+        host.setBackground([] { return colorFill(Color{0.05, 0, 0.1, 1}); });
+        host.setScreen("screen", std::move(screen), false);
+        frame();
+    }
+    void frame() {
+        host.update();
+        sprites.show(host.layers(), host.windowPoints());
+    }
+    // Paints and uploads over `frames` frames `step` seconds apart.
+    std::pair<std::uint64_t, std::uint64_t> costOf(int frames, double step) {
+        const std::uint64_t paints = host.redrawCount(), textures = sprites.texturesMade();
+        for (int i = 0; i < frames; ++i) {
+            clock.advance(step);
+            frame();
+        }
+        return {host.redrawCount() - paints, sprites.texturesMade() - textures};
+    }
+    Point centreOf(const std::string& id) { return host.find(id)->center(); }
+};
+
+// A neon-like button: its glow, fill and size follow the press.
+AnyView springButton(const std::string& id) {
+    return button([] {},
+                  [](const ButtonState& s) {
+                      return text("GO")
+                          .padding(12)
+                          .background(shape(Shape::roundedRect(8), {.fill = Paint::solid(Color{1, 0.2, 0.8, 0.6 + 0.3 * s.pressAmount})}))
+                          .shadow(Color{1, 0.2, 0.8, 0.5 + 0.4 * s.pressAmount}, 10 + 6 * s.pressAmount)
+                          .scaleEffect(1 - 0.04 * s.pressAmount);
+                  },
+                  {.pressAnimation = Animation::spring(0.25, 0.6)})
+        .id(id);
+}
+
+TEST(Compositor, AFrameWithNothingChangedPaintsAndUploadsNothing) {
+    Composited c([] { return vstack({text("TITLE"), springButton("go"), slider({.value = 0.5})}); });
+    EXPECT_EQ(c.costOf(10, 1.0 / 60), (std::pair<std::uint64_t, std::uint64_t>{0, 0}));
+    EXPECT_FALSE(c.host.update());
+}
+
+TEST(Compositor, APressSpringPaintsEachEndOnceAndMovesOnlyPictures) {
+    Composited c([] { return vstack({text("TITLE"), springButton("go")}); });
+    c.host.pointer(PointerPhase::down, c.centreOf("go"));
+    c.frame();
+    // The pressed end is painted once, as the spring sets off; it then fades between the
+    // two ends.
+    const auto [paints, textures] = c.costOf(30, 1.0 / 60);
+    EXPECT_EQ(paints, 1u);
+    EXPECT_EQ(textures, 1u);
+    c.host.pointer(PointerPhase::up, c.centreOf("go"));
+    EXPECT_EQ(c.costOf(60, 1.0 / 60), (std::pair<std::uint64_t, std::uint64_t>{0, 0}));
+    EXPECT_EQ(c.host.nextFrameTime(), kInfinity);
+    // A second press finds both ends kept.
+    c.host.pointer(PointerPhase::down, c.centreOf("go"));
+    EXPECT_EQ(c.costOf(40, 1.0 / 60), (std::pair<std::uint64_t, std::uint64_t>{0, 0}));
+}
+
+TEST(Compositor, ASelectionAndAFadePaintNothingWhileTheyMove) {
+    bool selected = false;
+    Composited c([&] {
+        return hstack({animated(selected ? 1 : 0, Animation::spring(0.3, 0.7),
+                                [](double s) {
+                                    return text("CARD")
+                                        .padding(20)
+                                        .background(shape(Shape::roundedRect(12), {.rim = Paint::solid(Color::white(0.3 + 0.7 * s)),
+                                                                                   .rimWidth = 1.5 + 1.5 * s}))
+                                        .scaleEffect(0.97 + 0.03 * s);
+                                }),
+                        animated(1, Animation::easeOutCurve(0.3), [](double t) { return text("HELLO").opacity(t).scaleEffect(0.9 + 0.1 * t); },
+                                 0.0)});
+    });
+    // The fade-in of HELLO: painted once, at the first frame.
+    EXPECT_EQ(c.costOf(30, 1.0 / 60).first, 0u);
+    selected = true;
+    c.host.invalidate();
+    // The selected end is painted once.
+    EXPECT_EQ(c.costOf(40, 1.0 / 60), (std::pair<std::uint64_t, std::uint64_t>{1, 1}));
+    selected = false;
+    c.host.invalidate();
+    EXPECT_EQ(c.costOf(40, 1.0 / 60), (std::pair<std::uint64_t, std::uint64_t>{0, 0}));
+}
+
+TEST(Compositor, AChangedLabelRepaintsOnlyItsOwnPicture) {
+    std::string title = "COPY TEXT";
+    Composited c([&] { return vstack({text("RESULTS"), button([] {}, text(title).padding(8)).id("copy"), springButton("share")}); });
+    const std::size_t layers = c.host.layers().size();
+    title = "COPIED";
+    c.host.invalidate();
+    const auto [paints, textures] = c.costOf(1, 1.0 / 60);
+    EXPECT_EQ(paints, 1u);
+    EXPECT_EQ(textures, 1u);
+    EXPECT_EQ(c.host.layers().size(), layers);
+}
+
+TEST(Compositor, ADraggedSliderRepaintsOnlyItself) {
+    Composited c([] { return vstack({text("VOLUME"), slider({.value = 0.5}).id("volume"), springButton("go")}); });
+    ASSERT_TRUE(c.host.drag("volume", {-60, 0}, 4));
+    const std::uint64_t paints = c.host.redrawCount();
+    c.host.pointer(PointerPhase::down, c.centreOf("volume"));
+    c.host.pointer(PointerPhase::move, {c.centreOf("volume").x + 30, c.centreOf("volume").y});
+    c.frame();
+    EXPECT_EQ(c.host.redrawCount() - paints, 1u);
+}
+
+TEST(Compositor, AScreenChangeCrossFadesWithoutPainting) {
+    Composited c([] { return vstack({text("TITLE"), springButton("go")}); });
+    c.host.setScreen("next", [] { return text("NEXT"); });
+    c.frame();  // the new screen is painted once
+    EXPECT_EQ(c.costOf(20, 1.0 / 60), (std::pair<std::uint64_t, std::uint64_t>{0, 0}));
+}
+
+TEST(Compositor, PicturesScrolledPartlyOutOfSightAreCutToTheViewport) {
+    Composited c([] {
+        std::vector<AnyView> rows;
+        for (int i = 0; i < 20; ++i) rows.push_back(springButton("row" + std::to_string(i)).frame({.height = 30}));
+        return scrollView(vstack(std::move(rows), 4), {.showsIndicators = false}).frame(200, 100);
+    });
+    const Rect viewport{60, 50, 200, 100};
+    int shown = 0;
+    for (const Layer& l : c.host.layers()) {
+        if (l.name.find(":#row") == std::string::npos) continue;
+        ++shown;
+        EXPECT_GE(l.rect.y, viewport.y - 1e-9) << l.name;
+        EXPECT_LE(l.rect.maxY(), viewport.maxY() + 1e-9) << l.name;
+        EXPECT_EQ(double(l.bitmap.height()), l.rect.height) << l.name;
+    }
+    // Only the rows in view (a hundred points of thirty-four-point rows) are pictures at all.
+    EXPECT_GE(shown, 3);
+    EXPECT_LE(shown, 4);
+}
+
+TEST(Compositor, TheCompositeIsTheTreeAsItWasDrawnWhole) {
+    Composited c([] {
+        return vstack({text("TITLE").shadow(Color::white(0.5), 6), springButton("go"),
+                       button([] {}, text("PLAIN").padding(6)).opacity(0.5)});
+    });
+    const Bitmap composed = c.host.composite();
+    // The same tree painted in one go, as a single window picture.
+    UiHost whole({.windowPoints = {320, 200}});
+    whole.setScreen("screen", [] {
+        return vstack({text("TITLE").shadow(Color::white(0.5), 6),
+                       text("GO")
+                           .padding(12)
+                           .background(shape(Shape::roundedRect(8), {.fill = Paint::solid(Color{1, 0.2, 0.8, 0.6})}))
+                           .shadow(Color{1, 0.2, 0.8, 0.5}, 10),
+                       text("PLAIN").padding(6).opacity(0.5)});
+    });
+    whole.setBackground([] { return colorFill(Color{0.05, 0, 0.1, 1}); });
+    whole.update();
+    const Bitmap reference = whole.composite();
+    ASSERT_EQ(composed.width(), reference.width());
+    int differing = 0;
+    for (int y = 0; y < reference.height(); ++y) {
+        for (int x = 0; x < reference.width(); ++x) {
+            const std::uint32_t a = composed.pixel(x, y), b = reference.pixel(x, y);
+            for (int shift = 0; shift < 32; shift += 8) {
+                if (std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff)) > 2) {
+                    ++differing;
+                    break;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+}  // namespace
+}  // namespace qv::view
+
+namespace qv::view {
+namespace {
+
+// A long list in a scroll view: only the rows near the viewport are laid out, drawn and
+// reported; scrolling brings the others in.
+TEST(LazyLists, OnlyRowsNearTheViewportAreLaidOutAndPainted) {
+    int painted = 0, built = 0;
+    Composited c([&] {
+        std::vector<AnyView> rows;
+        for (int i = 0; i < 200; ++i) {
+            rows.push_back(geometryReader([&built, i](Size) {
+                               ++built;
+                               return text("Run " + std::to_string(i));
+                           })
+                               .background(paint([&painted](Canvas&, Rect) { ++painted; }))
+                               .frame({.height = 30})
+                               .id("row" + std::to_string(i)));
+        }
+        return scrollView(lazyVStack(std::move(rows), 4)).frame(300, 150);
+    });
+    // 150 points in view and as much again either side: about 14 rows of 34 points.
+    EXPECT_GT(painted, 0);
+    EXPECT_LE(painted, 6);
+    EXPECT_LE(built, 20);
+    EXPECT_TRUE(c.host.find("row0"));
+    EXPECT_FALSE(c.host.find("row199"));
+    for (int i = 0; i < 40; ++i) c.host.wheel({160, 100}, 400);
+    c.frame();
+    EXPECT_TRUE(c.host.find("row199"));
+    EXPECT_FALSE(c.host.find("row0"));
+}
+
+}  // namespace
+}  // namespace qv::view
