@@ -5,6 +5,8 @@
 // textures (a bounded cache), so it must be destroyed before its SDL renderer.
 //
 // Consecutive draws with the same GPU texture and blend mode go out as one geometry call.
+// With OpenGL, a large opaque picture is drawn without blending, and whatever it covers whole
+// (the backdrop under the room) is drawn only where it shows (Occlusion.h).
 
 #include <cstddef>
 #include <memory>
@@ -20,6 +22,8 @@ struct RenderStats {
     int quads = 0;           // quads drawn
     int textureUploads = 0;  // textures uploaded in this frame
     int labelRenders = 0;    // label texts drawn in this frame
+    // Pixels not drawn because an opaque picture drawn later in the frame covers them.
+    long long pixelsHidden = 0;
 };
 
 class SceneRenderer {

@@ -82,6 +82,13 @@ std::optional<WindowHost> WindowHost::create(const WindowOptions& options, std::
     // hours on the title screen grew the process by gigabytes. A fixed threshold keeps every
     // such buffer a mapping of its own, handed back to the system when it is freed.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    // A fixed mmap threshold also fixes the trim threshold at its 128 KB default, and the
+    // OpenGL driver allocates and frees more than that while it draws every frame: the heap's
+    // top was handed back and taken again each frame (brk, page faults, and on a virtual
+    // machine a flush of every core's address cache), a third of a frame's work on the main
+    // thread. The free top of the heap may hold a few megabytes, as glibc's own sliding
+    // threshold would let it after the first freed picture.
+    mallopt(M_TRIM_THRESHOLD, 8 * 1024 * 1024);
     auto impl = std::make_unique<Impl>();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
     impl->videoStarted = true;
