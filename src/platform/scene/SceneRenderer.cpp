@@ -65,8 +65,10 @@ struct SceneRenderer::Impl {
         float uMax = 1;
         float vMax = 1;
         std::uint64_t lastUsed = 0;
+        std::size_t bytes = 0;
     };
     std::map<LabelKey, LabelTexture> labels;
+    std::size_t labelBytes = 0;
 
     DrawList list;
     // This frame's items in pixels, and the opaque pictures among them that hide what is
@@ -125,6 +127,7 @@ struct SceneRenderer::Impl {
             if (l.texture) SDL_DestroyTexture(l.texture);
         }
         labels.clear();
+        labelBytes = 0;
         for (const Spare& spare : spares) SDL_DestroyTexture(spare.texture);
         spares.clear();
     }
@@ -212,10 +215,11 @@ struct SceneRenderer::Impl {
                              Color::white());
             const Bitmap b = std::move(*canvas).takeBitmap();
             LabelTexture l;
-            l.texture = upload(renderer, b.width(), b.height(),
-                               premultiplied ? packedPremultiplied(b) : straightWithBleed(b));
+            l.texture = uploadBitmap(b);
             l.uMax = static_cast<float>(label.boxWidth * scale / b.width());
             l.vMax = static_cast<float>(label.boxHeight * scale / b.height());
+            l.bytes = static_cast<std::size_t>(b.width()) * static_cast<std::size_t>(b.height()) * 4;
+            labelBytes += l.bytes;
             ++stats.labelRenders;
             it = labels.emplace(std::move(key), l).first;
         }
@@ -411,12 +415,14 @@ struct SceneRenderer::Impl {
                 ++it;
             }
         }
-        while (labels.size() > kLabelCacheLimit) {
+        while (labelBytes > kLabelCacheBytes) {
             auto oldest = labels.begin();
             for (auto it = labels.begin(); it != labels.end(); ++it) {
                 if (it->second.lastUsed < oldest->second.lastUsed) oldest = it;
             }
-            if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
+            if (oldest == labels.end() || oldest->second.lastUsed == frame) break;  // all in this frame
+            retire(oldest->second.texture);
+            labelBytes -= oldest->second.bytes;
             labels.erase(oldest);
         }
         while (!spares.empty() && spares.front().frame + kSpareFrames < frame) {
@@ -436,5 +442,6 @@ bool SceneRenderer::premultiplied() const { return impl_->premultiplied; }
 void SceneRenderer::releaseTextures() { impl_->release(); }
 std::size_t SceneRenderer::textureCount() const { return impl_->textures.size(); }
 std::size_t SceneRenderer::labelCacheCount() const { return impl_->labels.size(); }
+std::size_t SceneRenderer::labelCacheBytes() const { return impl_->labelBytes; }
 
 }  // namespace qv

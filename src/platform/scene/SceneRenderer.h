@@ -46,8 +46,12 @@ public:
 
     std::size_t textureCount() const;
     std::size_t labelCacheCount() const;
-    // The label cache keeps at most this many texts; the least recently drawn go first.
-    static constexpr std::size_t kLabelCacheLimit = 96;
+    // The pixel bytes of the label textures kept.
+    std::size_t labelCacheBytes() const;
+    // The label cache keeps the textures of at most this many bytes (and at least the labels
+    // of the frame); the least recently drawn go first. A text that changes every frame (the
+    // run's timer) makes a texture a frame: the one that goes is written over for the next.
+    static constexpr std::size_t kLabelCacheBytes = std::size_t(2) << 20;
 
 private:
     struct Impl;
