@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/scene/Bounds.h"
+
 namespace qv {
 
 namespace {
@@ -18,15 +20,9 @@ PixelRect touchedPixels(const std::array<Point, 4>& c) {
     for (const Point& p : c) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return {};
     }
-    double x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (const Point& p : c) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    const int left = clampedInt(std::floor(x0)), top = clampedInt(std::floor(y0));
-    return {left, top, clampedInt(std::ceil(x1)) - left, clampedInt(std::ceil(y1)) - top};
+    const Rect box = boundingBox(c);
+    const int left = clampedInt(std::floor(box.x)), top = clampedInt(std::floor(box.y));
+    return {left, top, clampedInt(std::ceil(box.x + box.width)) - left, clampedInt(std::ceil(box.y + box.height)) - top};
 }
 
 std::optional<PixelRect> coveredPixels(const std::array<Point, 4>& c) {

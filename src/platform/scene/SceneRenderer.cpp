@@ -33,6 +33,9 @@ SDL_Texture* upload(SDL_Renderer* renderer, int width, int height, const std::ve
 // How many textures of pictures that are gone are kept for reuse, and for how many frames.
 constexpr std::size_t kSpareLimit = 4;
 constexpr std::uint64_t kSpareFrames = 2;
+// GPU copies this large that are not drawn for this many frames are let go.
+constexpr std::size_t kIdleBytes = std::size_t(1) << 20;
+constexpr std::uint64_t kIdleFrames = 300;
 
 std::uint8_t byte(double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
 
@@ -56,6 +59,8 @@ struct SceneRenderer::Impl {
         SDL_Texture* main = nullptr;
         SDL_Texture* silhouette = nullptr;
         bool opaque = false;  // a large picture without a see-through pixel
+        std::uint64_t lastDrawn = 0;
+        std::size_t bytes = 0;  // of the GPU copies
     };
     std::unordered_map<const Texture*, GpuTexture> textures;
 
@@ -175,6 +180,7 @@ struct SceneRenderer::Impl {
             retire(g.silhouette);
             g = GpuTexture{ref, nullptr, nullptr};
         }
+        g.lastDrawn = frame;
         return &g;
     }
 
@@ -184,6 +190,7 @@ struct SceneRenderer::Impl {
             const Bitmap& b = ref->bitmap();
             g->main = uploadBitmap(b);
             g->opaque = premultiplied && static_cast<long long>(b.width()) * b.height() >= kOcclusionPixels && isOpaque(b);
+            g->bytes += static_cast<std::size_t>(b.width()) * static_cast<std::size_t>(b.height()) * 4;
             ++stats.textureUploads;
         }
         return g->main;
@@ -194,6 +201,7 @@ struct SceneRenderer::Impl {
         if (!g->silhouette) {
             const Bitmap& b = ref->bitmap();
             g->silhouette = upload(renderer, b.width(), b.height(), silhouette(b, premultiplied));
+            g->bytes += static_cast<std::size_t>(b.width()) * static_cast<std::size_t>(b.height()) * 4;
             ++stats.textureUploads;
         }
         return g->silhouette;
@@ -407,7 +415,15 @@ struct SceneRenderer::Impl {
     // recently drawn labels beyond the cache's bound.
     void collect() {
         for (auto it = textures.begin(); it != textures.end();) {
-            if (it->second.source.expired()) {
+            const GpuTexture& g = it->second;
+            // A large picture not drawn for a while (the room pictures kept for the rooms
+            // around the one shown) gives back its GPU copy; it is uploaded again if shown.
+            const bool idle = g.bytes >= kIdleBytes && g.lastDrawn + kIdleFrames < frame;
+            if (idle) {
+                if (g.main) SDL_DestroyTexture(g.main);
+                if (g.silhouette) SDL_DestroyTexture(g.silhouette);
+                it = textures.erase(it);
+            } else if (it->second.source.expired()) {
                 retire(it->second.main);
                 retire(it->second.silhouette);
                 it = textures.erase(it);
