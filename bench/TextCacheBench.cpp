@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include "../tests/app/AppModelFixture.h"
+#include "../tests/ui/screens/FullHistory.h"
 #include "app/GameContext.h"
 #include "platform/ui/UiHost.h"
 #include "ui/screens/HistoryScreen.h"
@@ -50,17 +51,7 @@ BENCHMARK(titleCountdownSecond)->Unit(benchmark::kMillisecond);
 void historyRebuild200(benchmark::State& state) {
     GameContext context;
     screens::ScreenFixture fixture;
-    const std::vector<RunResult> samples = screens::ScreenFixture::sampleRuns();
-    std::vector<RunResult> runs;
-    for (int i = 0; i < 200; ++i) {
-        RunResult r = samples[i % samples.size()];
-        r.id.bytes[14] = static_cast<std::uint8_t>(i);
-        r.score.kills += 7 * i;
-        r.seconds += 1.37 * i;
-        r.date -= std::chrono::hours(11 * i);
-        runs.push_back(r);
-    }
-    fixture.addRuns(runs);
+    fixture.addRuns(screens::testing::fullHistory());
     screens::HistoryScreen screen(fixture.services());
     view::UiHost host({.windowPoints = kWindow, .clock = fixture.clock.clock()});
     host.setScreen("history", [&screen] { return screen.body(); }, false);

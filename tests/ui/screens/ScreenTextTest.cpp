@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 
+#include "FullHistory.h"
 #include "ScreenHarness.h"
 #include "ui/screens/ClassSelectScreen.h"
 #include "ui/screens/HistoryScreen.h"
@@ -12,22 +12,8 @@
 namespace qv::screens {
 namespace {
 
+using testing::fullHistory;
 using testing::ScreenHarness;
-
-// A full history: 200 runs, each with texts of its own (score, time, date).
-std::vector<RunResult> fullHistory() {
-    std::vector<RunResult> runs;
-    const std::vector<RunResult> samples = ScreenFixture::sampleRuns();
-    for (int i = 0; i < 200; ++i) {
-        RunResult r = samples[i % samples.size()];
-        r.id.bytes[14] = static_cast<std::uint8_t>(i);
-        r.score.kills += 7 * i;
-        r.seconds += 1.37 * i;
-        r.date -= std::chrono::hours(11 * i);
-        runs.push_back(r);
-    }
-    return runs;
-}
 
 // Every screen's texts fit in the text cache together: a screen rebuilt (its model changed)
 // finds every text laid out already, and the cache stays within its bound.
