@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/scene/Bounds.h"
 #include "platform/scene/Scene.h"
 
 namespace qv {
@@ -96,14 +97,7 @@ Rect Node::boundsOf(double width, double height, double anchorX, double anchorY)
     const double x0 = -anchorX * width, y0 = -anchorY * height;
     const Point corners[4] = {t.apply({x0, y0}), t.apply({x0 + width, y0}), t.apply({x0 + width, y0 + height}),
                               t.apply({x0, y0 + height})};
-    double minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const Point& c : corners) {
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
+    return boundingBox(corners);
 }
 
 void Node::appendDraws(const NodeFrame&, DrawList&) const {}

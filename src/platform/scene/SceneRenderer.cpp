@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/canvas/Canvas.h"
 #include "platform/scene/DrawList.h"
 #include "platform/scene/LabelNode.h"
+#include "platform/scene/Occlusion.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/TexturePixels.h"
 
@@ -31,8 +33,18 @@ SDL_Texture* upload(SDL_Renderer* renderer, int width, int height, const std::ve
 // How many textures of pictures that are gone are kept for reuse, and for how many frames.
 constexpr std::size_t kSpareLimit = 4;
 constexpr std::uint64_t kSpareFrames = 2;
+// GPU copies this large that are not drawn for this many frames are let go.
+constexpr std::size_t kIdleBytes = std::size_t(1) << 20;
+constexpr std::uint64_t kIdleFrames = 300;
 
 std::uint8_t byte(double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
+
+// Pictures this large are looked at for hiding what is below them, and for being hidden.
+constexpr long long kOcclusionPixels = 256 * 256;
+
+std::array<Point, 4> pointsOf(const std::array<SDL_FPoint, 4>& at) {
+    return {Point{at[0].x, at[0].y}, Point{at[1].x, at[1].y}, Point{at[2].x, at[2].y}, Point{at[3].x, at[3].y}};
+}
 
 }  // namespace
 
@@ -47,6 +59,9 @@ struct SceneRenderer::Impl {
         std::weak_ptr<const Texture> source;
         SDL_Texture* main = nullptr;
         SDL_Texture* silhouette = nullptr;
+        bool opaque = false;  // a large picture without a see-through pixel
+        std::uint64_t lastDrawn = 0;
+        std::size_t bytes = 0;  // of the GPU copies
     };
     std::unordered_map<const Texture*, GpuTexture> textures;
 
@@ -56,10 +71,16 @@ struct SceneRenderer::Impl {
         float uMax = 1;
         float vMax = 1;
         std::uint64_t lastUsed = 0;
+        std::size_t bytes = 0;
     };
     std::map<LabelKey, LabelTexture> labels;
+    std::size_t labelBytes = 0;
 
     DrawList list;
+    // This frame's items in pixels, and the opaque pictures among them that hide what is
+    // drawn before them (item index, the pixels they cover whole).
+    std::vector<std::array<SDL_FPoint, 4>> pixelQuads;
+    std::vector<std::pair<std::size_t, PixelRect>> occluders;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     SDL_Texture* batchTexture = nullptr;
@@ -112,6 +133,7 @@ struct SceneRenderer::Impl {
             if (l.texture) SDL_DestroyTexture(l.texture);
         }
         labels.clear();
+        labelBytes = 0;
         for (const Spare& spare : spares) SDL_DestroyTexture(spare.texture);
         spares.clear();
     }
@@ -159,13 +181,17 @@ struct SceneRenderer::Impl {
             retire(g.silhouette);
             g = GpuTexture{ref, nullptr, nullptr};
         }
+        g.lastDrawn = frame;
         return &g;
     }
 
     SDL_Texture* mainTexture(const TextureRef& ref) {
         GpuTexture* g = gpuTexture(ref);
         if (!g->main) {
-            g->main = uploadBitmap(ref->bitmap());
+            const Bitmap& b = ref->bitmap();
+            g->main = uploadBitmap(b);
+            g->opaque = premultiplied && static_cast<long long>(b.width()) * b.height() >= kOcclusionPixels && isOpaque(b);
+            g->bytes += static_cast<std::size_t>(b.width()) * static_cast<std::size_t>(b.height()) * 4;
             ++stats.textureUploads;
         }
         return g->main;
@@ -176,6 +202,7 @@ struct SceneRenderer::Impl {
         if (!g->silhouette) {
             const Bitmap& b = ref->bitmap();
             g->silhouette = upload(renderer, b.width(), b.height(), silhouette(b, premultiplied));
+            g->bytes += static_cast<std::size_t>(b.width()) * static_cast<std::size_t>(b.height()) * 4;
             ++stats.textureUploads;
         }
         return g->silhouette;
@@ -197,10 +224,11 @@ struct SceneRenderer::Impl {
                              Color::white());
             const Bitmap b = std::move(*canvas).takeBitmap();
             LabelTexture l;
-            l.texture = upload(renderer, b.width(), b.height(),
-                               premultiplied ? packedPremultiplied(b) : straightWithBleed(b));
+            l.texture = uploadBitmap(b);
             l.uMax = static_cast<float>(label.boxWidth * scale / b.width());
             l.vMax = static_cast<float>(label.boxHeight * scale / b.height());
+            l.bytes = static_cast<std::size_t>(b.width()) * static_cast<std::size_t>(b.height()) * 4;
+            labelBytes += l.bytes;
             ++stats.labelRenders;
             it = labels.emplace(std::move(key), l).first;
         }
@@ -337,30 +365,99 @@ struct SceneRenderer::Impl {
             return SDL_FPoint{static_cast<float>((p.x + ox) * scale),
                               static_cast<float>((size.height - (p.y + oy)) * scale)};
         };
-        for (const DrawItem& item : list.items()) {
-            const std::array<SDL_FPoint, 4> at{toPixels(item.corners[0]), toPixels(item.corners[1]),
-                                               toPixels(item.corners[2]), toPixels(item.corners[3])};
-            const SDL_BlendMode mode = item.blendMode == BlendMode::additive ? additiveMode : normalMode;
-            const Color& c = item.color;
-            if (item.texture) {
-                const double f = std::clamp(item.colorBlendFactor, 0.0, 1.0);
-                // The blend toward the colour: the texture weighted by 1 - f, plus its
-                // silhouette in f x colour added on top.
-                if (f < 1) {
-                    if (SDL_Texture* t = mainTexture(*item.texture)) quad(at, t, mode, 1 - f, 1 - f, 1 - f, c.a);
-                }
-                if (f > 0) {
-                    if (SDL_Texture* t = silhouetteTexture(*item.texture)) {
-                        quad(at, t, additiveMode, f * c.r, f * c.g, f * c.b, c.a);
-                    }
-                }
-            } else if (item.label) {
-                if (const LabelTexture* l = labelTexture(*item.label, scale); l && l->texture) {
-                    quad(at, l->texture, normalMode, c.r, c.g, c.b, c.a, l->uMax, l->vMax);
-                }
-            } else {
-                quad(at, nullptr, mode, c.r, c.g, c.b, c.a);
+        const std::vector<DrawItem>& items = list.items();
+        pixelQuads.clear();
+        for (const DrawItem& item : items) {
+            pixelQuads.push_back({toPixels(item.corners[0]), toPixels(item.corners[1]), toPixels(item.corners[2]),
+                                  toPixels(item.corners[3])});
+        }
+        findOccluders();
+        std::size_t nextOccluder = 0;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            while (nextOccluder < occluders.size() && occluders[nextOccluder].first < i) ++nextOccluder;
+            const bool occluder = nextOccluder < occluders.size() && occluders[nextOccluder].first == i;
+            const std::optional<std::vector<PixelRect>> parts = visibleParts(i, nextOccluder + (occluder ? 1 : 0));
+            if (!parts) {
+                drawItem(items[i], pixelQuads[i], scale, occluder);
+                continue;
             }
+            stats.pixelsHidden += touchedPixels(pointsOf(pixelQuads[i])).area();
+            for (const PixelRect& part : *parts) {
+                stats.pixelsHidden -= part.area();
+                flush();
+                const SDL_Rect clip{part.x, part.y, part.w, part.h};
+                SDL_RenderSetClipRect(renderer, &clip);
+                drawItem(items[i], pixelQuads[i], scale, occluder);
+                flush();
+            }
+            if (!parts->empty()) SDL_RenderSetClipRect(renderer, nullptr);
+        }
+    }
+
+    // Opaque pictures (with blending of premultiplied colour, an opaque texel simply replaces
+    // what is below it) drawn whole and straight: they hide what came before them.
+    void findOccluders() {
+        occluders.clear();
+        if (!premultiplied) return;  // the software renderer's blending is left exactly as it is
+        const std::vector<DrawItem>& items = list.items();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const DrawItem& item = items[i];
+            if (!item.texture || item.blendMode != BlendMode::normal || !(item.colorBlendFactor <= 0) ||
+                !(item.color.a >= 1)) {
+                continue;
+            }
+            const std::optional<PixelRect> covered = coveredPixels(pointsOf(pixelQuads[i]));
+            if (!covered || covered->area() < kOcclusionPixels) continue;
+            if (mainTexture(*item.texture) && gpuTexture(*item.texture)->opaque) occluders.push_back({i, *covered});
+        }
+    }
+
+    // Where item i is still to be drawn given the occluders from index `from` on, all drawn
+    // after it: none when no occluder hides much of it (draw it whole), else the parts outside
+    // the one that hides most (empty when it hides it all).
+    std::optional<std::vector<PixelRect>> visibleParts(std::size_t i, std::size_t from) const {
+        if (from >= occluders.size()) return std::nullopt;
+        const PixelRect touched = touchedPixels(pointsOf(pixelQuads[i]));
+        if (touched.area() < kOcclusionPixels) return std::nullopt;
+        std::optional<std::vector<PixelRect>> best;
+        // Worth the clipped draws only when it saves a good part.
+        long long bestArea = touched.area() / 2;
+        for (std::size_t k = from; k < occluders.size(); ++k) {
+            std::vector<PixelRect> parts = outside(touched, occluders[k].second);
+            long long area = 0;
+            for (const PixelRect& p : parts) area += p.area();
+            if (area < bestArea) {
+                bestArea = area;
+                best = std::move(parts);
+            }
+        }
+        return best;
+    }
+
+    // One item's quads; an occluder is drawn without blending (the same pixels, less work).
+    void drawItem(const DrawItem& item, const std::array<SDL_FPoint, 4>& at, double scale, bool occluder) {
+        const SDL_BlendMode mode = occluder ? SDL_BLENDMODE_NONE
+                                   : item.blendMode == BlendMode::additive ? additiveMode
+                                                                           : normalMode;
+        const Color& c = item.color;
+        if (item.texture) {
+            const double f = std::clamp(item.colorBlendFactor, 0.0, 1.0);
+            // The blend toward the colour: the texture weighted by 1 - f, plus its
+            // silhouette in f x colour added on top.
+            if (f < 1) {
+                if (SDL_Texture* t = mainTexture(*item.texture)) quad(at, t, mode, 1 - f, 1 - f, 1 - f, c.a);
+            }
+            if (f > 0) {
+                if (SDL_Texture* t = silhouetteTexture(*item.texture)) {
+                    quad(at, t, additiveMode, f * c.r, f * c.g, f * c.b, c.a);
+                }
+            }
+        } else if (item.label) {
+            if (const LabelTexture* l = labelTexture(*item.label, scale); l && l->texture) {
+                quad(at, l->texture, normalMode, c.r, c.g, c.b, c.a, l->uMax, l->vMax);
+            }
+        } else {
+            quad(at, nullptr, mode, c.r, c.g, c.b, c.a);
         }
     }
 
@@ -368,7 +465,15 @@ struct SceneRenderer::Impl {
     // recently drawn labels beyond the cache's bound.
     void collect() {
         for (auto it = textures.begin(); it != textures.end();) {
-            if (it->second.source.expired()) {
+            const GpuTexture& g = it->second;
+            // A large picture not drawn for a while (the room pictures kept for the rooms
+            // around the one shown) gives back its GPU copy; it is uploaded again if shown.
+            const bool idle = g.bytes >= kIdleBytes && g.lastDrawn + kIdleFrames < frame;
+            if (idle) {
+                if (g.main) SDL_DestroyTexture(g.main);
+                if (g.silhouette) SDL_DestroyTexture(g.silhouette);
+                it = textures.erase(it);
+            } else if (it->second.source.expired()) {
                 retire(it->second.main);
                 retire(it->second.silhouette);
                 it = textures.erase(it);
@@ -376,12 +481,14 @@ struct SceneRenderer::Impl {
                 ++it;
             }
         }
-        while (labels.size() > kLabelCacheLimit) {
+        while (labelBytes > kLabelCacheBytes) {
             auto oldest = labels.begin();
             for (auto it = labels.begin(); it != labels.end(); ++it) {
                 if (it->second.lastUsed < oldest->second.lastUsed) oldest = it;
             }
-            if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
+            if (oldest == labels.end() || oldest->second.lastUsed == frame) break;  // all in this frame
+            retire(oldest->second.texture);
+            labelBytes -= oldest->second.bytes;
             labels.erase(oldest);
         }
         while (!spares.empty() && spares.front().frame + kSpareFrames < frame) {
@@ -401,5 +508,6 @@ bool SceneRenderer::premultiplied() const { return impl_->premultiplied; }
 void SceneRenderer::releaseTextures() { impl_->release(); }
 std::size_t SceneRenderer::textureCount() const { return impl_->textures.size(); }
 std::size_t SceneRenderer::labelCacheCount() const { return impl_->labels.size(); }
+std::size_t SceneRenderer::labelCacheBytes() const { return impl_->labelBytes; }
 
 }  // namespace qv

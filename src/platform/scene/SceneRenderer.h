@@ -5,6 +5,8 @@
 // textures (a bounded cache), so it must be destroyed before its SDL renderer.
 //
 // Consecutive draws with the same GPU texture and blend mode go out as one geometry call.
+// With OpenGL, a large opaque picture is drawn without blending, and whatever it covers whole
+// (the backdrop under the room) is drawn only where it shows (Occlusion.h).
 
 #include <cstddef>
 #include <memory>
@@ -20,6 +22,8 @@ struct RenderStats {
     int quads = 0;           // quads drawn
     int textureUploads = 0;  // textures uploaded in this frame
     int labelRenders = 0;    // label texts drawn in this frame
+    // Pixels not drawn because an opaque picture drawn later in the frame covers them.
+    long long pixelsHidden = 0;
 };
 
 class SceneRenderer {
@@ -42,8 +46,12 @@ public:
 
     std::size_t textureCount() const;
     std::size_t labelCacheCount() const;
-    // The label cache keeps at most this many texts; the least recently drawn go first.
-    static constexpr std::size_t kLabelCacheLimit = 96;
+    // The pixel bytes of the label textures kept.
+    std::size_t labelCacheBytes() const;
+    // The label cache keeps the textures of at most this many bytes (and at least the labels
+    // of the frame); the least recently drawn go first. A text that changes every frame (the
+    // run's timer) makes a texture a frame: the one that goes is written over for the next.
+    static constexpr std::size_t kLabelCacheBytes = std::size_t(2) << 20;
 
 private:
     struct Impl;

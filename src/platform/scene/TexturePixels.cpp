@@ -16,6 +16,17 @@ std::vector<std::uint32_t> packedPremultiplied(const Bitmap& bitmap) {
     return out;
 }
 
+bool isOpaque(const Bitmap& bitmap) {
+    if (bitmap.empty()) return false;
+    for (int y = 0; y < bitmap.height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(bitmap.data() + static_cast<std::size_t>(y) * bitmap.stride());
+        std::uint32_t all = 0xff000000u;
+        for (int x = 0; x < bitmap.width(); ++x) all &= row[x];
+        if ((all >> 24) != 255) return false;
+    }
+    return true;
+}
+
 std::vector<std::uint32_t> straightWithBleed(const Bitmap& bitmap) {
     std::vector<std::uint32_t> px = packedPremultiplied(bitmap);
     const int w = bitmap.width();

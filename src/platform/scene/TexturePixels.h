@@ -17,6 +17,8 @@ namespace qv {
 // Rows packed width x 4 bytes apart, 0xAARRGGBB words.
 std::vector<std::uint32_t> packedPremultiplied(const Bitmap& bitmap);
 std::vector<std::uint32_t> straightWithBleed(const Bitmap& bitmap);
+// Whether every pixel covers whole (alpha 255): such a picture hides what is below it.
+bool isOpaque(const Bitmap& bitmap);
 // The silhouette: white wherever the picture covers, with its alpha (premultiplied or
 // straight).
 std::vector<std::uint32_t> silhouette(const Bitmap& bitmap, bool premultiplied);

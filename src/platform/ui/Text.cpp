@@ -14,6 +14,10 @@ TextFit textFit(const TextSpec& spec, double maxWidth) {
     return fit;
 }
 
+std::size_t textBlockBytes(const TextBlock& block) {
+    return sizeof(TextBlock) + block.outline.elements().capacity() * sizeof(Path::Element);
+}
+
 const TextBlock& TextCache::layout(std::string_view text, const TextSpec& spec, double maxWidth) {
     const TextFit fit = textFit(spec, maxWidth);
     std::string key;
@@ -24,18 +28,34 @@ const TextBlock& TextCache::layout(std::string_view text, const TextSpec& spec, 
     key.push_back(char(fit.align));
     key.append(std::to_string(fit.maxLines)).push_back('|');
     key.append(text);
-    auto it = blocks_.find(key);
-    if (it != blocks_.end()) {
+    if (auto it = blocks_.find(key); it != blocks_.end()) {
         order_.splice(order_.begin(), order_, it->second);
-        return it->second->second;
+        it->second->trimsBefore = trims_;
+        return it->second->block;
     }
-    order_.emplace_front(key, layoutText(text, spec.style, fit));
-    blocks_.emplace(std::move(key), order_.begin());
-    if (blocks_.size() > capacity_) {
-        blocks_.erase(order_.back().first);
-        order_.pop_back();
-    }
-    return order_.front().second;
+    ++layoutsMade_;
+    // A copy holds its outline in a vector of exactly its size: the layout's own grew by
+    // doubling and may hold nearly twice the room.
+    const TextBlock laidOut = layoutText(text, spec.style, fit);
+    Entry& entry = order_.emplace_front(Entry{std::move(key), TextBlock(laidOut), 0, trims_});
+    // The map's key views the entry's own key, which a list node never moves.
+    entry.bytes = textBlockBytes(entry.block) + entry.key.capacity() + sizeof(Entry) + 4 * sizeof(void*);
+    bytes_ += entry.bytes;
+    blocks_.emplace(entry.key, order_.begin());
+    // The block just made stays, however large: it is the one asked for.
+    while (bytes_ > byteLimit_ && order_.size() > 1) dropOldest();
+    return entry.block;
+}
+
+void TextCache::trim() {
+    while (bytes_ > restingByteLimit_ && !order_.empty() && order_.back().trimsBefore < trims_) dropOldest();
+    ++trims_;
+}
+
+void TextCache::dropOldest() {
+    bytes_ -= order_.back().bytes;
+    blocks_.erase(order_.back().key);
+    order_.pop_back();
 }
 
 }  // namespace qv::view

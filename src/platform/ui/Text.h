@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <list>
 #include <optional>
 #include <string>
@@ -27,19 +28,58 @@ struct TextSpec {
 };
 
 // Text blocks laid out once and kept: layout asks for the same text at the same width many
-// times over, and a screen at rest lays out nothing. Least recently used blocks go first.
+// times over, and a screen at rest lays out nothing. A block holds its glyph outlines (about
+// 14 KB a short line), so the cache is bounded by the bytes it holds, not by a count, and the
+// least recently used blocks go first.
+//
+// A text that keeps changing (the title's countdown, once a second, laid out at two widths)
+// makes new blocks that are never asked for again. `trim`, called after each layout of the
+// screen, drops what no layout asked for since the trim before, down to a resting bound: an
+// unchanged screen keeps only its own texts and the few megabytes of those last seen.
 class TextCache {
 public:
-    explicit TextCache(std::size_t capacity = 4096) : capacity_(capacity) {}
+    // The largest screen's texts together: the history's 200 rows take about 18 MB.
+    static constexpr std::size_t kByteLimit = std::size_t(32) << 20;
+    // What may stay of texts no layout asks for any more.
+    static constexpr std::size_t kRestingByteLimit = std::size_t(4) << 20;
+
+    explicit TextCache(std::size_t byteLimit = kByteLimit, std::size_t restingByteLimit = kRestingByteLimit)
+        : byteLimit_(byteLimit), restingByteLimit_(restingByteLimit) {}
+    // The block stays valid until the next call.
     const TextBlock& layout(std::string_view text, const TextSpec& spec, double maxWidth);
+    // Drops the least recently used blocks that no layout asked for since the last trim, while
+    // the cache holds more than its resting bound.
+    void trim();
+
     std::size_t size() const { return blocks_.size(); }
+    // What the cached blocks and their keys hold.
+    std::size_t bytes() const { return bytes_; }
+    std::size_t byteLimit() const { return byteLimit_; }
+    std::size_t restingByteLimit() const { return restingByteLimit_; }
+    // Texts laid out (not found in the cache) since the cache was made.
+    std::uint64_t layoutsMade() const { return layoutsMade_; }
 
 private:
-    using Entry = std::pair<std::string, TextBlock>;
-    std::size_t capacity_;
+    struct Entry {
+        std::string key;
+        TextBlock block;
+        std::size_t bytes = 0;
+        std::uint64_t trimsBefore = 0;  // the trims made before its last use
+    };
+    void dropOldest();
+
+    std::size_t byteLimit_;
+    std::size_t restingByteLimit_;
+    std::size_t bytes_ = 0;
+    std::uint64_t layoutsMade_ = 0;
+    std::uint64_t trims_ = 0;
+    // Most recently used first: the blocks used since the last trim lead the list.
     std::list<Entry> order_;
-    std::unordered_map<std::string, std::list<Entry>::iterator> blocks_;
+    std::unordered_map<std::string_view, std::list<Entry>::iterator> blocks_;
 };
+
+// The memory a laid-out block holds (its outline's elements and the record itself).
+std::size_t textBlockBytes(const TextBlock& block);
 
 // The fit a text element asks of the layout for a width.
 TextFit textFit(const TextSpec& spec, double maxWidth);

@@ -109,7 +109,10 @@ void UiHost::layoutTree(Tree& tree) {
     tree.state.sweep();
     tree.nextFrame = ctx.nextFrame;
     tree.needsLayout = false;
-    if (&tree == screen_.get()) elementsStale_ = true;
+    if (&tree == screen_.get()) {
+        elementsStale_ = true;
+        text_.trim();  // what the screen's texts no longer use
+    }
     tree.needsDraw = true;
 }
 

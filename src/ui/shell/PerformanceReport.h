@@ -1,33 +1,73 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/dispatch/Clock.h"
+
 namespace qv::ui {
+
+// Frame times kept as counts in buckets of a tenth of a millisecond (each time rounded to one): a screen left open for
+// hours is summed up without keeping every frame.
+class FrameHistogram {
+public:
+    static constexpr double kBucketSeconds = 1e-4;
+    static constexpr std::size_t kBuckets = 5000;  // up to half a second; slower frames share the last
+
+    void add(double seconds);
+    void clear();
+    std::uint64_t count() const { return count_; }
+    // The time below which `fraction` of the frames lie, to the nearest bucket, in seconds.
+    double percentile(double fraction) const;
+    double worst() const { return worst_; }
+
+private:
+    std::array<std::uint32_t, kBuckets> buckets_{};
+    std::uint64_t count_ = 0;
+    double worst_ = 0;
+};
 
 // What `quorvale` says about its own speed on stderr, for the measurement scripts:
 // QUORVALE_STARTUP_REPORT=1 prints a mark at each step of the start (milliseconds since the
 // process entry, the main thread's processor time, and the wall clock so a script can add
-// the time before the entry); QUORVALE_FRAME_REPORT=1 prints the frame times of each screen
-// every few seconds (median, 95th percentile and worst of the work and the period) and a
-// line whenever another screen shows.
+// the time before the entry); QUORVALE_FRAME_REPORT=1 prints, for the frames of each screen:
+//   "screen NAME"                       when another screen shows;
+//   "frame 1 on NAME: work ..."         that screen's first frame, which carries the change;
+//   "frames on NAME: N, work ..."       every few seconds, the frames since the last such line;
+//   "visit of NAME: N frames, work ..." when the screen is left (or the report ends), every
+//                                       frame of the visit but its first.
 class PerformanceReport {
 public:
+    struct Options {
+        bool marks = false;
+        bool frames = false;
+        Clock clock;                                    // steadySeconds when empty
+        std::function<void(const std::string&)> print;  // one line without its newline; stderr when empty
+    };
     // Reads the environment; `entry` is the steady clock at the process entry.
     explicit PerformanceReport(double entry);
+    PerformanceReport(double entry, Options options);
+    ~PerformanceReport();
+    PerformanceReport(const PerformanceReport&) = delete;
+    PerformanceReport& operator=(const PerformanceReport&) = delete;
 
     void mark(const char* what) const;
     // One frame shown on `screen`: its work and the time since the frame before, in seconds.
     void frame(const std::string& screen, double work, double period);
 
 private:
-    void printFrames();
+    void printWindow();
+    void printVisit();
+    void print(const std::string& line) const;
 
     double entry_;
-    bool marks_ = false;
-    bool frames_ = false;
+    Options options_;
     std::string screen_;
     std::vector<double> work_, period_;
+    FrameHistogram visitWork_, visitPeriod_;
     double since_ = 0;
 };
 

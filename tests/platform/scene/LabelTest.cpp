@@ -79,12 +79,22 @@ TEST(Label, TextIsRenderedOnceAndTheCacheIsBounded) {
     label->fontColor = {1, 0, 0, 0.5};  // a tint, not a new text
     stage.draw();
     EXPECT_EQ(stage.target.lastStats().labelRenders, 0);
-    for (int i = 0; i < 300; ++i) {
-        label->text = "00:0" + std::to_string(i);
+    // A timer: a new text every frame, many more than the cache's bytes hold.
+    auto timer = std::make_shared<LabelNode>("", "Menlo-Bold", 60, Color::white());
+    timer->position = {100, 30};
+    stage.scene->addChild(timer);
+    std::size_t mostKept = 0;
+    for (int i = 0; i < 400; ++i) {
+        timer->text = "00:" + std::to_string(1000 + i);
         stage.draw();
         EXPECT_EQ(stage.target.lastStats().labelRenders, 1);
-        EXPECT_LE(stage.target.renderer().labelCacheCount(), SceneRenderer::kLabelCacheLimit);
+        EXPECT_LE(stage.target.renderer().labelCacheBytes(), SceneRenderer::kLabelCacheBytes);
+        mostKept = std::max(mostKept, stage.target.renderer().labelCacheCount());
     }
+    EXPECT_LT(mostKept, 400u);
+    // The label drawn all along stayed.
+    stage.draw();
+    EXPECT_EQ(stage.target.lastStats().labelRenders, 0);
 }
 
 }  // namespace

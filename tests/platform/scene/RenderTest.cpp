@@ -212,6 +212,30 @@ TEST(Textures, UploadedOnceAndFreedWhenTheTextureIsGone) {
     EXPECT_EQ(stage.target.renderer().textureCount(), 1u);  // the first one's copy is freed
 }
 
+// The room pictures kept for the rooms around the shown one hold megabytes each: a large
+// picture not drawn for a while lets its GPU copy go, and is uploaded again when shown.
+TEST(Textures, ALargePictureNotDrawnForAWhileLetsItsCopyGo) {
+    Stage stage({32, 32});
+    const TextureRef room = solidTexture(480, 288, {0.2, 0.3, 0.4, 1});  // 960 x 576 pixels
+    const TextureRef small = solidTexture(8, 8, {1, 1, 1, 1});
+    auto shown = sprite(room, {32, 32}, {16, 16});
+    auto other = sprite(small, {8, 8}, {16, 16});
+    stage.scene->addChild(shown);
+    stage.scene->addChild(other);
+    stage.draw();
+    EXPECT_EQ(stage.target.renderer().textureCount(), 2u);
+    shown->isHidden = true;
+    other->isHidden = true;
+    for (int i = 0; i < 200; ++i) stage.draw();
+    EXPECT_EQ(stage.target.renderer().textureCount(), 2u);
+    for (int i = 0; i < 200; ++i) stage.draw();
+    EXPECT_EQ(stage.target.renderer().textureCount(), 1u) << "the small one stays";
+    shown->isHidden = false;
+    stage.draw();
+    EXPECT_EQ(stage.target.lastStats().textureUploads, 1);
+    EXPECT_EQ(stage.target.renderer().textureCount(), 2u);
+}
+
 }  // namespace
 }  // namespace qv
 

@@ -34,10 +34,10 @@ protected:
     void SetUp() override {
         if (!xvfb_->display()) GTEST_SKIP() << "window tests need Xvfb: " << xvfb_->whyNot();
     }
-    static std::optional<WindowHost> open(bool openGL = true) {
+    static std::optional<WindowHost> open(bool openGL = true, int width = 160, int height = 120) {
         WindowOptions o;
-        o.width = 160;
-        o.height = 120;
+        o.width = width;
+        o.height = height;
         o.preferOpenGL = openGL;
         std::string error;
         auto host = WindowHost::create(o, &error);
@@ -168,6 +168,84 @@ TEST_F(WindowTest, AnOverlaySceneRunsAndDrawsOverTheScene) {
     EXPECT_EQ(right.r, 255);
     EXPECT_EQ(right.g, 255);
     EXPECT_EQ(right.b, 255);
+}
+
+// A game's frame: a translucent backdrop over the whole window, things on it, the room's
+// opaque picture over most of it, things on the room. What the room covers is not drawn, and
+// the frame is the same as when everything is drawn whole.
+TEST_F(WindowTest, WhatAnOpaquePictureCoversIsNotDrawnAndTheFrameIsTheSame) {
+    auto opened = open(true, 640, 400);
+    ASSERT_TRUE(opened);
+    WindowHost& host = *opened;
+    Scene scene;
+    host.present(scene);
+    const Size window = scene.size();
+    const TextureRef backdrop = test::makeTexture(64, 40, [](Canvas& c) {
+        c.setFillColor({0.2, 0.1, 0.5, 0.7});
+        c.fillRect({0, 0, 64, 40});
+        c.setFillColor({1, 0.8, 0.2, 0.5});
+        c.fillEllipse({10, 5, 30, 30});
+    });
+    const TextureRef room = test::makeTexture(300, 180, [](Canvas& c) {
+        c.setFillColor({0.1, 0.3, 0.2, 1});
+        c.fillRect({0, 0, 300, 180});
+        c.setFillColor({0.9, 0.9, 0.6, 1});
+        for (int i = 0; i < 10; ++i) c.fillRect({i * 30.0, i * 17.0, 13, 9});
+    });
+    const TextureRef disc = test::makeTexture(20, 20, [](Canvas& c) {
+        c.setFillColor({1, 1, 1, 0.8});
+        c.fillEllipse({2, 2, 16, 16});
+    });
+    auto back = test::sprite(backdrop, {window.width, window.height}, {window.width / 2, window.height / 2});
+    back->alpha = 0.9;
+    scene.addChild(back);
+    auto under = test::sprite(disc, {60, 60}, {300, 200});  // under the room: hidden
+    scene.addChild(under);
+    auto roomSprite = test::sprite(room, {600, 360}, {window.width / 2 + 3.4, window.height / 2 - 1.7});
+    scene.addChild(roomSprite);
+    for (int i = 0; i < 12; ++i) {
+        auto s = test::sprite(disc, {40, 40}, {20.0 + i * 53, 30.0 + i * 29});
+        s->zRotation = i * 0.3;
+        scene.addChild(s);
+    }
+    const struct {
+        const char* what;
+        double roomAlpha;
+        double roomRotation;
+        bool hides;
+    } cases[] = {
+        {"opaque", 1, 0, true},
+        {"alpha a hair below 1 (the same pixels, blended)", 0.999, 0, false},
+        {"turned", 1, 0.01, false},
+    };
+    std::optional<Bitmap> whole;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        roomSprite->alpha = c.roomAlpha;
+        roomSprite->zRotation = c.roomRotation;
+        const auto frame = host.drawAndRead(scene);
+        ASSERT_TRUE(frame);
+        const RenderStats stats = host.lastRenderStats();
+        if (c.hides) {
+            EXPECT_GT(stats.pixelsHidden, 0.95 * 600 * 360) << "the backdrop under the room";
+        } else {
+            EXPECT_EQ(stats.pixelsHidden, 0);
+        }
+        if (c.roomRotation != 0) continue;
+        if (!whole) {
+            whole = frame;
+            continue;
+        }
+        ASSERT_EQ(frame->height(), whole->height());
+        long long differing = 0;
+        for (int y = 0; y < frame->height(); ++y) {
+            for (int x = 0; x < frame->width(); ++x) {
+                const auto a = frame->straightPixel(x, y), b = whole->straightPixel(x, y);
+                differing += a.r != b.r || a.g != b.g || a.b != b.b;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 TEST_F(WindowTest, TheCursorIsTheArrowUntilTheGameAsksForTheCrosshair) {

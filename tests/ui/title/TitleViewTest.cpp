@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "../../app/AppModelFixture.h"
 #include "platform/canvas/PngEncoder.h"
 #include "platform/ui/UiHost.h"
@@ -97,6 +99,38 @@ TEST_F(TitleViewTest, ControlsCallTheModel) {
     EXPECT_EQ(sounds, (std::vector<std::string>{"uiTap"}));
     EXPECT_TRUE(host->click("playPractice"));
     EXPECT_EQ(model->pendingMode(), RunMode::practice());
+}
+
+// Left alone, the title changes only its countdown, once a second: frames in between lay out
+// nothing, each change lays out only the new countdown, and the texts of countdowns gone do
+// not pile up in the text cache (half an hour of them held hundreds of megabytes).
+TEST_F(TitleViewTest, LeftAloneItLaysOutOnlyTheNewCountdownAndKeepsNoPastOnes) {
+    make();
+    auto host = show(1280, 800);
+    view::TextCache& cache = host->textCache();
+    const std::uint64_t atStart = cache.layoutsMade();
+    for (int frame = 0; frame < 300; ++frame) {  // five seconds of frames, the date standing still
+        uiClock.advance(1.0 / 60);
+        host->update();
+    }
+    EXPECT_EQ(cache.layoutsMade(), atStart) << "an unchanged title laid out texts";
+
+    std::uint64_t perChange = 0;
+    // Two and a half minutes: the countdowns of the first minute alone are more than the
+    // cache keeps of texts no longer shown.
+    for (int second = 1; second <= 150; ++second) {
+        date += std::chrono::seconds(1);
+        const std::uint64_t before = cache.layoutsMade();
+        for (int frame = 0; frame < (second <= 3 ? 60 : 1); ++frame) {
+            uiClock.advance(second <= 3 ? 1.0 / 60 : 1.0);
+            host->update();
+        }
+        if (second == 1) perChange = cache.layoutsMade() - before;
+        ASSERT_EQ(cache.layoutsMade() - before, perChange) << "second " << second;
+        ASSERT_LE(cache.bytes(), cache.restingByteLimit() + 512 * 1024) << "second " << second;
+    }
+    EXPECT_GE(perChange, 1u);
+    EXPECT_LE(perChange, 2u);  // the new text, measured at its width and at none
 }
 
 }  // namespace
