@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AppPaths.h"
-#include "world/JsonText.h"
+#include "json/JsonText.h"
 #include "world/DailyInfo.h"
 
 namespace qv {

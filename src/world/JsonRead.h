@@ -16,7 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "world/JsonText.h"
+#include "json/JsonText.h"
 
 namespace qv::json {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "world/JsonText.h"
+#include "json/JsonText.h"
 #include "world/RunResult.h"
 
 namespace qv {

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "platform/storage/InputFile.h"
-#include "world/JsonText.h"
+#include "json/JsonText.h"
 
 namespace lab {
 

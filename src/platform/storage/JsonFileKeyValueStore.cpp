@@ -1,6 +1,6 @@
 #include "platform/storage/JsonFileKeyValueStore.h"
 
-#include "world/JsonText.h"
+#include "json/JsonText.h"
 
 namespace qv {
 

@@ -1,4 +1,4 @@
-#include "world/JsonText.h"
+#include "json/JsonText.h"
 
 namespace qv::json {
 
