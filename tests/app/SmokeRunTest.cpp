@@ -132,6 +132,7 @@ TEST_F(SmokeCardTest, TheReportWaitsForTheCardsPngAndSavesItsExactBytes) {
     EXPECT_FALSE(fs::exists(home / "Quorvale" / "Smoke" / "smoke.json"));
     EXPECT_FALSE(fs::exists(home / "Quorvale" / "Smoke" / "sharecard.png"));
     gate.release();
+    pool.waitIdle();  // behind the room pictures the run asked for
     runUntilExit();
     ASSERT_EQ(exits, std::vector<int>{0});
     EXPECT_EQ(readReport()["shareCard"], true);
