@@ -6,11 +6,14 @@
 //   screenFrame/NAME      a whole interface frame when the model changed: the animated neon
 //                         backdrop a frame on and the screen rebuilt, both redrawn.
 //   backdropFrame         a frame at rest on a menu: only the animated backdrop redrawn.
-//   resultsFirstFrame     the results screen shown after a run: its first frame and the first
-//                         one with the card visible, each laid out, drawn, made into the
+//   resultsFirstFrame/N   the results screen shown after a run: the card made as the model
+//                         makes it at the run's end, then the screen's first frame and the
+//                         first one with the card visible, each laid out, drawn, made into the
 //                         layers' textures and rendered offscreen (the software renderer
 //                         uploads every texture it has not seen; a blank layer is skipped).
-//                         The card itself is rendered beforehand, as at the end of a run.
+//                         N = 0: the card's PNG encoded on the main thread with its picture;
+//                         N = 1: only the picture, the PNG being left to the worker.
+//                         firstMs counts the card and the first frame.
 //
 // Names: title (over an app model), classSelect, results (a daily victory with its card),
 // history (a dozen runs), leaderboard (the local panels), settings.
@@ -173,10 +176,15 @@ void resultsFirstFrame(benchmark::State& state) {
     frame.draw(*host);
     double first = 0, visible = 0;
     int uploads = 0;
+    const bool pngOnWorker = state.range(0) == 1;
+    const RunResult& result = *s.fixture.navigator.result;
+    double card = 0;
     for (auto _ : state) {
         // A new screen object each time, as the shell makes one per showing.
         s.results = std::make_unique<screens::ResultsScreen>(s.fixture.services());
         double t = steadySeconds();
+        s.fixture.navigator.image = pngOnWorker ? drawShareCard(result, true) : renderShareCard(result, true);
+        card += steadySeconds() - t;
         host->setScreen("results", s.body("results"), false);
         uploads = frame.draw(*host).textureUploads;
         const double mid = steadySeconds();
@@ -186,9 +194,11 @@ void resultsFirstFrame(benchmark::State& state) {
         visible += steadySeconds() - mid;
     }
     state.counters["firstMs"] = benchmark::Counter(first * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["cardMs"] = benchmark::Counter(card * 1000, benchmark::Counter::kAvgIterations);
     state.counters["cardVisibleMs"] = benchmark::Counter(visible * 1000, benchmark::Counter::kAvgIterations);
     state.counters["uploads/iter"] = uploads;
+    state.SetLabel(pngOnWorker ? "png on the worker" : "png on the main thread");
 }
-BENCHMARK(resultsFirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(resultsFirstFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <random>
 
+#include "platform/dispatch/BackgroundWorker.h"
 #include "scene/RandomUuid.h"
 #include "world/Autopilot.h"
 
@@ -155,7 +156,7 @@ void AppModel::startRun(RunMode mode, PlayerClass playerClass, TrailStyle trail)
     session_ = std::move(fresh);
     isPaused_ = false;
     lastResult_.reset();
-    shareImage_.reset();
+    clearShareCard();
     screen_ = Screen::playing;
     announce();
     playSound(SFX::uiConfirm);
@@ -283,13 +284,81 @@ void AppModel::finishRun(const RunResult& result) {
             });
         }
     }
-    shareImage_.reset();
-    if (services_.renderShareCard) shareImage_ = services_.renderShareCard(result, lastResultIsBest_);
+    makeShareCard(result);
     endSession();
     screen_ = Screen::results;
     announce();
     services_.sounds.playMusic(MusicTrack::menu);
-    if (options_.smokeRun) writeSmokeReport(result);
+    if (options_.smokeRun) {
+        // The report and sharecard.png are written once the card's PNG is made.
+        if (pendingSharePng_) {
+            smokeAwaitsCard_ = true;
+        } else {
+            writeSmokeReport(result);
+        }
+    }
+}
+
+// ---- Share card ----
+
+void AppModel::clearShareCard() {
+    ++shareGeneration_;
+    shareImage_.reset();
+    pendingSharePng_.reset();
+    smokeAwaitsCard_ = false;
+}
+
+void AppModel::makeShareCard(const RunResult& result) {
+    clearShareCard();
+    if (!services_.drawShareCard) return;
+    shareImage_ = services_.drawShareCard(result, lastResultIsBest_);
+    if (!shareImage_ || shareImage_->hasPng()) return;
+    if (!services_.encodeShareCard) {
+        shareImage_.reset();
+        return;
+    }
+    if (!services_.worker || !services_.queue) {
+        installSharePng(services_.encodeShareCard(shareImage_->image()));
+        return;
+    }
+    // The picture shows at once; the PNG (tens of milliseconds) is made on the worker.
+    auto promise = std::make_shared<std::promise<std::optional<std::vector<std::uint8_t>>>>();
+    pendingSharePng_ = promise->get_future().share();
+    services_.worker->submit([encode = services_.encodeShareCard, image = shareImage_->image(), promise,
+                              queue = services_.queue, weak = std::weak_ptr<AppModel*>(self_), generation = shareGeneration_] {
+        promise->set_value(encode(image));
+        queue->post([weak, generation] {
+            if (auto self = weak.lock()) (*self)->collectSharePng(generation);
+        });
+    });
+}
+
+void AppModel::installSharePng(std::optional<std::vector<std::uint8_t>> png) {
+    pendingSharePng_.reset();
+    if (shareImage_ && png && !png->empty()) {
+        shareImage_ = shareImage_->withPng(std::move(*png));
+    } else {
+        // A card that cannot be saved is not offered, as when it could not be drawn.
+        shareImage_.reset();
+    }
+}
+
+void AppModel::collectSharePng(std::uint64_t generation) {
+    // A later run (or none) has replaced the card this PNG was made for.
+    if (generation != shareGeneration_) return;
+    // SHARE may have waited for the PNG already; the observers hear of it here all the same.
+    if (pendingSharePng_) installSharePng(pendingSharePng_->get());
+    announce();
+    if (smokeAwaitsCard_ && lastResult_) {
+        smokeAwaitsCard_ = false;
+        writeSmokeReport(*lastResult_);
+    }
+}
+
+const ShareImage* AppModel::awaitShareImage() {
+    // Called from inside an action: the observers are told when the worker's task comes back.
+    if (pendingSharePng_) installSharePng(pendingSharePng_->get());
+    return shareImage_ && shareImage_->hasPng() ? &*shareImage_ : nullptr;
 }
 
 }  // namespace qv

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,8 +54,11 @@ public:
         std::function<Date()> now;
         // Monotonic seconds for the smoke run's limit and timing.
         Clock monotonic = steadySeconds;
-        // Draws the share card of a result; none when it cannot be drawn.
-        std::function<std::optional<ShareImage>(const RunResult&, bool isBest)> renderShareCard;
+        // Draws the share card of a result (its picture and caption); none when it cannot be
+        // drawn. A card drawn without its PNG is given one by `encodeShareCard`.
+        std::function<std::optional<ShareImage>(const RunResult&, bool isBest)> drawShareCard;
+        // The PNG of a card's picture; none on failure. Runs on `worker` when there is one.
+        std::function<std::optional<std::vector<std::uint8_t>>(const Bitmap&)> encodeShareCard;
         // Ends the process with a status (the shell leaves its loop).
         std::function<void(int)> exitProcess;
         // Where the smoke report goes ($XDG_DATA_HOME/Quorvale/Smoke).
@@ -83,7 +87,12 @@ public:
     bool isPaused() const { return isPaused_; }
     const std::optional<RunResult>& lastResult() const { return lastResult_; }
     bool lastResultIsBest() const { return lastResultIsBest_; }
+    // The last run's card: its picture as soon as the results show, its PNG once made (the
+    // model announces it).
     const std::optional<ShareImage>& shareImage() const { return shareImage_; }
+    // The card with its PNG, waiting for the worker if it is still being made; none when there
+    // is no card or its PNG could not be made.
+    const ShareImage* awaitShareImage();
     const DailyInfo& today() const { return today_; }
 
     const LaunchOptions& options() const { return options_; }
@@ -137,6 +146,13 @@ private:
     // Runs `action` on the model as a later main-queue task, unless the model is gone.
     std::function<void()> weakTask(std::function<void(AppModel&)> action);
     void announce() { changes_.announce(); }
+    // Forgets the last card and any PNG still being made for it.
+    void clearShareCard();
+    // Draws the card of a finished run and has its PNG made, on the worker when there is one.
+    void makeShareCard(const RunResult& result);
+    // The worker's PNG for the card of `generation` has come back to the main thread.
+    void collectSharePng(std::uint64_t generation);
+    void installSharePng(std::optional<std::vector<std::uint8_t>> png);
 
     LaunchOptions options_;
     AppStores stores_;
@@ -151,6 +167,11 @@ private:
     std::optional<RunResult> lastResult_;
     bool lastResultIsBest_ = false;
     std::optional<ShareImage> shareImage_;
+    // Counts the cards made, so the PNG of an earlier run's card is dropped when it comes back.
+    std::uint64_t shareGeneration_ = 0;
+    std::optional<std::shared_future<std::optional<std::vector<std::uint8_t>>>> pendingSharePng_;
+    // A finished smoke run whose report waits for its card's PNG.
+    bool smokeAwaitsCard_ = false;
     DailyInfo today_;
 
     bool launched_ = false;

@@ -14,8 +14,11 @@ namespace qv {
 // caption. The model keeps the card of its last run as this value and the results screen
 // shows and shares the same value. Two cards are equal when their PNG bytes are.
 //
+// The picture comes first: the PNG is made from it later, off the main thread, so the results
+// show at once. Until then the card has no bytes (`hasPng()` is false).
+//
 // A plain value: the interface draws it (ui/card/ShareCardRenderer.h) and the model is
-// handed that renderer (AppModel::Services::renderShareCard), so the model's layer does not draw.
+// handed that renderer (AppModel::Services::drawShareCard), so the model's layer does not draw.
 class ShareImage {
 public:
     static constexpr const char* kSuggestedFileName = "Quorvale.png";
@@ -24,6 +27,13 @@ public:
     ShareImage(std::vector<std::uint8_t> png, Bitmap image, std::string caption)
         : pngData_(std::move(png)), image_(std::move(image)), caption_(std::move(caption)) {}
 
+    // A drawn card whose PNG is still to be made.
+    ShareImage(Bitmap image, std::string caption) : image_(std::move(image)), caption_(std::move(caption)) {}
+
+    // The same card with its PNG made.
+    ShareImage withPng(std::vector<std::uint8_t> png) const { return ShareImage(std::move(png), image_, caption_); }
+
+    bool hasPng() const { return !pngData_.empty(); }
     const std::vector<std::uint8_t>& pngData() const { return pngData_; }
     const Bitmap& image() const { return image_; }
     const std::string& caption() const { return caption_; }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/AppModel.h"
 #include "app/ScriptedLeaderboardBackend.h"
+#include "platform/dispatch/BackgroundWorker.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/MainQueue.h"
 #include "platform/storage/KeyValueStore.h"
@@ -24,6 +28,15 @@ struct AppModelFixture {
     std::vector<int> exits;
     std::vector<std::string> errors;
     std::vector<bool> cardBadges;  // the best flag of every share card rendered, since make()
+    // How the model draws a card's picture and makes its PNG (stand-ins by default), and the
+    // worker the PNG is made on (none: at once, on the main thread).
+    std::function<std::optional<ShareImage>(const RunResult&, bool)> drawCard = [](const RunResult&, bool) {
+        return std::optional<ShareImage>(ShareImage(Bitmap(), "card"));
+    };
+    std::function<std::optional<std::vector<std::uint8_t>>(const Bitmap&)> encodeCard = [](const Bitmap&) {
+        return std::optional<std::vector<std::uint8_t>>({0x89, 'P', 'N', 'G'});
+    };
+    BackgroundWorker* worker = nullptr;
     ScriptedLeaderboardBackend* backend = nullptr;
     std::unique_ptr<AppModel> model;
 
@@ -50,10 +63,12 @@ struct AppModelFixture {
         services.exitProcess = [this](int status) { exits.push_back(status); };
         services.environment = std::move(env);
         services.reportError = [this](const std::string& line) { errors.push_back(line); };
-        services.renderShareCard = [this](const RunResult&, bool isBest) {
+        services.drawShareCard = [this](const RunResult& result, bool isBest) {
             cardBadges.push_back(isBest);
-            return std::optional<ShareImage>(ShareImage({0x89, 'P', 'N', 'G'}, Bitmap(), "card"));
+            return drawCard(result, isBest);
         };
+        services.encodeShareCard = encodeCard;
+        services.worker = worker;
         model = std::make_unique<AppModel>(options, std::move(stores), std::move(services));
         return *model;
     }

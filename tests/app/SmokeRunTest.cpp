@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "AppModelFixture.h"
+#include "ShareCardGate.h"
 #include "app/GameContext.h"
+#include "platform/canvas/PngEncoder.h"
 #include "support/ManualAudioOutput.h"
 #include "world/Dungeon.h"
 
@@ -62,6 +64,36 @@ protected:
     std::string reportText;
 };
 
+// A small picture that differs with the run's score and time, standing in for the card.
+Bitmap cardPicture(const RunResult& r) {
+    std::vector<std::uint8_t> pixels(8 * 8 * 4);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = std::uint8_t(r.score.total() * 31 + i * 7 + std::int64_t(r.seconds));
+    for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 0xff;
+    return Bitmap(8, 8, 32, std::move(pixels));
+}
+
+// The card's PNG made on the worker, as in the game.
+class SmokeCardTest : public SmokeRunTest {
+protected:
+    void SetUp() override {
+        SmokeRunTest::SetUp();
+        worker = &pool;
+        drawCard = [](const RunResult& r, bool) { return std::optional<ShareImage>(ShareImage(cardPicture(r), r.shareText())); };
+        encodeCard = [this](const Bitmap& picture) {
+            gate.wait();
+            return encodeFastPng(picture);
+        };
+    }
+    void TearDown() override {
+        gate.release();
+        model.reset();
+        SmokeRunTest::TearDown();
+    }
+
+    BackgroundWorker pool{1};
+    ShareCardGate gate;
+};
+
 TEST_F(SmokeRunTest, AFinishedRunWritesThirteenSortedKeysAndExitsZero) {
     makeSmoke(home);
     model->onLaunch();
@@ -86,6 +118,31 @@ TEST_F(SmokeRunTest, AFinishedRunWritesThirteenSortedKeysAndExitsZero) {
     EXPECT_TRUE(fs::exists(home / "Quorvale" / "Smoke" / "sharecard.png"));
     EXPECT_TRUE(model->history().runs().empty()) << "a smoke run never counts";
     EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(SmokeCardTest, TheReportWaitsForTheCardsPngAndSavesItsExactBytes) {
+    makeSmoke(home);
+    model->onLaunch();
+    for (int i = 0; i < 200000 && model->screen() != AppModel::Screen::results; ++i) {
+        clock.advance(AppModel::kSmokeInterval);
+        queue.drain();
+    }
+    ASSERT_EQ(model->screen(), AppModel::Screen::results);
+    // The results show at once; the report waits for the PNG.
+    EXPECT_FALSE(fs::exists(home / "Quorvale" / "Smoke" / "smoke.json"));
+    EXPECT_FALSE(fs::exists(home / "Quorvale" / "Smoke" / "sharecard.png"));
+    gate.release();
+    pool.waitIdle();  // behind the room pictures the run asked for
+    runUntilExit();
+    ASSERT_EQ(exits, std::vector<int>{0});
+    EXPECT_EQ(readReport()["shareCard"], true);
+    // The same bytes as the card drawn and encoded in one go for the same run.
+    ASSERT_TRUE(model->lastResult().has_value());
+    const auto expected = encodeFastPng(cardPicture(*model->lastResult()));
+    ASSERT_TRUE(expected.has_value());
+    std::ifstream in(home / "Quorvale" / "Smoke" / "sharecard.png", std::ios::binary);
+    const std::vector<std::uint8_t> written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, *expected);
 }
 
 TEST_F(SmokeRunTest, TheTimeLimitIsMeasuredOnTheMonotonicClock) {

@@ -9,15 +9,20 @@ namespace qv {
 
 using namespace kit;
 
-std::optional<ShareImage> renderShareCard(const RunResult& result, bool isBest) {
+std::optional<ShareImage> drawShareCard(const RunResult& result, bool isBest) {
     auto canvas = Canvas::create(ShareCardView::kWidth, ShareCardView::kHeight);
     if (!canvas) return std::nullopt;
     useTopDownSpace(*canvas, ShareCardView::kHeight, 1);
     ShareCardView{result, isBest}.draw(*canvas);
-    Bitmap image = std::move(*canvas).takeBitmap();
-    auto png = encodeShareCardPng(image);
+    return ShareImage(std::move(*canvas).takeBitmap(), result.shareText());
+}
+
+std::optional<ShareImage> renderShareCard(const RunResult& result, bool isBest) {
+    auto drawn = drawShareCard(result, isBest);
+    if (!drawn) return std::nullopt;
+    auto png = encodeShareCardPng(drawn->image());
     if (!png) return std::nullopt;
-    return ShareImage(std::move(*png), std::move(image), result.shareText());
+    return drawn->withPng(std::move(*png));
 }
 
 std::optional<std::vector<std::uint8_t>> encodeShareCardPng(const Bitmap& image) { return encodeFastPng(image); }

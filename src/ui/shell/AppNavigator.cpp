@@ -114,13 +114,16 @@ std::string AppNavigator::shareCard(const ShareImage& image) {
     if (!ensureFolder(*folder)) {
         return std::string(kSaveFailedPrefix) + "cannot create " + displayPath(*folder, desktop_.environment);
     }
-    const std::vector<std::uint8_t>& png = image.pngData();
+    // SHARE pressed before the worker has made the PNG waits for it: the same bytes either way.
+    const ShareImage* card = image.hasPng() ? &image : model_.awaitShareImage();
+    if (!card) return std::string(kSaveFailedPrefix) + "the card could not be made";
+    const std::vector<std::uint8_t>& png = card->pngData();
     const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
     const std::filesystem::path name = ShareImage::kSuggestedFileName;
     std::string error;
     const auto saved = writeNewFile(*folder, name.stem().string(), name.extension().string().substr(1), bytes, &error);
     if (!saved) return kSaveFailedPrefix + reasonOf(error);
-    const bool copied = desktop_.setClipboardText(image.caption());
+    const bool copied = desktop_.setClipboardText(card->caption());
     return savedNote(*saved, copied, desktop_.environment);
 }
 

@@ -43,7 +43,8 @@ AppModel::Services makeServices(MainQueue& queue, BackgroundWorker& worker, Audi
     services.sounds = AppSounds::of(audio);
     services.sceneSounds = &audio;
     services.worker = &worker;
-    services.renderShareCard = qv::renderShareCard;
+    services.drawShareCard = qv::drawShareCard;
+    services.encodeShareCard = qv::encodeShareCardPng;
     services.exitProcess = [&exitStatus](int status) { exitStatus = status; };
     services.reportError = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
     return services;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ui/card/RunMapView.h"
@@ -65,6 +66,24 @@ TEST(ShareImage, SameResultSameBytesEqualityByBytes) {
     EXPECT_NE(*a, *best);
     EXPECT_EQ(best->caption(), a->caption());  // the caption does not know about the badge
     EXPECT_EQ(encodeShareCardPng(Bitmap{}), std::nullopt);
+}
+
+TEST(ShareImage, APictureEncodedOnAnotherThreadGivesTheSameCard) {
+    for (const bool best : {false, true}) {
+        const RunResult result = sampleResult(best ? RunOutcome::victory : RunOutcome::death);
+        const auto whole = renderShareCard(result, best);
+        const auto drawn = drawShareCard(result, best);
+        ASSERT_TRUE(whole && drawn);
+        EXPECT_FALSE(drawn->hasPng());
+        EXPECT_TRUE(drawn->image().samePixels(whole->image()));
+        EXPECT_EQ(drawn->caption(), whole->caption());
+        std::optional<std::vector<std::uint8_t>> png;
+        std::thread([&] { png = encodeShareCardPng(drawn->image()); }).join();
+        ASSERT_TRUE(png);
+        const ShareImage finished = drawn->withPng(std::move(*png));
+        EXPECT_EQ(finished.pngData(), whole->pngData()) << best;
+        EXPECT_TRUE(finished.hasPng());
+    }
 }
 
 TEST(ShareCardView, SubtitleForDailyAndPracticeRuns) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "../../app/AppModelFixture.h"
+#include "../../app/ShareCardGate.h"
 #include "platform/storage/TempFolder.h"
 #include "platform/ui/UiHost.h"
 #include "ui/shell/AppNavigator.h"
@@ -228,6 +229,44 @@ TEST_F(ScreenSwitcherTest, ShareSavesTheCardAndShowsWhereFor4Seconds) {
     click("shareButton");
     EXPECT_EQ(ui.find("shareNote")->text, "Card saved to ~/Pictures/Quorvale 2.png · caption copied");
     EXPECT_EQ(testing::folderNames(home / "home" / "Pictures"), (std::vector<std::string>{"Quorvale 2.png", "Quorvale.png"}));
+}
+
+// The card's PNG made on a worker that the test holds until it lets it go.
+class ScreenSwitcherWorkerTest : public ScreenSwitcherTest {
+protected:
+    void SetUp() override {
+        worker = &pool;
+        encodeCard = [this](const Bitmap&) {
+            gate.wait();
+            return std::optional<std::vector<std::uint8_t>>({0x89, 'P', 'N', 'G', '!'});
+        };
+        ScreenSwitcherTest::SetUp();
+    }
+    void TearDown() override {
+        gate.release();
+        ScreenSwitcherTest::TearDown();
+    }
+
+    BackgroundWorker pool{1};
+    ShareCardGate gate;
+};
+
+TEST_F(ScreenSwitcherWorkerTest, TheResultsShowTheCardAtOnceAndShareWaitsForItsPng) {
+    std::filesystem::create_directories(home / "home" / "Pictures");
+    finishPracticeRun(PlayerClass::archer, TrailStyle::none);
+    EXPECT_EQ(ui.screenName(), "results");
+    EXPECT_TRUE(ui.find("shareCardImage")) << "the preview, while the PNG is still being made";
+    EXPECT_TRUE(ui.find("shareButton"));
+    ASSERT_FALSE(model->shareImage()->hasPng());
+    // Made, but not handed back to the main thread yet when SHARE is pressed.
+    gate.release();
+    pool.waitIdle();
+    ASSERT_TRUE(ui.click("shareButton"));
+    EXPECT_EQ(testing::readText(home / "home" / "Pictures" / "Quorvale.png"), std::string("\x89PNG!"));
+    EXPECT_EQ(clipboard, std::vector<std::string>{"card"});
+    settle();
+    EXPECT_EQ(ui.find("shareNote")->text, "Card saved to ~/Pictures/Quorvale.png · caption copied");
+    EXPECT_TRUE(ui.find("shareCardImage"));
 }
 
 TEST_F(ScreenSwitcherTest, ShareFolders) {
