@@ -34,6 +34,7 @@ struct Affine {
     double a = 1, tx = 0, ty = 0;
 
     static Affine scaleAbout(Point c, double s) { return {s, c.x - s * c.x, c.y - s * c.y}; }
+    static Affine move(Point by) { return {1, by.x, by.y}; }
     // This after `inner`.
     Affine then(const Affine& inner) const { return {a * inner.a, a * inner.tx + tx, a * inner.ty + ty}; }
     Rect apply(Rect r) const { return {a * r.x + tx, a * r.y + ty, a * r.width, a * r.height}; }
@@ -100,6 +101,7 @@ struct Compositor::Plan {
     struct Stripped {
         View* view;
         double opacity, scale;
+        Point offset;
     };
 
     Compositor& owner;
@@ -116,6 +118,7 @@ struct Compositor::Plan {
             const Stripped& s = stripped.back();
             s.view->opacity = s.opacity;
             s.view->scale = s.scale;
+            s.view->offset = s.offset;
             stripped.pop_back();
         }
     }
@@ -174,10 +177,15 @@ struct Compositor::Plan {
         // nothing: the same picture whatever wraps it).
         ContentHasher c;
         c.add(w.context);
-        const bool effects = v.opacity < 1 || v.scale != 1 || !v.shadows.empty() || v.clipShape;
+        const bool moved = v.offset.x != 0 || v.offset.y != 0;
+        const bool effects = v.opacity < 1 || v.scale != 1 || moved || !v.shadows.empty() || v.clipShape;
         if (v.opacity < 1) {
             c.add("opacity").add(v.opacity);
             w.opacity *= v.opacity;
+        }
+        if (moved) {
+            c.add("offset").add(v.offset);
+            w.local = w.local.then(Affine::move(v.offset));
         }
         if (v.scale != 1) {
             const Point centre{v.frame().midX(), v.frame().midY()};
@@ -263,11 +271,13 @@ struct Compositor::Plan {
         Affine toWindow = parent.toWindow.then(w.local);
         double opacity = parent.opacity * w.opacity * weight;
         for (View* v = &content;;) {
+            toWindow = toWindow.then(Affine::move(v->offset));
             if (v->scale != 1) toWindow = toWindow.then(Affine::scaleAbout({v->frame().midX(), v->frame().midY()}, v->scale));
             opacity *= v->opacity;
-            stripped.push_back({v, v->opacity, v->scale});
+            stripped.push_back({v, v->opacity, v->scale, v->offset});
             v->opacity = 1;
             v->scale = 1;
+            v->offset = {};
             View* only = nullptr;
             int children = 0;
             v->forEachChild([&](View& c) {
@@ -287,10 +297,14 @@ struct Compositor::Plan {
         g.shadows = w.shadows;
         const Rect seen = parent.toWindow.apply(w.visible);
         g.windowClip = parent.windowClip ? intersection(*parent.windowClip, seen) : seen;
-        // What the window can show of it, on the pixel grid.
-        const Rect b = intersection(content.visualBounds(), toWindow.invert({0, 0, window.width, window.height}));
-        if (!(b.width > 0) || !(b.height > 0)) return std::nullopt;
-        g.bounds = pixelArea(b);
+        // What the window can show of it, on the pixel grid. A picture no larger than the
+        // window is painted whole, so that one crossing the window's edge (a drifting mote, a
+        // panel sliding in) is not painted again on every step.
+        const Rect whole = content.visualBounds();
+        const Rect shown = intersection(whole, toWindow.invert({0, 0, window.width, window.height}));
+        if (!(shown.width > 0) || !(shown.height > 0)) return std::nullopt;
+        const bool small = whole.width * toWindow.a <= window.width && whole.height * toWindow.a <= window.height;
+        g.bounds = pixelArea(small ? whole : shown);
         ContentHasher seed;
         seed.add(scale).add(g.shadows).add(g.relative(content.frame()));
         g.surfaces[0].hash = seed;
@@ -404,7 +418,9 @@ std::vector<Layer> Compositor::compose(View& root, Size window, double scale, st
             if (g.windowClip) {
                 const Rect shown = intersection(layer.rect, *g.windowClip);
                 if (!(shown.width > 0) || !(shown.height > 0)) continue;
-                if (!coversAll(shown, layer.rect)) {
+                // The window's own edge needs no copy: the renderer draws only what is inside.
+                const Rect inWindow = intersection(layer.rect, {0, 0, window.width, window.height});
+                if (!coversAll(shown, layer.rect) && !coversAll(shown, inWindow)) {
                     // Partly scrolled out of sight: the part in sight, a picture of its own.
                     const double px = k->bitmap.width() / layer.rect.width;
                     const int x = int(std::floor((shown.x - layer.rect.x) * px));

@@ -56,6 +56,15 @@ AnyView AnyView::scaleEffect(double value) const {
     }
     return modified([&](View& v) { v.scale = value; });
 }
+AnyView AnyView::offset(Point by) const {
+    if (view_->offset.x != 0 || view_->offset.y != 0) {
+        return AnyView(std::make_shared<FrameView>(*this, FrameSpec{})).offset(by);
+    }
+    return modified([&](View& v) { v.offset = by; });
+}
+AnyView AnyView::ownLayer() const {
+    return modified([](View& v) { v.ownLayer = true; });
+}
 AnyView AnyView::shadow(Color color, double radius, Point offset) const {
     if (view_->scale != 1 || view_->opacity != 1 || view_->clipShape) {
         return AnyView(std::make_shared<FrameView>(*this, FrameSpec{})).shadow(color, radius, offset);

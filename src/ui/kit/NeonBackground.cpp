@@ -36,6 +36,32 @@ NeonBackground::Mote NeonBackground::mote(int i, double w, double h, double t, b
 void NeonBackground::drawFrame(Canvas& canvas, double w, double h, double t) const {
     if (!(w > 0) || !(h > 0)) return;
     canvas.save();
+    drawStill(canvas, w, h);
+    const double phase = gridPhase(t, reduceMotion);
+    for (int k = 0; k <= 13; ++k) drawGridLine(canvas, 0, w, gridLineY(k, phase, h));
+    for (int i = 0; i < 36; ++i) {
+        const Mote m = mote(i, w, h, t, reduceMotion);
+        drawMote(canvas, m.centre, m.radius, m.color);
+    }
+    canvas.restore();
+}
+
+void NeonBackground::drawGridLine(Canvas& canvas, double x, double w, double y) {
+    Path line;
+    line.addLine({x, y}, {x + w, y});
+    canvas.setLineWidth(1);
+    canvas.setStrokeColor(color(Palette::violetColor, 0.28));
+    canvas.stroke(line);
+}
+
+void NeonBackground::drawMote(Canvas& canvas, Point centre, double radius, Color color) {
+    canvas.setFillColor(color);
+    canvas.fillEllipse({centre.x - radius, centre.y - radius, 2 * radius, 2 * radius});
+}
+
+void NeonBackground::drawStill(Canvas& canvas, double w, double h) const {
+    if (!(w > 0) || !(h > 0)) return;
+    canvas.save();
     // 1. Base.
     fillVertical(canvas, rectPath({0, 0, w, h}), {0, 0, w, h},
                  {rgba(RGB::fromBytes(20, 6, 47)), color(Palette::backgroundColor), rgba(RGB::fromBytes(5, 1, 15))});
@@ -47,25 +73,13 @@ void NeonBackground::drawFrame(Canvas& canvas, double w, double h, double t) con
                               {w / 2, 0.58 * h}, 0.45 * w, GradientExtend::pastEnd());
     canvas.restore();
 
-    // 3. Grid.
+    // 3. The grid's lines to the horizon (its horizontal lines move: drawGridLine).
     Path grid;
     const Point vanishing{w / 2, 0.58 * h};
     for (int i = -14; i <= 14; ++i) grid.addLine(vanishing, {w / 2 + i * w / 9, h + 40});
-    const double phase = gridPhase(t, reduceMotion);
-    for (int k = 0; k <= 13; ++k) {
-        const double y = gridLineY(k, phase, h);
-        grid.addLine({0, y}, {w, y});
-    }
     canvas.setLineWidth(1);
     canvas.setStrokeColor(color(Palette::violetColor, 0.28));
     canvas.stroke(grid);
-
-    // 4. Motes.
-    for (int i = 0; i < 36; ++i) {
-        const Mote m = mote(i, w, h, t, reduceMotion);
-        canvas.setFillColor(m.color);
-        canvas.fillEllipse({m.centre.x - m.radius, m.centre.y - m.radius, 2 * m.radius, 2 * m.radius});
-    }
     canvas.restore();
 }
 

@@ -1,6 +1,8 @@
 #include "ui/shell/ScreenContent.h"
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "ui/kit/ContentKeys.h"
 #include "ui/kit/NeonBackground.h"
@@ -29,18 +31,61 @@ DisplayColor screenAccentColor(const AppModel& model) {
     }
 }
 
+namespace {
+
+// A horizontal grid line's picture: a band this tall with the line this far down it.
+constexpr double kGridLineBand = 5;
+constexpr double kGridLineAt = 2.5;
+
+// The backdrop at `now` over `size`: the still part is painted once for a size, and the grid's
+// horizontal lines and the motes are pictures of their own that the renderer moves and fades,
+// so a frame of the backdrop paints nothing.
+AnyView backdropFrame(const kit::NeonBackground& backdrop, view::Size size, double now) {
+    using kit::NeonBackground;
+    const double w = size.width, h = size.height;
+    std::vector<AnyView> parts;
+    parts.push_back(view::paint([backdrop](Canvas& canvas, Rect r) {
+                        canvas.save();
+                        canvas.translate(r.x, r.y);
+                        backdrop.drawStill(canvas, r.width, r.height);
+                        canvas.restore();
+                    })
+                        .contentKey(view::contentKey(backdrop.accent)));
+    const double phase = NeonBackground::gridPhase(now, backdrop.reduceMotion);
+    for (int k = 0; k <= 13; ++k) {
+        const double y = NeonBackground::gridLineY(k, phase, h);
+        parts.push_back(view::paintInside([](Canvas& canvas, Rect r) {
+                            NeonBackground::drawGridLine(canvas, r.x, r.width, r.y + kGridLineAt);
+                        })
+                            .contentKey(view::contentKey("gridLine"))
+                            .frame(w, kGridLineBand)
+                            .offset({0, y - kGridLineAt})
+                            .ownLayer());
+    }
+    for (int i = 0; i < 36; ++i) {
+        const NeonBackground::Mote m = NeonBackground::mote(i, w, h, now, backdrop.reduceMotion);
+        const double box = 2 * std::ceil(m.radius + 1);
+        const Color solid{m.color.r, m.color.g, m.color.b, 1};
+        parts.push_back(view::paintInside([solid, radius = m.radius](Canvas& canvas, Rect r) {
+                            NeonBackground::drawMote(canvas, {r.midX(), r.midY()}, radius, solid);
+                        })
+                            .contentKey(view::contentKey(solid, m.radius))
+                            .frame(box, box)
+                            .offset({m.centre.x - box / 2, m.centre.y - box / 2})
+                            .opacity(m.color.a)
+                            .ownLayer());
+    }
+    return view::zstack(std::move(parts), view::Alignment::topLeading());
+}
+
+}  // namespace
+
 AnyView screenBackdrop(const AppModel& model, bool reduceMotion) {
     // The game draws itself under the interface.
     if (model.screen() == AppModel::Screen::playing) return view::emptyView();
     const kit::NeonBackground backdrop{screenAccentColor(model), reduceMotion};
     return view::timeline(1.0 / kit::NeonBackground::kMaxFramesPerSecond, reduceMotion, [backdrop](double now) {
-        return view::paint([backdrop, now](Canvas& canvas, Rect r) {
-                   canvas.save();
-                   canvas.translate(r.x, r.y);
-                   backdrop.drawFrame(canvas, r.width, r.height, now);
-                   canvas.restore();
-               })
-            .contentKey(view::contentKey(backdrop.accent, backdrop.reduceMotion, now));
+        return view::geometryReader([backdrop, now](view::Size size) { return backdropFrame(backdrop, size, now); });
     });
 }
 

@@ -4,6 +4,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/LayerSprites.h"
 #include "platform/ui/UiHost.h"
+#include "LayoutHarness.h"
 
 namespace qv::view {
 namespace {
@@ -144,6 +145,90 @@ TEST(Compositor, PicturesScrolledPartlyOutOfSightAreCutToTheViewport) {
     // Only the rows in view (a hundred points of thirty-four-point rows) are pictures at all.
     EXPECT_GE(shown, 3);
     EXPECT_LE(shown, 4);
+}
+
+// A part that only moves (a drifting mote) is painted once: the renderer places it, at
+// fractions of a pixel and partly past the window's edge, without a copy of the part in view.
+TEST(Compositor, AMovingOwnLayerIsPaintedOnceAndPlacedByTheRenderer) {
+    ManualClock clock;
+    UiHost host{{.windowPoints = {320, 200}, .clock = clock.clock()}};
+    LayerSprites sprites;
+    host.setBackground([] {
+        return timeline(1.0 / 30, false, [](double now) {
+            return zstack({colorFill(Color{0.05, 0, 0.1, 1}),
+                           paintInside([](Canvas& c, Rect r) {
+                               c.setFillColor(Color{0, 1, 1, 1});
+                               c.fillEllipse(r.insetBy(1, 1));
+                           })
+                               .contentKey(contentKey("mote"))
+                               .frame(12, 12)
+                               .offset({300 + 7.3 * now, 90.25 + 3.1 * now})
+                               .opacity(0.5)
+                               .ownLayer()},
+                          Alignment::topLeading());
+        });
+    });
+    const auto moteLayer = [&]() -> std::optional<Layer> {
+        for (const Layer& l : host.layers()) {
+            if (l.rect.width == 12) return l;
+        }
+        return std::nullopt;
+    };
+    host.update();
+    sprites.show(host.layers(), host.windowPoints());
+    const std::uint64_t paints = host.redrawCount(), textures = sprites.texturesMade();
+    for (int i = 1; i <= 30; ++i) {
+        clock.advance(1.0 / 30);
+        host.update();
+        sprites.show(host.layers(), host.windowPoints());
+        const std::optional<Layer> mote = moteLayer();
+        ASSERT_TRUE(mote) << "frame " << i;
+        const double now = clock.now();
+        EXPECT_NEAR(mote->rect.x, 300 + 7.3 * now, 1e-6);
+        EXPECT_NEAR(mote->rect.y, 90.25 + 3.1 * now, 1e-6);
+        EXPECT_EQ(mote->rect.height, 12);
+        EXPECT_EQ(mote->opacity, 0.5);
+    }
+    EXPECT_EQ(host.redrawCount() - paints, 0u);
+    EXPECT_EQ(sprites.texturesMade() - textures, 0u);
+}
+
+// Drawn whole (the lab's pictures), an offset moves the drawing as the renderer moves the
+// picture, and a painter kept inside its frame is a picture of the frame's size.
+TEST(Compositor, AnOffsetDrawsWhereTheRendererPlacesIt) {
+    const auto tree = [] {
+        return zstack({paintInside([](Canvas& c, Rect r) {
+                           c.setFillColor(Color{1, 0.5, 0, 1});
+                           c.fillRect(r.insetBy(2, 2));
+                       })
+                           .contentKey(contentKey("box"))
+                           .frame(20, 10)
+                           .offset({100, 60})
+                           .ownLayer()},
+                      Alignment::topLeading())
+            .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::topLeading()});
+    };
+    UiHost composed({.windowPoints = {320, 200}});
+    composed.setScreen("screen", tree);
+    composed.update();
+    ASSERT_EQ(composed.layers().size(), 1u);
+    const Rect placed = composed.layers()[0].rect;
+    EXPECT_EQ(std::tuple(placed.x, placed.y, placed.width, placed.height), std::tuple(100.0, 60.0, 20.0, 10.0));
+    const Bitmap picture = composed.composite();
+    EXPECT_EQ(picture.pixel(110, 65), 0xffff8000u);
+    EXPECT_EQ(picture.pixel(10, 5), 0u);
+
+    testing::Harness harness;
+    const AnyView whole = tree();
+    harness.layout(whole, {320, 200});
+    std::optional<Canvas> canvas = Canvas::create(320, 200);
+    ASSERT_TRUE(canvas);
+    painting::beginWindowSpace(*canvas, 1);
+    DrawContext ctx(*canvas, 1);
+    whole->draw(ctx);
+    const Bitmap drawn = std::move(*canvas).takeBitmap();
+    EXPECT_EQ(drawn.pixel(110, 65), 0xffff8000u);
+    EXPECT_EQ(drawn.pixel(10, 5), 0u);
 }
 
 TEST(Compositor, TheCompositeIsTheTreeAsItWasDrawnWhole) {
