@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <pthread.h>
 
 #include "platform/storage/StoreWriter.h"
 #include "platform/storage/WriterGate.h"
@@ -67,6 +70,17 @@ TEST(StoreWriter, FinishesEverySaveQueuedBeforeItGoes) {
         writer.reset();
     }
     EXPECT_EQ(ran, 50);
+}
+
+// A request to quit (SIGTERM, or a hang-up handled as one) goes to the main thread, which ends
+// the game in order, saves included; it never lands on a save midway.
+TEST(StoreWriter, TheQuitSignalsNeverReachTheWritersThread) {
+    StoreWriter writer;
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    writer.submit(&blocked, [&blocked] { pthread_sigmask(SIG_BLOCK, nullptr, &blocked); });
+    writer.flush();
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) EXPECT_EQ(sigismember(&blocked, signal), 1) << signal;
 }
 
 }  // namespace
