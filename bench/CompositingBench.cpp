@@ -10,6 +10,9 @@
 //   pauseFadeIn          the pause menu over a (blank) run, shown and hidden every 0.3 s.
 //   historyOpen/N        the history with N runs: opened (setScreen, first frame rendered);
 //                        heapMB is what the open screen holds more than no screen.
+//   historyScroll        the history with 200 runs scrolled by a wheel step every frame, to the
+//                        end and back; glowMasks/glowsShared are the rows' glows blurred and
+//                        shared (equal rows share one).
 //
 // Counters: paints/frame (pictures painted), uploads/frame (textures sent to the renderer),
 // layers (pictures composited on the last frame).
@@ -213,5 +216,28 @@ void historyOpen(benchmark::State& state) {
     state.counters["pictureMB"] = double(f.host.pictureBytes()) / 1e6;
 }
 BENCHMARK(historyOpen)->Arg(1)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void historyScroll(benchmark::State& state) {
+    GameContext context;
+    Frames f;
+    f.render = false;
+    f.fixture.addRuns(manyRuns(200));
+    screens::HistoryScreen screen(f.fixture.services());
+    f.host.setScreen("history", [&screen] { return screen.body(); }, false);
+    f.frame();
+    const std::uint64_t paints = f.host.redrawCount();
+    std::int64_t n = 0;
+    for (auto _ : state) {
+        // About 90 rows of 80 points: 120 steps of 60 points one way, then back.
+        f.host.wheel({640, 500}, (n++ / 120) % 2 == 0 ? 60 : -60);
+        f.frame();
+    }
+    const ShadowMaskCache::Stats masks = f.host.shadowMaskStats();
+    state.counters["paints/frame"] = double(f.host.redrawCount() - paints) / double(state.iterations());
+    state.counters["glowMasks"] = double(masks.made);
+    state.counters["glowsShared"] = double(masks.reused);
+    state.counters["glowMB"] = double(masks.bytes) / 1e6;
+}
+BENCHMARK(historyScroll)->Unit(benchmark::kMillisecond)->Iterations(240);
 
 }  // namespace

@@ -12,7 +12,7 @@ bool AppStores::throwAway(const LaunchOptions& options) {
 }
 
 AppStores AppStores::open(const LaunchOptions& options, SettingsStore::Outlets outlets, MainQueue& queue,
-                          const EnvironmentReader& env, std::unique_ptr<LeaderboardBackend> backend) {
+                          StoreWriter& writer, const EnvironmentReader& env, std::unique_ptr<LeaderboardBackend> backend) {
     protectSavesFromSignals();
     const bool throwAway = AppStores::throwAway(options);
     auto settingsPath = throwAway ? std::nullopt : AppPaths::settingsFile(env);
@@ -27,7 +27,7 @@ AppStores AppStores::open(const LaunchOptions& options, SettingsStore::Outlets o
 
     std::unique_ptr<KeyValueStore> defaults;
     if (settingsPath) {
-        defaults = std::make_unique<JsonFileKeyValueStore>(*settingsPath);
+        defaults = std::make_unique<JsonFileKeyValueStore>(*settingsPath, writer);
     } else {
         defaults = std::make_unique<MemoryKeyValueStore>();
     }

@@ -7,6 +7,7 @@
 #include "app/RunHistoryStore.h"
 #include "app/SettingsStore.h"
 #include "platform/dispatch/MainQueue.h"
+#include "platform/storage/StoreWriter.h"
 #include "platform/storage/XdgPaths.h"
 
 namespace qv {
@@ -23,8 +24,10 @@ struct AppStores {
     // Smoke runs and test harnesses keep away from the player's own files.
     static bool throwAway(const LaunchOptions& options);
 
-    // Opens all three, in this order. `backend` is the online service, where there is one.
+    // Opens all three, in this order. The settings are saved on `writer`'s thread, which must
+    // outlive the stores. `backend` is the online service, where there is one.
     static AppStores open(const LaunchOptions& options, SettingsStore::Outlets outlets, MainQueue& queue,
+                          StoreWriter& writer,
                           const EnvironmentReader& env = processEnvironment,
                           std::unique_ptr<LeaderboardBackend> backend = nullptr);
 };

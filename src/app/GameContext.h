@@ -3,6 +3,7 @@
 #include "art/ArtContext.h"
 #include "audio/AudioContext.h"
 #include "platform/dispatch/DispatchContext.h"
+#include "platform/storage/StoreWriter.h"
 #include "scene/SceneServices.h"
 
 namespace qv {
@@ -13,7 +14,8 @@ struct GameContextOptions {
 };
 
 // The owner of every long-lived object of the game, one layer after another in the order
-// they depend on each other: the main queue and the worker, the sound, the pictures. Members
+// they depend on each other: the main queue and the worker, the sound, the pictures, the thread
+// the stores save their files on (which finishes every save queued before it goes). Members
 // are torn down in reverse, each layer stopping its own threads and devices first, and all
 // of it before SDL quits. While it lives, the art and audio layers' own accessors
 // (MainQueue::main(), BackgroundWorker::shared(), AudioManager::shared(),
@@ -30,6 +32,7 @@ public:
     DispatchContext& dispatch() { return dispatch_; }
     AudioContext& audio() { return audio_; }
     ArtContext& art() { return art_; }
+    StoreWriter& storeWriter() { return storeWriter_; }
 
     // What a run's scene is handed from here: the sound manager, the main queue and the
     // worker, with the clock given.
@@ -39,6 +42,7 @@ private:
     DispatchContext dispatch_;
     AudioContext audio_;
     ArtContext art_;
+    StoreWriter storeWriter_;
 };
 
 }  // namespace qv

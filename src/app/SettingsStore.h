@@ -15,9 +15,10 @@ namespace qv {
 class AudioManager;
 
 // The player's seven lasting settings. They are read from the key-value store once, at
-// creation; every change is written back at once (all seven keys, those changed in this
-// process over what another copy of the game saved, the rest only where missing), a volume
-// change is pushed into the audio manager and a haptics change into the haptics switch.
+// creation; every change is handed back to the store at once (all seven keys, those changed in
+// this process over what another copy of the game saved, the rest only where missing), which
+// saves it off the caller's thread; a volume change is pushed into the audio manager and a
+// haptics change into the haptics switch.
 class SettingsStore {
 public:
     static constexpr double kDefaultMusicVolume = 0.7;
@@ -58,9 +59,11 @@ public:
     void setSelectedClass(PlayerClass playerClass);
     void setSelectedTrail(TrailStyle trail);
 
-    // Writes all seven keys: the ones changed in this process as they are here, the others
+    // Saves all seven keys: the ones changed in this process as they are here, the others
     // only where the store lacks a usable value.
     void save();
+    // Waits until the saves made so far are on disk (or failed); false when the last failed.
+    bool flush() { return defaults_->flush(); }
     // Sets the audio manager's music and then effects volume from the store's values.
     void applyAudio();
 

@@ -25,13 +25,22 @@ class AppStoresTest : public ::testing::Test {
 protected:
     AppStoresTest() : queue(clock.clock()) {}
 
-    AppStores open(const LaunchOptions& options) { return AppStores::open(options, {}, queue, dir.environment()); }
+    AppStores open(const LaunchOptions& options) {
+        return AppStores::open(options, {}, queue, storeWriter(), dir.environment());
+    }
+    // Made when first asked for: a test that forks does so before the writer's thread starts,
+    // and the child makes its own.
+    StoreWriter& storeWriter() {
+        if (!writer) writer.emplace();
+        return *writer;
+    }
 
     std::filesystem::path settingsPath() const { return dir / "config" / "Quorvale" / "settings.json"; }
     std::filesystem::path historyPath() const { return dir / "data" / "Quorvale" / "history.json"; }
 
     ManualClock clock;
     MainQueue queue;
+    std::optional<StoreWriter> writer;
     TempFolder dir;
 };
 
@@ -92,7 +101,7 @@ TEST_F(AppStoresTest, ResetWipesSettingsAndHistoryBeforeTheyLoad) {
 TEST_F(AppStoresTest, WithoutAHomeEverythingStaysInMemory) {
     HarnessVariable none(nullptr);
     auto noHome = [](const char*) -> std::optional<std::string> { return std::nullopt; };
-    auto stores = AppStores::open({}, {}, queue, noHome);
+    auto stores = AppStores::open({}, {}, queue, storeWriter(), noHome);
     stores.settings->setScreenShake(false);
     stores.history->add(aRun());
     EXPECT_FALSE(stores.settings->screenShake());

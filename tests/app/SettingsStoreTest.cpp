@@ -8,6 +8,7 @@
 #include "audio/AudioManager.h"
 #include "platform/storage/JsonFileKeyValueStore.h"
 #include "platform/storage/TempFolder.h"
+#include "platform/storage/WriterGate.h"
 #include "support/ManualAudioOutput.h"
 
 namespace qv {
@@ -17,6 +18,7 @@ using nlohmann::json;
 using testing::readText;
 using testing::TempFolder;
 using testing::writeText;
+using testing::WriterGate;
 
 const char* const kAllKeys[] = {"musicVolume", "sfxVolume",     "screenShake",  "haptics",
                                 "damageNumbers", "selectedClass", "selectedTrail"};
@@ -247,7 +249,13 @@ TEST_F(SettingsOutletsTest, LoadingPushesVolumesAndHapticsOutAndChangesFollow) {
     EXPECT_EQ(hapticsSwitch.size(), 2u);
 }
 
-TEST(SettingsStoreFile, SettingsLiveInTheXdgConfigFolderAndUnknownKeysSurvive) {
+// The settings kept in a file, saved on the writer's thread.
+class SettingsStoreFile : public ::testing::Test {
+protected:
+    StoreWriter writer;
+};
+
+TEST_F(SettingsStoreFile, SettingsLiveInTheXdgConfigFolderAndUnknownKeysSurvive) {
     TempFolder dir;
     auto path = AppPaths::settingsFile(dir.environment());
     ASSERT_TRUE(path);
@@ -255,7 +263,7 @@ TEST(SettingsStoreFile, SettingsLiveInTheXdgConfigFolderAndUnknownKeysSurvive) {
     writeText(*path, R"({"musicVolume": 0.3, "windowFrame": [10, 20, 800, 600]})");
 
     {
-        SettingsStore settings(std::make_unique<JsonFileKeyValueStore>(*path));
+        SettingsStore settings(std::make_unique<JsonFileKeyValueStore>(*path, writer));
         EXPECT_EQ(settings.musicVolume(), 0.3);
         settings.setSelectedClass(PlayerClass::archer);
     }
@@ -264,21 +272,22 @@ TEST(SettingsStoreFile, SettingsLiveInTheXdgConfigFolderAndUnknownKeysSurvive) {
     EXPECT_EQ(saved["selectedClass"], "archer");
     EXPECT_EQ(saved.size(), 8u);
 
-    SettingsStore again(std::make_unique<JsonFileKeyValueStore>(*path));
+    SettingsStore again(std::make_unique<JsonFileKeyValueStore>(*path, writer));
     EXPECT_EQ(again.selectedClass(), PlayerClass::archer);
     EXPECT_EQ(again.musicVolume(), 0.3);
 }
 
-TEST(SettingsStoreFile, ADamagedSettingsFileIsKeptAsideAtTheFirstChange) {
+TEST_F(SettingsStoreFile, ADamagedSettingsFileIsKeptAsideAtTheFirstChange) {
     TempFolder dir;
     auto path = *AppPaths::settingsFile(dir.environment());
     writeText(path, "{\"musicVolume\": 0.3,");
-    SettingsStore settings(std::make_unique<JsonFileKeyValueStore>(path));
+    SettingsStore settings(std::make_unique<JsonFileKeyValueStore>(path, writer));
     EXPECT_EQ(settings.musicVolume(), 0.7);
     EXPECT_EQ(readText(path), "{\"musicVolume\": 0.3,") << "loading leaves it alone";
 
     ::testing::internal::CaptureStderr();
     settings.setHaptics(false);
+    ASSERT_TRUE(settings.flush());
     std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("settings.json.damaged-"), std::string::npos) << said;
 
@@ -294,16 +303,18 @@ TEST(SettingsStoreFile, ADamagedSettingsFileIsKeptAsideAtTheFirstChange) {
 }
 
 // Two windows open at once, each changing a different setting: neither change is lost.
-TEST(SettingsStoreFile, TwoCopiesOfTheGameKeepEachOthersSettings) {
+TEST_F(SettingsStoreFile, TwoCopiesOfTheGameKeepEachOthersSettings) {
     TempFolder dir;
     auto path = *AppPaths::settingsFile(dir.environment());
-    SettingsStore first(std::make_unique<JsonFileKeyValueStore>(path));
-    SettingsStore second(std::make_unique<JsonFileKeyValueStore>(path));
+    SettingsStore first(std::make_unique<JsonFileKeyValueStore>(path, writer));
+    SettingsStore second(std::make_unique<JsonFileKeyValueStore>(path, writer));
     first.setMusicVolume(0.2);
     second.setSfxVolume(0.3);
     second.setSelectedClass(PlayerClass::archer);
     first.setScreenShake(false);
-    SettingsStore after(std::make_unique<JsonFileKeyValueStore>(path));
+    ASSERT_TRUE(first.flush());
+    ASSERT_TRUE(second.flush());
+    SettingsStore after(std::make_unique<JsonFileKeyValueStore>(path, writer));
     EXPECT_EQ(after.musicVolume(), 0.2);
     EXPECT_EQ(after.sfxVolume(), 0.3);
     EXPECT_EQ(after.selectedClass(), PlayerClass::archer);
@@ -312,19 +323,44 @@ TEST(SettingsStoreFile, TwoCopiesOfTheGameKeepEachOthersSettings) {
 
 // A value nested 150,000 deep crashed the game at every start; now it gives the default and
 // the file is kept aside whole at the first change.
-TEST(SettingsStoreFile, AValueNestedTooDeeplyGivesTheDefaults) {
+TEST_F(SettingsStoreFile, AValueNestedTooDeeplyGivesTheDefaults) {
     TempFolder dir;
     auto path = *AppPaths::settingsFile(dir.environment());
     const std::string text = R"({"musicVolume": )" + std::string(150'000, '[') + std::string(150'000, ']') + "}";
     writeText(path, text);
-    SettingsStore settings(std::make_unique<JsonFileKeyValueStore>(path));
+    SettingsStore settings(std::make_unique<JsonFileKeyValueStore>(path, writer));
     EXPECT_EQ(settings.musicVolume(), 0.7);
     ::testing::internal::CaptureStderr();
     settings.setSfxVolume(0.5);
+    ASSERT_TRUE(settings.flush());
     ::testing::internal::GetCapturedStderr();
     const auto saved = json::parse(readText(path));
     EXPECT_EQ(saved.size(), 7u);
     EXPECT_EQ(saved["musicVolume"], 0.7);
+}
+
+// A volume slider dragged and let go, and a switch flipped meanwhile: the frame that made the
+// change never waits for the disk (the writer is held here, and every call returns), and the
+// settings are saved once, as they are at the end.
+TEST_F(SettingsStoreFile, ChangesReturnBeforeTheSaveAndABurstIsSavedOnce) {
+    TempFolder dir;
+    auto path = *AppPaths::settingsFile(dir.environment());
+    SettingsStore settings(std::make_unique<JsonFileKeyValueStore>(path, writer));
+    {
+        WriterGate gate(writer);
+        for (double volume = 0.0; volume <= 0.5; volume += 0.05) settings.dragMusicVolume(volume);
+        settings.save();  // the drag ends
+        settings.setScreenShake(false);
+        settings.setSfxVolume(0.25);
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+    ASSERT_TRUE(settings.flush());
+    const auto saved = json::parse(readText(path));
+    EXPECT_DOUBLE_EQ(saved["musicVolume"].get<double>(), settings.musicVolume());
+    EXPECT_EQ(saved["screenShake"], false);
+    EXPECT_EQ(saved["sfxVolume"], 0.25);
+    EXPECT_EQ(saved.size(), 7u);
+    EXPECT_EQ(writer.stats().ran, 2u) << "the gate, then one save";
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 
 namespace qv {
 
+class ShadowMaskCache;
+
 enum class LineCap { butt, round, square };
 enum class LineJoin { miter, round, bevel };
 
@@ -73,6 +75,11 @@ public:
     // small bitmap then ends softly instead of in a square. 0 (the default) paints shadows
     // as they fall; part of the graphics state.
     void setShadowEdgeFade(double pixels);
+    // Shadows painted from now on take their blurred masks from `cache` and keep the ones
+    // they make there (null: every shadow makes its own). The pixels are the same either way;
+    // shadows that fade at the edges are never kept. The cache must outlive the canvas's
+    // drawing and belong to the same thread.
+    void useShadowMasks(ShadowMaskCache* cache);
 
     void fill(const Path& path);    // non-zero winding
     void stroke(const Path& path);

@@ -16,6 +16,7 @@
 
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/PixelMemory.h"
+#include "platform/canvas/ShadowMaskCache.h"
 
 namespace qv {
 
@@ -72,6 +73,7 @@ struct Canvas::Impl {
     State st;
     std::vector<State> stack;
     std::vector<std::size_t> layerDepths;  // stack size inside each open layer
+    ShadowMaskCache* shadowMasks = nullptr;  // where shadow masks are kept, if anywhere
 
     ~Impl() {
         if (cr) cairo_destroy(cr);
@@ -103,6 +105,13 @@ struct Canvas::Impl {
     // coverage times `alpha`, blurred in a box no bigger than the shape's reach and the
     // visible clip (CanvasShadow.cpp).
     void paintShadow(bool stroke, double alpha);
+    // Draws the shadow mask of the path now current in `cr` into `mask`, whose top-left pixel
+    // is device pixel (box.x0, box.y0), and blurs it. False when Cairo could not.
+    bool drawShadowMask(cairo_surface_t* mask, const PixelBox& box, bool stroke, double alpha, double sigma);
+    // The shadow mask over `box` of the path now current, from the kept ones or made and
+    // kept; none when it is not to be kept (too large, or a number that is not finite).
+    std::shared_ptr<const ShadowMaskCache::Mask> keptShadowMask(const PixelBox& box, bool stroke, double alpha,
+                                                                double sigma);
     // Scales a shadow mask whose top-left pixel lands on device pixel (x0, y0) by a smooth
     // ramp from 0 on the canvas's outermost pixels to 1 at `shadowEdgeFade` pixels inside,
     // across and up separately so that the corners round off too.

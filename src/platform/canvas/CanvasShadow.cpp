@@ -1,11 +1,20 @@
 #include "platform/canvas/Canvas.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/canvas/AlphaBlur.h"
 #include "platform/canvas/CanvasImpl.h"
 
 namespace qv {
+namespace {
+
+// A mask the size of a room (the glow of its floor edges) lives in memory the thread keeps,
+// since fresh memory of that size is slow to touch. Smaller masks are Cairo's own: it knows a
+// fresh surface is clear and fills shapes into it faster.
+constexpr std::size_t kScratchMaskBytes = std::size_t(1) << 20;
+
+}  // namespace
 
 void Canvas::setShadow(Point offset, double blur, Color color) {
     auto& s = impl_->st;
@@ -43,6 +52,89 @@ void Canvas::strokeShadow(const Path& path, double alpha) {
     cairo_new_path(impl_->cr);
 }
 
+void Canvas::useShadowMasks(ShadowMaskCache* cache) { impl_->shadowMasks = cache; }
+
+bool Canvas::Impl::drawShadowMask(cairo_surface_t* mask, const PixelBox& box, bool stroke, double alpha, double sigma) {
+    if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) return false;
+    cairo_t* m = cairo_create(mask);
+    if (cairo_status(m) != CAIRO_STATUS_SUCCESS) {
+        cairo_destroy(m);
+        return false;
+    }
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    matrix.x0 -= box.x0;
+    matrix.y0 -= box.y0;
+    cairo_set_matrix(m, &matrix);
+    cairo_path_t* path = cairo_copy_path(cr);
+    cairo_append_path(m, path);
+    cairo_path_destroy(path);
+    cairo_set_source_rgba(m, 0, 0, 0, unit(alpha));
+    if (stroke) {
+        cairo_set_line_width(m, cairo_get_line_width(cr));
+        cairo_set_line_cap(m, cairo_get_line_cap(cr));
+        cairo_set_line_join(m, cairo_get_line_join(cr));
+        cairo_stroke(m);
+    } else {
+        cairo_fill(m);
+    }
+    cairo_destroy(m);
+    cairo_surface_flush(mask);
+    blurAlpha(cairo_image_surface_get_data(mask), cairo_image_surface_get_width(mask),
+              cairo_image_surface_get_height(mask), cairo_image_surface_get_stride(mask), sigma);
+    return true;
+}
+
+std::shared_ptr<const ShadowMaskCache::Mask> Canvas::Impl::keptShadowMask(const PixelBox& box, bool stroke,
+                                                                          double alpha, double sigma) {
+    const int width = box.x1 - box.x0, height = box.y1 - box.y0;
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, width);
+    if (stride <= 0 || std::size_t(stride) * std::size_t(height) > shadowMasks->largestMask()) return nullptr;
+
+    // Everything that decides the mask's pixels: its size, the blur, the paint's alpha, the
+    // line settings, and the shape exactly as Cairo puts it on the mask (the path's points
+    // under the matrix that drawShadowMask sets), so equal keys draw equal masks.
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    matrix.x0 -= box.x0;
+    matrix.y0 -= box.y0;
+    ShadowMaskCache::Key key = {double(width), double(height), sigma, unit(alpha), stroke ? 1.0 : 0.0,
+                                matrix.xx, matrix.yx, matrix.xy, matrix.yy};
+    if (stroke) {
+        key.insert(key.end(), {cairo_get_line_width(cr), double(cairo_get_line_cap(cr)), double(cairo_get_line_join(cr)),
+                               cairo_get_miter_limit(cr)});
+    }
+    cairo_path_t* path = cairo_copy_path(cr);
+    const bool copied = path->status == CAIRO_STATUS_SUCCESS;
+    for (int i = 0; copied && i < path->num_data; i += path->data[i].header.length) {
+        const cairo_path_data_t& header = path->data[i];
+        key.push_back(double(header.header.type));
+        for (int p = 1; p < header.header.length; ++p) {
+            double x = path->data[i + p].point.x, y = path->data[i + p].point.y;
+            cairo_matrix_transform_point(&matrix, &x, &y);
+            key.push_back(x);
+            key.push_back(y);
+        }
+    }
+    cairo_path_destroy(path);
+    if (!copied || !std::all_of(key.begin(), key.end(), [](double v) { return finite(v); })) return nullptr;
+
+    if (auto kept = shadowMasks->find(key)) return kept;
+    // Drawn into the same kind of surface an own mask is (Cairo fills a fresh surface of its
+    // own by another route, which may differ in the last bit), then copied.
+    const std::size_t bytes = std::size_t(stride) * std::size_t(height);
+    ShadowMaskCache::Mask mask{width, height, stride, std::vector<std::uint8_t>(bytes)};
+    cairo_surface_t* surface =
+        bytes < kScratchMaskBytes
+            ? cairo_image_surface_create(CAIRO_FORMAT_A8, width, height)
+            : cairo_image_surface_create_for_data(mask.pixels.data(), CAIRO_FORMAT_A8, width, height, stride);
+    const bool drawn = drawShadowMask(surface, box, stroke, alpha, sigma) && cairo_image_surface_get_stride(surface) == stride;
+    if (drawn && bytes < kScratchMaskBytes) std::memcpy(mask.pixels.data(), cairo_image_surface_get_data(surface), bytes);
+    cairo_surface_destroy(surface);
+    if (!drawn) return nullptr;
+    return shadowMasks->keep(std::move(key), std::move(mask));
+}
+
 void Canvas::Impl::paintShadow(bool stroke, double alpha) {
     double ux0, uy0, ux1, uy1;
     if (stroke) {
@@ -67,59 +159,49 @@ void Canvas::Impl::paintShadow(bool stroke, double alpha) {
     const PixelBox box = shape.grow(reach).intersect(wantedInShape);
     if (box.empty() || visible.empty()) return;
 
-    // A mask the size of a room (the glow of its floor edges) lives in memory the thread
-    // keeps, since fresh memory of that size is slow to touch. Small masks are Cairo's
-    // own: it knows a fresh surface is clear and fills shapes into it faster.
-    constexpr std::size_t kKeptMaskBytes = std::size_t(1) << 20;
-    thread_local ScratchMemory maskMemory;
-    const int maskWidth = box.x1 - box.x0, maskHeight = box.y1 - box.y0;
-    const int maskStride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, maskWidth);
-    if (maskStride <= 0) return;
-    const std::size_t maskBytes = std::size_t(maskStride) * std::size_t(maskHeight);
+    // Only a mask over the shape's whole reach is kept: one cut by the visible area blurs
+    // (in floats) to slightly other values near the cut, and a mask from another canvas must
+    // draw exactly what this one's own would.
+    const PixelBox whole = shape.grow(reach);
+    const bool uncut = box.x0 == whole.x0 && box.y0 == whole.y0 && box.x1 == whole.x1 && box.y1 == whole.y1;
+    std::shared_ptr<const ShadowMaskCache::Mask> kept;
     cairo_surface_t* mask = nullptr;
-    if (maskBytes < kKeptMaskBytes) {
-        mask = cairo_image_surface_create(CAIRO_FORMAT_A8, maskWidth, maskHeight);
-    } else {
-        std::uint8_t* kept = maskMemory.get(maskBytes);
-        if (!kept) return;
-        std::memset(kept, 0, maskBytes);
-        mask = cairo_image_surface_create_for_data(kept, CAIRO_FORMAT_A8, maskWidth, maskHeight, maskStride);
+    if (shadowMasks && uncut && !(st.shadowEdgeFade > 0)) {
+        kept = keptShadowMask(box, stroke, alpha, sigma);
+        if (kept) {
+            // Cairo only reads a mask: the kept pixels stay as they are.
+            mask = cairo_image_surface_create_for_data(const_cast<std::uint8_t*>(kept->pixels.data()), CAIRO_FORMAT_A8,
+                                                       kept->width, kept->height, kept->stride);
+        }
+    }
+    if (!mask) {
+        thread_local ScratchMemory maskMemory;
+        const int maskWidth = box.x1 - box.x0, maskHeight = box.y1 - box.y0;
+        const int maskStride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, maskWidth);
+        if (maskStride <= 0) return;
+        const std::size_t maskBytes = std::size_t(maskStride) * std::size_t(maskHeight);
+        if (maskBytes < kScratchMaskBytes) {
+            mask = cairo_image_surface_create(CAIRO_FORMAT_A8, maskWidth, maskHeight);
+        } else {
+            std::uint8_t* scratch = maskMemory.get(maskBytes);
+            if (!scratch) return;
+            std::memset(scratch, 0, maskBytes);
+            mask = cairo_image_surface_create_for_data(scratch, CAIRO_FORMAT_A8, maskWidth, maskHeight, maskStride);
+        }
+        if (!drawShadowMask(mask, box, stroke, alpha, sigma)) {
+            cairo_surface_destroy(mask);
+            return;
+        }
+        if (st.shadowEdgeFade > 0) {
+            fadeAtEdges(cairo_image_surface_get_data(mask), maskWidth, maskHeight, cairo_image_surface_get_stride(mask),
+                        box.x0 + dx, box.y0 + dy);
+        }
+        cairo_surface_mark_dirty(mask);
     }
     if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(mask);
         return;
     }
-    cairo_t* m = cairo_create(mask);
-    if (cairo_status(m) != CAIRO_STATUS_SUCCESS) {
-        cairo_destroy(m);
-        cairo_surface_destroy(mask);
-        return;
-    }
-    cairo_matrix_t matrix;
-    cairo_get_matrix(cr, &matrix);
-    matrix.x0 -= box.x0;
-    matrix.y0 -= box.y0;
-    cairo_set_matrix(m, &matrix);
-    cairo_path_t* path = cairo_copy_path(cr);
-    cairo_append_path(m, path);
-    cairo_path_destroy(path);
-    cairo_set_source_rgba(m, 0, 0, 0, unit(alpha));
-    if (stroke) {
-        cairo_set_line_width(m, cairo_get_line_width(cr));
-        cairo_set_line_cap(m, cairo_get_line_cap(cr));
-        cairo_set_line_join(m, cairo_get_line_join(cr));
-        cairo_stroke(m);
-    } else {
-        cairo_fill(m);
-    }
-    cairo_destroy(m);
-    cairo_surface_flush(mask);
-    blurAlpha(cairo_image_surface_get_data(mask), maskWidth, maskHeight, cairo_image_surface_get_stride(mask), sigma);
-    if (st.shadowEdgeFade > 0) {
-        fadeAtEdges(cairo_image_surface_get_data(mask), maskWidth, maskHeight, cairo_image_surface_get_stride(mask),
-                    box.x0 + dx, box.y0 + dy);
-    }
-    cairo_surface_mark_dirty(mask);
 
     cairo_path_t* keep = cairo_copy_path(cr);
     if (keep->status != CAIRO_STATUS_SUCCESS) {  // appending a failed copy would break cr

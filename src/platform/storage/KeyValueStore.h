@@ -24,10 +24,13 @@ public:
     // Stores every entry of `changes` as one change, keeping all other keys. The entries of
     // `fillIns` are stored too, but only where the store holds no value of their kind (no
     // value, or a text where a number belongs): they keep a value another copy of the game
-    // saved meanwhile. False when it could not be made to last (the values are still held
-    // for this process).
-    virtual bool set(const Entries& changes, const Entries& fillIns) = 0;
-    bool set(const Entries& changes) { return set(changes, {}); }
+    // saved meanwhile. A store kept in a file may save later, on another thread: the values
+    // are held for this process at once.
+    virtual void set(const Entries& changes, const Entries& fillIns) = 0;
+    void set(const Entries& changes) { set(changes, {}); }
+    // Waits until every change set so far is saved or has failed to be. False when the last
+    // save failed (the values are still held for this process; the store said why on stderr).
+    virtual bool flush() { return true; }
 
     // Whether a stored value is of the same kind as `wanted` (any two numbers are).
     static bool sameKind(const nlohmann::json& stored, const nlohmann::json& wanted) {
@@ -46,14 +49,13 @@ public:
         return it->second;
     }
     using KeyValueStore::set;
-    bool set(const Entries& changes, const Entries& fillIns) override {
+    void set(const Entries& changes, const Entries& fillIns) override {
         for (const auto& [key, value] : changes) values_[key] = value;
         for (const auto& [key, value] : fillIns) {
             auto it = values_.find(key);
             if (it == values_.end() || !sameKind(it->second, value)) values_[key] = value;
         }
         ++writes_;
-        return true;
     }
 
     // How many times set() ran: lets tests see that loading writes nothing.

@@ -356,7 +356,7 @@ std::size_t Compositor::bytesHeld() const {
         for (const Kept& k : place) bytes += k.bitmap.byteCount();
     }
     for (const auto& [key, crop] : crops_) bytes += crop.bitmap.byteCount();
-    return bytes;
+    return bytes + shadowMasks_.stats().bytes;
 }
 
 std::vector<Layer> Compositor::compose(View& root, Size window, double scale, std::uint64_t& nextVersion) {
@@ -390,6 +390,7 @@ std::vector<Layer> Compositor::compose(View& root, Size window, double scale, st
             const auto ph = std::max<std::int64_t>(1, std::lround(area.height * scale));
             std::optional<Canvas> canvas = Canvas::create(pw, ph);
             if (!canvas) continue;
+            canvas->useShadowMasks(&shadowMasks_);
             painting::beginWindowSpace(*canvas, scale, {area.x, area.y});
             DrawContext ctx(*canvas, scale);
             ctx.visible = g.top ? g.bounds : kEverywhere;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/canvas/Bitmap.h"
+#include "platform/canvas/ShadowMaskCache.h"
 #include "platform/ui/View.h"
 
 namespace qv::view {
@@ -33,8 +34,10 @@ public:
     std::vector<Layer> compose(View& root, Size window, double scale, std::uint64_t& nextVersion);
     // Pictures painted so far (for tests and benchmarks of what a change costs).
     std::uint64_t paints() const { return paints_; }
-    // Bytes held by kept pictures.
+    // Bytes held by kept pictures and shadow masks.
     std::size_t bytesHeld() const;
+    // The blurred shadow masks its pictures share: the glows of equal list rows are one.
+    const ShadowMaskCache& shadowMasks() const { return shadowMasks_; }
 
 private:
     struct Kept {
@@ -55,6 +58,7 @@ private:
 
     std::unordered_map<std::string, std::vector<Kept>> kept_;
     std::unordered_map<std::string, Crop> crops_;
+    ShadowMaskCache shadowMasks_;
     std::uint64_t pass_ = 0;
     std::uint64_t paints_ = 0;
 };

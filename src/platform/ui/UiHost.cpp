@@ -140,6 +140,10 @@ std::size_t UiHost::pictureBytes() const {
     return n;
 }
 
+ShadowMaskCache::Stats UiHost::shadowMaskStats() const {
+    return screen_ ? screen_->compositor.shadowMasks().stats() : ShadowMaskCache::Stats{};
+}
+
 bool UiHost::update() {
     const double t = now();
     bool changed = false;

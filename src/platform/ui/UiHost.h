@@ -66,6 +66,8 @@ public:
     std::uint64_t redrawCount() const;
     // Bytes of the pictures kept for the layers.
     std::size_t pictureBytes() const;
+    // The shadow masks the screen shown has made and shared (for tests and benchmarks).
+    ShadowMaskCache::Stats shadowMaskStats() const;
 
     // Input in window points. Keys answer true when a shortcut took them. The actions of the
     // controls that the input fires run after it has been dispatched, in order, once nothing

@@ -115,7 +115,7 @@ bool AppShell::openWindow() {
 void AppShell::buildModel() {
     MainQueue& queue = context_.dispatch().mainQueue();
     AudioManager& audio = context_.audio().manager();
-    model_ = std::make_unique<AppModel>(options_, AppStores::open(options_, {&audio, {}}, queue),
+    model_ = std::make_unique<AppModel>(options_, AppStores::open(options_, {&audio, {}}, queue, context_.storeWriter()),
                                         makeServices(queue, context_.dispatch().worker(), audio, exitStatus_));
 }
 

@@ -301,5 +301,29 @@ TEST(LazyLists, OnlyRowsNearTheViewportAreLaidOutAndPainted) {
     EXPECT_FALSE(c.host.find("row0"));
 }
 
+// The glows of a long list's rows, all of one size: scrolled from end to end, every row is
+// painted but their glow is blurred once.
+TEST(LazyLists, RowsOfOneSizeShareTheirGlow) {
+    Composited c([] {
+        std::vector<AnyView> rows;
+        for (int i = 0; i < 200; ++i) {
+            rows.push_back(text("Run " + std::to_string(i))
+                               .frame({.height = 30, .maxWidth = kInfinity})
+                               .background(shape(Shape::roundedRect(8), {.fill = Paint::solid(Color{0.1, 0, 0.2, 0.8})})
+                                               .shadow(Color{1, 0.2, 0.8, 0.4}, 10))
+                               .id("row" + std::to_string(i)));
+        }
+        return scrollView(lazyVStack(std::move(rows), 4)).frame(300, 150);
+    });
+    for (int i = 0; i < 40; ++i) {
+        c.host.wheel({160, 100}, 200);
+        c.frame();
+    }
+    ASSERT_TRUE(c.host.find("row199"));
+    const ShadowMaskCache::Stats masks = c.host.shadowMaskStats();
+    EXPECT_LE(masks.made, 2u);
+    EXPECT_GE(masks.reused, 100u);
+}
+
 }  // namespace
 }  // namespace qv::view
