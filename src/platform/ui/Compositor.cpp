@@ -86,7 +86,12 @@ struct Compositor::Plan {
             int index;
         };
         std::vector<Item> items{{true, 0}};
-        Rect relative(Rect r) const { return {r.x - bounds.x, r.y - bounds.y, r.width, r.height}; }
+        // Within the group, on a grid far finer than a pixel: a picture moved to another place
+        // on the pixel grid keeps its digest whatever the rounding of the move's arithmetic.
+        Rect relative(Rect r) const {
+            const auto fine = [](double v) { return std::round(v * 4096) / 4096; };
+            return {fine(r.x - bounds.x), fine(r.y - bounds.y), fine(r.width), fine(r.height)};
+        }
     };
     struct Walk {
         std::size_t group = 0;

@@ -33,6 +33,7 @@ AnyView AnyView::frame(const FrameSpec& spec) const {
     return v;
 }
 
+AnyView AnyView::ownPicture() const { return AnyView(std::make_shared<OwnPictureView>(*this)); }
 AnyView AnyView::aspectRatio(double ratio) const { return AnyView(std::make_shared<AspectRatioView>(*this, ratio)); }
 AnyView AnyView::fixedSize(bool horizontal, bool vertical) const {
     return AnyView(std::make_shared<FixedSizeView>(*this, horizontal, vertical));

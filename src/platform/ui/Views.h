@@ -57,6 +57,9 @@ public:
     AnyView hidden(bool isHidden = true) const;
     // A custom painter's inputs (view::contentKey(...)): the picture is kept while they stay.
     AnyView contentKey(std::uint64_t key) const;
+    // A picture of its own, painted only when what it shows changes: where it stands (whole
+    // points keep the same pixels) and its opacity are the renderer's.
+    AnyView ownPicture() const;
 
     // Environment for the subtree.
     AnyView font(Font font) const;

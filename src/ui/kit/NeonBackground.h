@@ -17,6 +17,12 @@ struct NeonBackground {
     // One frame at time t (seconds since 2001-01-01 00:00:00 UTC) into the top-down space
     // of the canvas, filling (0, 0, w, h).
     void drawFrame(Canvas& canvas, double w, double h, double t) const;
+    // What stays still from frame to frame: the base, the horizon glow and the grid's rays.
+    // A frame is this with the grid's lines (gridLineY, gridColor) and the motes over it.
+    void drawStill(Canvas& canvas, double w, double h) const;
+    static Color gridColor();
+    static constexpr int kGridLines = 14;
+    static constexpr int kMotes = 36;
 
     // The parts of a frame, for tests and the frame itself.
     static double gridPhase(double t, bool reduceMotion);

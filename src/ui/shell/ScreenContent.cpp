@@ -1,6 +1,9 @@
 #include "ui/shell/ScreenContent.h"
 
+#include <cmath>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "ui/kit/ContentKeys.h"
 #include "ui/kit/NeonBackground.h"
@@ -29,18 +32,55 @@ DisplayColor screenAccentColor(const AppModel& model) {
     }
 }
 
+namespace {
+
+// `part` with its top-left corner at `at` (window points) in the backdrop's top-left stack.
+AnyView placed(AnyView part, Point at) { return part.padding(view::EdgeInsets{at.y, at.x, 0, 0}); }
+
+// One frame of the backdrop as pictures: the still parts in one, kept while the accent and
+// the window stay, and every grid line and mote in a small one of its own, placed on whole
+// points (the same pixels wherever it stands) and faded by the renderer. So a frame of the
+// moving backdrop paints and uploads nothing.
+AnyView backdropFrame(const kit::NeonBackground& backdrop, view::Size size, double now) {
+    const double w = size.width, h = size.height;
+    std::vector<AnyView> parts;
+    parts.push_back(view::paint([backdrop](Canvas& canvas, Rect r) {
+                        canvas.save();
+                        canvas.translate(r.x, r.y);
+                        backdrop.drawStill(canvas, r.width, r.height);
+                        canvas.restore();
+                    })
+                        .contentKey(view::contentKey(backdrop.accent, std::string_view("still")))
+                        .frame(w, h));
+    const double phase = kit::NeonBackground::gridPhase(now, backdrop.reduceMotion);
+    for (int k = 0; k < kit::NeonBackground::kGridLines; ++k) {
+        // The row the one-point line covers most.
+        const double top = std::round(kit::NeonBackground::gridLineY(k, phase, h) - 0.5);
+        parts.push_back(placed(view::colorFill(kit::NeonBackground::gridColor()).frame(w, 1).ownPicture(), {0, top}));
+    }
+    for (int i = 0; i < kit::NeonBackground::kMotes; ++i) {
+        const kit::NeonBackground::Mote m = kit::NeonBackground::mote(i, w, h, now, backdrop.reduceMotion);
+        const double box = std::ceil(m.radius) + 1;
+        Color opaque = m.color;
+        opaque.a = 1;
+        AnyView dot = view::shape(view::Shape::circle(), {.fill = view::Paint::solid(opaque)})
+                          .frame(2 * m.radius, 2 * m.radius)
+                          .frame(2 * box, 2 * box)
+                          .ownPicture()
+                          .opacity(m.color.a);
+        parts.push_back(placed(dot, {std::round(m.centre.x) - box, std::round(m.centre.y) - box}));
+    }
+    return view::zstack(std::move(parts), view::Alignment::topLeading());
+}
+
+}  // namespace
+
 AnyView screenBackdrop(const AppModel& model, bool reduceMotion) {
     // The game draws itself under the interface.
     if (model.screen() == AppModel::Screen::playing) return view::emptyView();
     const kit::NeonBackground backdrop{screenAccentColor(model), reduceMotion};
     return view::timeline(1.0 / kit::NeonBackground::kMaxFramesPerSecond, reduceMotion, [backdrop](double now) {
-        return view::paint([backdrop, now](Canvas& canvas, Rect r) {
-                   canvas.save();
-                   canvas.translate(r.x, r.y);
-                   backdrop.drawFrame(canvas, r.width, r.height, now);
-                   canvas.restore();
-               })
-            .contentKey(view::contentKey(backdrop.accent, backdrop.reduceMotion, now));
+        return view::geometryReader([backdrop, now](view::Size size) { return backdropFrame(backdrop, size, now); });
     });
 }
 

@@ -146,6 +146,37 @@ TEST(Compositor, PicturesScrolledPartlyOutOfSightAreCutToTheViewport) {
     EXPECT_LE(shown, 4);
 }
 
+TEST(Compositor, APictureOfItsOwnMovedOnWholePointsAndFadedIsPaintedOnce) {
+    ManualClock clock;
+    UiHost host{{.windowPoints = {320, 200}, .clock = clock.clock()}};
+    LayerSprites sprites;
+    int step = 0;
+    host.setScreen("screen", [&step] {
+        const double x = 10 + 7 * step, y = 20 + 3 * step;
+        AnyView dot = shape(Shape::circle(), {.fill = Paint::solid(Color{1, 0.8, 0.2, 1})})
+                          .frame(5.4, 5.4)
+                          .frame(8, 8)
+                          .ownPicture()
+                          .opacity(0.3 + 0.05 * step);
+        return zstack({colorFill(Color{0.05, 0, 0.1, 1}), dot.padding(EdgeInsets{y, x, 0, 0})}, Alignment::topLeading());
+    }, false);
+    host.update();
+    sprites.show(host.layers(), host.windowPoints());
+    const std::uint64_t paints = host.redrawCount(), textures = sprites.texturesMade();
+    const Rect first = host.layers().back().rect;
+    for (step = 1; step < 10; ++step) {
+        host.invalidate();
+        host.update();
+        sprites.show(host.layers(), host.windowPoints());
+        const Layer& dot = host.layers().back();
+        EXPECT_DOUBLE_EQ(dot.rect.x, first.x + 7 * step);
+        EXPECT_DOUBLE_EQ(dot.rect.y, first.y + 3 * step);
+        EXPECT_DOUBLE_EQ(dot.opacity, 0.3 + 0.05 * step);
+    }
+    EXPECT_EQ(host.redrawCount() - paints, 0u);
+    EXPECT_EQ(sprites.texturesMade() - textures, 0u);
+}
+
 TEST(Compositor, TheCompositeIsTheTreeAsItWasDrawnWhole) {
     Composited c([] {
         return vstack({text("TITLE").shadow(Color::white(0.5), 6), springButton("go"),
