@@ -1,6 +1,7 @@
 #include "platform/ui/Compositor.h"
 
 #include <cstring>
+#include <unordered_set>
 
 #include "platform/ui/CompositorPlan.h"
 
@@ -63,10 +64,24 @@ void Compositor::forgetUnused() {
     std::erase_if(crops_, [&](const auto& c) { return c.second.lastUsed != pass_; });
 }
 
+std::optional<Compositor::Kept> Compositor::findTwin(std::uint64_t digest) {
+    for (auto& [key, place] : kept_) {
+        for (Kept& k : place) {
+            if (k.digest != digest) continue;
+            k.lastUsed = pass_;
+            return k;
+        }
+    }
+    return std::nullopt;
+}
+
 std::size_t Compositor::bytesHeld() const {
     std::size_t bytes = 0;
+    std::unordered_set<const std::uint8_t*> counted;  // a picture shared by places, once
     for (const auto& [key, place] : kept_) {
-        for (const Kept& k : place) bytes += k.bitmap.byteCount();
+        for (const Kept& k : place) {
+            if (counted.insert(k.bitmap.data()).second) bytes += k.bitmap.byteCount();
+        }
     }
     for (const auto& [key, crop] : crops_) bytes += crop.bitmap.byteCount();
     return bytes;
@@ -96,6 +111,12 @@ std::vector<Layer> Compositor::compose(View& root, Size window, double scale, st
             if (!s.hash.fresh()) {
                 if (const Kept* k = find(key, digest)) {
                     pictures[gi][si] = *k;
+                    continue;
+                }
+                // The same picture in another place (a row like another, a mote of the same
+                // size and colour): shared, one texture for all of them.
+                if (std::optional<Kept> twin = findTwin(digest)) {
+                    pictures[gi][si] = keep(key, digest, twin->bitmap, twin->version);
                     continue;
                 }
             }

@@ -1,5 +1,6 @@
 #include "ui/shell/ScreenContent.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string_view>
@@ -39,8 +40,8 @@ AnyView placed(AnyView part, Point at) { return part.padding(view::EdgeInsets{at
 
 // One frame of the backdrop as pictures: the still parts in one, kept while the accent and
 // the window stay, and every grid line and mote in a small one of its own, placed on whole
-// points (the same pixels wherever it stands) and faded by the renderer. So a frame of the
-// moving backdrop paints and uploads nothing.
+// points (the same pixels wherever it stands) and faded by the renderer; lines and motes
+// alike share their pictures. So a frame of the moving backdrop paints and uploads nothing.
 AnyView backdropFrame(const kit::NeonBackground& backdrop, view::Size size, double now) {
     const double w = size.width, h = size.height;
     std::vector<AnyView> parts;
@@ -60,11 +61,13 @@ AnyView backdropFrame(const kit::NeonBackground& backdrop, view::Size size, doub
     }
     for (int i = 0; i < kit::NeonBackground::kMotes; ++i) {
         const kit::NeonBackground::Mote m = kit::NeonBackground::mote(i, w, h, now, backdrop.reduceMotion);
-        const double box = std::ceil(m.radius) + 1;
+        // Sizes in half points, so that motes of a colour share a few pictures.
+        const double radius = std::max(0.5, std::round(2 * m.radius) / 2);
+        const double box = std::ceil(radius) + 1;
         Color opaque = m.color;
         opaque.a = 1;
         AnyView dot = view::shape(view::Shape::circle(), {.fill = view::Paint::solid(opaque)})
-                          .frame(2 * m.radius, 2 * m.radius)
+                          .frame(2 * radius, 2 * radius)
                           .frame(2 * box, 2 * box)
                           .ownPicture()
                           .opacity(m.color.a);

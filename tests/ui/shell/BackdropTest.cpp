@@ -32,6 +32,8 @@ TEST(Backdrop, AFrameThatOnlyMovesItsPartsUploadsNoLargePicture) {
     Backdrop b;
     std::set<std::uint64_t> seen;
     for (const view::Layer& l : b.host.layers()) seen.insert(l.version);
+    // The still parts, one line for all the grid's lines, and motes of a size and colour.
+    EXPECT_LE(b.sprites.texturesMade(), 24u);
     const std::uint64_t paints = b.host.redrawCount();
     for (int i = 0; i < 60; ++i) {
         b.clock.advance(1.0 / kit::NeonBackground::kMaxFramesPerSecond);
