@@ -152,7 +152,9 @@ std::vector<Layer> Compositor::compose(View& root, Size window, double scale, st
             if (g.windowClip) {
                 const Rect shown = intersection(layer.rect, *g.windowClip);
                 if (!(shown.width > 0) || !(shown.height > 0)) continue;
-                if (!coversAll(shown, layer.rect)) {
+                // The window's own edge needs no copy: the renderer draws only what is inside.
+                const Rect inWindow = intersection(layer.rect, {0, 0, window.width, window.height});
+                if (!coversAll(shown, layer.rect) && !coversAll(shown, inWindow)) {
                     // Partly scrolled out of sight: the part in sight, a picture of its own.
                     const double px = k->bitmap.width() / layer.rect.width;
                     const int x = int(std::floor((shown.x - layer.rect.x) * px));

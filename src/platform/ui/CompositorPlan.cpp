@@ -43,10 +43,15 @@ void Compositor::Plan::visit(View& v, Walk w) {
     // nothing: the same picture whatever wraps it).
     ContentHasher c;
     c.add(w.context);
-    const bool effects = v.opacity < 1 || v.scale != 1 || !v.shadows.empty() || v.clipShape;
+    const bool moved = v.offset.x != 0 || v.offset.y != 0;
+    const bool effects = v.opacity < 1 || v.scale != 1 || moved || !v.shadows.empty() || v.clipShape;
     if (v.opacity < 1) {
         c.add("opacity").add(v.opacity);
         w.opacity *= v.opacity;
+    }
+    if (moved) {
+        c.add("offset").add(v.offset);
+        w.local = w.local.then(Affine::move(v.offset));
     }
     if (v.scale != 1) {
         const Point centre{v.frame().midX(), v.frame().midY()};
@@ -129,11 +134,13 @@ std::optional<std::size_t> Compositor::Plan::group(View& content, View& isolated
     Affine toWindow = parent.toWindow.then(w.local);
     double opacity = parent.opacity * w.opacity * weight;
     for (View* v = &content;;) {
+        toWindow = toWindow.then(Affine::move(v->offset));
         if (v->scale != 1) toWindow = toWindow.then(Affine::scaleAbout({v->frame().midX(), v->frame().midY()}, v->scale));
         opacity *= v->opacity;
-        stripped.push_back({v, v->opacity, v->scale});
+        stripped.push_back({v, v->opacity, v->scale, v->offset});
         v->opacity = 1;
         v->scale = 1;
+        v->offset = {};
         View* only = nullptr;
         int children = 0;
         v->forEachChild([&](View& c) {
@@ -153,10 +160,14 @@ std::optional<std::size_t> Compositor::Plan::group(View& content, View& isolated
     g.shadows = w.shadows;
     const Rect seen = parent.toWindow.apply(w.visible);
     g.windowClip = parent.windowClip ? intersection(*parent.windowClip, seen) : seen;
-    // What the window can show of it, on the pixel grid.
-    const Rect b = intersection(content.visualBounds(), toWindow.invert({0, 0, window.width, window.height}));
-    if (!(b.width > 0) || !(b.height > 0)) return std::nullopt;
-    g.bounds = pixelArea(b);
+    // What the window can show of it, on the pixel grid. A picture no larger than the
+    // window is painted whole, so that one crossing the window's edge (a drifting mote, a
+    // panel sliding in) is not painted again on every step.
+    const Rect whole = content.visualBounds();
+    const Rect shown = intersection(whole, toWindow.invert({0, 0, window.width, window.height}));
+    if (!(shown.width > 0) || !(shown.height > 0)) return std::nullopt;
+    const bool small = whole.width * toWindow.a <= window.width && whole.height * toWindow.a <= window.height;
+    g.bounds = pixelArea(small ? whole : shown);
     ContentHasher seed;
     seed.add(scale).add(g.shadows).add(g.relative(content.frame()));
     g.surfaces[0].hash = seed;

@@ -81,6 +81,7 @@ struct Compositor::Plan {
     struct Stripped {
         View* view;
         double opacity, scale;
+        Point offset;
     };
 
     Compositor& owner;
@@ -97,6 +98,7 @@ struct Compositor::Plan {
             const Stripped& s = stripped.back();
             s.view->opacity = s.opacity;
             s.view->scale = s.scale;
+            s.view->offset = s.offset;
             stripped.pop_back();
         }
     }

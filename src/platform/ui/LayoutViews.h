@@ -49,13 +49,6 @@ private:
     FrameSpec spec_;
 };
 
-// A subtree kept as a picture of its own, which the renderer places and fades.
-class OwnPictureView : public FrameView {
-public:
-    explicit OwnPictureView(AnyView child) : FrameView(std::move(child), FrameSpec{}) {}
-    bool isolated() const override { return true; }
-};
-
 class AspectRatioView : public WrapperView {
 public:
     AspectRatioView(AnyView child, double ratio) : WrapperView(std::move(child)), ratio_(ratio) {}

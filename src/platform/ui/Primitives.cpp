@@ -133,7 +133,8 @@ private:
 
 class PaintView : public View {
 public:
-    PaintView(EnvironmentPainter painter, Size ideal) : painter_(std::move(painter)), ideal_(ideal) {}
+    PaintView(EnvironmentPainter painter, Size ideal, double overflow = kPainterOverflow)
+        : painter_(std::move(painter)), ideal_(ideal), overflow_(overflow) {}
     bool drawsContent() const override { return true; }
     void hashContent(ContentHasher& h) const override {
         // A painter without a key is a new picture every time it is built.
@@ -143,7 +144,7 @@ public:
         if (env_.font) h.add(env_.font->face);
     }
     // Painters draw their glows around their frame.
-    double paintOverflow() const override { return kPainterOverflow; }
+    double paintOverflow() const override { return overflow_; }
 
 protected:
     Size sizeThatFits(Proposal p, LayoutContext&) override {
@@ -158,6 +159,7 @@ protected:
 private:
     EnvironmentPainter painter_;
     Size ideal_;
+    double overflow_;
 };
 
 }  // namespace
@@ -170,6 +172,10 @@ AnyView shape(Shape outline, ShapeStyle style) { return AnyView(std::make_shared
 AnyView image(Bitmap bitmap) { return AnyView(std::make_shared<ImageView>(std::move(bitmap))); }
 AnyView paint(Painter painter) { return paint(std::move(painter), Size{10, 10}); }
 AnyView paint(EnvironmentPainter painter) { return AnyView(std::make_shared<PaintView>(std::move(painter), Size{10, 10})); }
+AnyView paintInside(Painter painter) {
+    return AnyView(std::make_shared<PaintView>(
+        [p = std::move(painter)](Canvas& c, Rect r, const Environment&) { p(c, r); }, Size{10, 10}, 0.0));
+}
 AnyView paint(Painter painter, Size idealSize) {
     return AnyView(std::make_shared<PaintView>(
         [p = std::move(painter)](Canvas& c, Rect r, const Environment&) { p(c, r); }, idealSize));

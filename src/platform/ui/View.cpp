@@ -91,6 +91,8 @@ Rect View::visualBounds() {
         const double cx = frame_.midX(), cy = frame_.midY();
         bounds = {cx + (bounds.x - cx) * scale, cy + (bounds.y - cy) * scale, bounds.width * scale, bounds.height * scale};
     }
+    bounds.x += offset.x;
+    bounds.y += offset.y;
     return bounds;
 }
 
@@ -121,6 +123,7 @@ void drawEffects(View& v, DrawContext& ctx, const std::function<void(DrawContext
     Canvas& c = ctx.canvas;
     c.save();
     const Rect f = v.frame();
+    if (v.offset.x != 0 || v.offset.y != 0) c.translate(v.offset.x, v.offset.y);
     if (v.scale != 1) {
         c.translate(f.midX(), f.midY());
         c.scale(v.scale, v.scale);

@@ -133,7 +133,7 @@ public:
     // of its own that the renderer moves, scales and fades.
     virtual bool drawsContent() const { return false; }
     virtual void hashContent(ContentHasher& h) const { (void)h; }
-    virtual bool isolated() const { return false; }
+    virtual bool isolated() const { return ownLayer; }
     // While an isolated view animates between two looks, the looks at either end (laid out
     // in the view's frame) and how far it has come from the first to the second (0 ... 1).
     struct CrossFade {
@@ -150,6 +150,11 @@ public:
     EnvironmentChange environmentChange;
     double opacity = 1;
     double scale = 1;                  // about the centre
+    // Drawn moved by this much, after the scale. Layout and pointer hits stay where the frame
+    // is: a moving decoration whose picture the renderer places.
+    Point offset{};
+    // A picture of its own, kept while its content stays, that the renderer moves and fades.
+    bool ownLayer = false;
     std::vector<Shadow> shadows;       // cast by everything drawn inside
     std::optional<Shape> clipShape;
     bool hidden = false;               // takes its space but draws nothing and is not an element

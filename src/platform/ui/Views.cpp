@@ -33,7 +33,6 @@ AnyView AnyView::frame(const FrameSpec& spec) const {
     return v;
 }
 
-AnyView AnyView::ownPicture() const { return AnyView(std::make_shared<OwnPictureView>(*this)); }
 AnyView AnyView::aspectRatio(double ratio) const { return AnyView(std::make_shared<AspectRatioView>(*this, ratio)); }
 AnyView AnyView::fixedSize(bool horizontal, bool vertical) const {
     return AnyView(std::make_shared<FixedSizeView>(*this, horizontal, vertical));
@@ -56,6 +55,15 @@ AnyView AnyView::scaleEffect(double value) const {
         return AnyView(std::make_shared<FrameView>(*this, FrameSpec{})).scaleEffect(value);
     }
     return modified([&](View& v) { v.scale = value; });
+}
+AnyView AnyView::offset(Point by) const {
+    if (view_->offset.x != 0 || view_->offset.y != 0) {
+        return AnyView(std::make_shared<FrameView>(*this, FrameSpec{})).offset(by);
+    }
+    return modified([&](View& v) { v.offset = by; });
+}
+AnyView AnyView::ownLayer() const {
+    return modified([](View& v) { v.ownLayer = true; });
 }
 AnyView AnyView::shadow(Color color, double radius, Point offset) const {
     if (view_->scale != 1 || view_->opacity != 1 || view_->clipShape) {

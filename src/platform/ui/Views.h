@@ -52,14 +52,16 @@ public:
     // Effects (on this view: shadows inside, then the scale, then the opacity).
     AnyView opacity(double value) const;
     AnyView scaleEffect(double value) const;
+    // Moves the drawing, not the layout (see View::offset).
+    AnyView offset(Point by) const;
+    // Kept as a picture of its own that the renderer places and fades: for a part that moves
+    // or fades while its look stays.
+    AnyView ownLayer() const;
     AnyView shadow(Color color, double radius, Point offset = {}) const;
     AnyView clipShape(Shape shape) const;
     AnyView hidden(bool isHidden = true) const;
     // A custom painter's inputs (view::contentKey(...)): the picture is kept while they stay.
     AnyView contentKey(std::uint64_t key) const;
-    // A picture of its own, painted only when what it shows changes: where it stands (whole
-    // points keep the same pixels) and its opacity are the renderer's.
-    AnyView ownPicture() const;
 
     // Environment for the subtree.
     AnyView font(Font font) const;
@@ -148,5 +150,7 @@ AnyView paint(Painter painter);
 AnyView paint(EnvironmentPainter painter);
 // A custom painter with an ideal size (taken when the proposal leaves a side unspecified).
 AnyView paint(Painter painter, Size idealSize);
+// A custom painter that draws only inside its frame: its picture is no larger than the frame.
+AnyView paintInside(Painter painter);
 
 }  // namespace qv::view

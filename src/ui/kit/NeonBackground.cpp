@@ -33,9 +33,35 @@ NeonBackground::Mote NeonBackground::mote(int i, double w, double h, double t, b
     return {{x, y}, r, color(colours[i % 4], 0.25 + 0.35 * std::abs(std::sin(a + t)))};
 }
 
-namespace {
+void NeonBackground::drawFrame(Canvas& canvas, double w, double h, double t) const {
+    if (!(w > 0) || !(h > 0)) return;
+    canvas.save();
+    drawStill(canvas, w, h);
+    const double phase = gridPhase(t, reduceMotion);
+    for (int k = 0; k <= 13; ++k) drawGridLine(canvas, 0, w, gridLineY(k, phase, h));
+    for (int i = 0; i < 36; ++i) {
+        const Mote m = mote(i, w, h, t, reduceMotion);
+        drawMote(canvas, m.centre, m.radius, m.color);
+    }
+    canvas.restore();
+}
 
-void drawBase(Canvas& canvas, double w, double h, DisplayColor accent) {
+void NeonBackground::drawGridLine(Canvas& canvas, double x, double w, double y) {
+    Path line;
+    line.addLine({x, y}, {x + w, y});
+    canvas.setLineWidth(1);
+    canvas.setStrokeColor(color(Palette::violetColor, 0.28));
+    canvas.stroke(line);
+}
+
+void NeonBackground::drawMote(Canvas& canvas, Point centre, double radius, Color color) {
+    canvas.setFillColor(color);
+    canvas.fillEllipse({centre.x - radius, centre.y - radius, 2 * radius, 2 * radius});
+}
+
+void NeonBackground::drawStill(Canvas& canvas, double w, double h) const {
+    if (!(w > 0) || !(h > 0)) return;
+    canvas.save();
     // 1. Base.
     fillVertical(canvas, rectPath({0, 0, w, h}), {0, 0, w, h},
                  {rgba(RGB::fromBytes(20, 6, 47)), color(Palette::backgroundColor), rgba(RGB::fromBytes(5, 1, 15))});
@@ -46,55 +72,14 @@ void drawBase(Canvas& canvas, double w, double h, DisplayColor accent) {
     canvas.drawRadialGradient(Gradient::evenlySpaced({color(accent, 0.28), color(accent, 0)}), {w / 2, 0.58 * h}, 0,
                               {w / 2, 0.58 * h}, 0.45 * w, GradientExtend::pastEnd());
     canvas.restore();
-}
 
-// The grid's rays from the vanishing point.
-void addRays(Path& grid, double w, double h) {
+    // 3. The grid's lines to the horizon (its horizontal lines move: drawGridLine).
+    Path grid;
     const Point vanishing{w / 2, 0.58 * h};
     for (int i = -14; i <= 14; ++i) grid.addLine(vanishing, {w / 2 + i * w / 9, h + 40});
-}
-
-void strokeGrid(Canvas& canvas, const Path& grid) {
     canvas.setLineWidth(1);
-    canvas.setStrokeColor(NeonBackground::gridColor());
+    canvas.setStrokeColor(color(Palette::violetColor, 0.28));
     canvas.stroke(grid);
-}
-
-}  // namespace
-
-Color NeonBackground::gridColor() { return color(Palette::violetColor, 0.28); }
-
-void NeonBackground::drawFrame(Canvas& canvas, double w, double h, double t) const {
-    if (!(w > 0) || !(h > 0)) return;
-    canvas.save();
-    drawBase(canvas, w, h, accent);
-
-    // 3. Grid.
-    Path grid;
-    addRays(grid, w, h);
-    const double phase = gridPhase(t, reduceMotion);
-    for (int k = 0; k < kGridLines; ++k) {
-        const double y = gridLineY(k, phase, h);
-        grid.addLine({0, y}, {w, y});
-    }
-    strokeGrid(canvas, grid);
-
-    // 4. Motes.
-    for (int i = 0; i < kMotes; ++i) {
-        const Mote m = mote(i, w, h, t, reduceMotion);
-        canvas.setFillColor(m.color);
-        canvas.fillEllipse({m.centre.x - m.radius, m.centre.y - m.radius, 2 * m.radius, 2 * m.radius});
-    }
-    canvas.restore();
-}
-
-void NeonBackground::drawStill(Canvas& canvas, double w, double h) const {
-    if (!(w > 0) || !(h > 0)) return;
-    canvas.save();
-    drawBase(canvas, w, h, accent);
-    Path rays;
-    addRays(rays, w, h);
-    strokeGrid(canvas, rays);
     canvas.restore();
 }
 

@@ -15,14 +15,16 @@ struct NeonBackground {
     static constexpr double kMaxFramesPerSecond = 30;
 
     // One frame at time t (seconds since 2001-01-01 00:00:00 UTC) into the top-down space
-    // of the canvas, filling (0, 0, w, h).
+    // of the canvas, filling (0, 0, w, h): the still part, the grid's horizontal lines and
+    // the motes, each drawn over the last.
     void drawFrame(Canvas& canvas, double w, double h, double t) const;
-    // What stays still from frame to frame: the base, the horizon glow and the grid's rays.
-    // A frame is this with the grid's lines (gridLineY, gridColor) and the motes over it.
+
+    // What never moves: the base, the horizon glow and the lines running to the horizon.
     void drawStill(Canvas& canvas, double w, double h) const;
-    static Color gridColor();
-    static constexpr int kGridLines = 14;
-    static constexpr int kMotes = 36;
+    // A horizontal grid line across (x, x + w) at height y.
+    static void drawGridLine(Canvas& canvas, double x, double w, double y);
+    // A mote as it stands, in its own colour (whose alpha twinkles).
+    static void drawMote(Canvas& canvas, Point centre, double radius, Color color);
 
     // The parts of a frame, for tests and the frame itself.
     static double gridPhase(double t, bool reduceMotion);

@@ -206,9 +206,9 @@ AnyView ResultsScreen::layout(view::Size available) const {
                                                     .clipShape(Shape::roundedRect(14))
                                                     .id("shareCardImage")
                                                     .label("Share card")
-                                                    .ownPicture());
+                                                    .ownLayer());
     } else {
-        preview = cardPlace(w, h, glow).id("sharePlaceholder").overlay(spacer(0).frame(w, h).ownPicture());
+        preview = cardPlace(w, h, glow).id("sharePlaceholder").overlay(spacer(0).frame(w, h).ownLayer());
     }
     AnyView row = hstack({preview, rightColumn(*result, available)}, compact ? 20 : 40)
                       .padding(EdgeInsets::horizontal(ColumnFrame::forSize(available).horizontalPadding))

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 #include "ui/kit/ContentKeys.h"
@@ -35,14 +34,15 @@ DisplayColor screenAccentColor(const AppModel& model) {
 
 namespace {
 
-// `part` with its top-left corner at `at` (window points) in the backdrop's top-left stack.
-AnyView placed(AnyView part, Point at) { return part.padding(view::EdgeInsets{at.y, at.x, 0, 0}); }
+// A horizontal grid line's picture: a band this tall with the line this far down it.
+constexpr double kGridLineBand = 5;
+constexpr double kGridLineAt = 2.5;
 
-// One frame of the backdrop as pictures: the still parts in one, kept while the accent and
-// the window stay, and every grid line and mote in a small one of its own, placed on whole
-// points (the same pixels wherever it stands) and faded by the renderer; lines and motes
-// alike share their pictures. So a frame of the moving backdrop paints and uploads nothing.
+// The backdrop at `now` over `size`: the still part is painted once for a size, and the grid's
+// horizontal lines and the motes are pictures of their own that the renderer moves and fades,
+// so a frame of the backdrop paints nothing.
 AnyView backdropFrame(const kit::NeonBackground& backdrop, view::Size size, double now) {
+    using kit::NeonBackground;
     const double w = size.width, h = size.height;
     std::vector<AnyView> parts;
     parts.push_back(view::paint([backdrop](Canvas& canvas, Rect r) {
@@ -51,27 +51,33 @@ AnyView backdropFrame(const kit::NeonBackground& backdrop, view::Size size, doub
                         backdrop.drawStill(canvas, r.width, r.height);
                         canvas.restore();
                     })
-                        .contentKey(view::contentKey(backdrop.accent, std::string_view("still")))
-                        .frame(w, h));
-    const double phase = kit::NeonBackground::gridPhase(now, backdrop.reduceMotion);
-    for (int k = 0; k < kit::NeonBackground::kGridLines; ++k) {
-        // The row the one-point line covers most.
-        const double top = std::round(kit::NeonBackground::gridLineY(k, phase, h) - 0.5);
-        parts.push_back(placed(view::colorFill(kit::NeonBackground::gridColor()).frame(w, 1).ownPicture(), {0, top}));
+                        .contentKey(view::contentKey(backdrop.accent)));
+    const double phase = NeonBackground::gridPhase(now, backdrop.reduceMotion);
+    for (int k = 0; k <= 13; ++k) {
+        const double y = NeonBackground::gridLineY(k, phase, h);
+        parts.push_back(view::paintInside([](Canvas& canvas, Rect r) {
+                            NeonBackground::drawGridLine(canvas, r.x, r.width, r.y + kGridLineAt);
+                        })
+                            .contentKey(view::contentKey("gridLine"))
+                            .frame(w, kGridLineBand)
+                            .offset({0, y - kGridLineAt})
+                            .ownLayer());
     }
-    for (int i = 0; i < kit::NeonBackground::kMotes; ++i) {
-        const kit::NeonBackground::Mote m = kit::NeonBackground::mote(i, w, h, now, backdrop.reduceMotion);
-        // Sizes in half points, so that motes of a colour share a few pictures.
+    for (int i = 0; i < 36; ++i) {
+        const NeonBackground::Mote m = NeonBackground::mote(i, w, h, now, backdrop.reduceMotion);
+        // Sizes in half points, so that motes of a colour share a few pictures (uploaded once
+        // when the backdrop comes back, rather than three dozen).
         const double radius = std::max(0.5, std::round(2 * m.radius) / 2);
-        const double box = std::ceil(radius) + 1;
-        Color opaque = m.color;
-        opaque.a = 1;
-        AnyView dot = view::shape(view::Shape::circle(), {.fill = view::Paint::solid(opaque)})
-                          .frame(2 * radius, 2 * radius)
-                          .frame(2 * box, 2 * box)
-                          .ownPicture()
-                          .opacity(m.color.a);
-        parts.push_back(placed(dot, {std::round(m.centre.x) - box, std::round(m.centre.y) - box}));
+        const double box = 2 * std::ceil(radius + 1);
+        const Color solid{m.color.r, m.color.g, m.color.b, 1};
+        parts.push_back(view::paintInside([solid, radius](Canvas& canvas, Rect r) {
+                            NeonBackground::drawMote(canvas, {r.midX(), r.midY()}, radius, solid);
+                        })
+                            .contentKey(view::contentKey(solid, radius))
+                            .frame(box, box)
+                            .offset({m.centre.x - box / 2, m.centre.y - box / 2})
+                            .opacity(m.color.a)
+                            .ownLayer());
     }
     return view::zstack(std::move(parts), view::Alignment::topLeading());
 }

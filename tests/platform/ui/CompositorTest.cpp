@@ -4,6 +4,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/LayerSprites.h"
 #include "platform/ui/UiHost.h"
+#include "LayoutHarness.h"
 
 namespace qv::view {
 namespace {
@@ -146,32 +147,47 @@ TEST(Compositor, PicturesScrolledPartlyOutOfSightAreCutToTheViewport) {
     EXPECT_LE(shown, 4);
 }
 
-TEST(Compositor, APictureOfItsOwnMovedOnWholePointsAndFadedIsPaintedOnce) {
+// A part that only moves (a drifting mote) is painted once: the renderer places it, at
+// fractions of a pixel and partly past the window's edge, without a copy of the part in view.
+TEST(Compositor, AMovingOwnLayerIsPaintedOnceAndPlacedByTheRenderer) {
     ManualClock clock;
     UiHost host{{.windowPoints = {320, 200}, .clock = clock.clock()}};
     LayerSprites sprites;
-    int step = 0;
-    host.setScreen("screen", [&step] {
-        const double x = 10 + 7 * step, y = 20 + 3 * step;
-        AnyView dot = shape(Shape::circle(), {.fill = Paint::solid(Color{1, 0.8, 0.2, 1})})
-                          .frame(5.4, 5.4)
-                          .frame(8, 8)
-                          .ownPicture()
-                          .opacity(0.3 + 0.05 * step);
-        return zstack({colorFill(Color{0.05, 0, 0.1, 1}), dot.padding(EdgeInsets{y, x, 0, 0})}, Alignment::topLeading());
-    }, false);
+    host.setBackground([] {
+        return timeline(1.0 / 30, false, [](double now) {
+            return zstack({colorFill(Color{0.05, 0, 0.1, 1}),
+                           paintInside([](Canvas& c, Rect r) {
+                               c.setFillColor(Color{0, 1, 1, 1});
+                               c.fillEllipse(r.insetBy(1, 1));
+                           })
+                               .contentKey(contentKey("mote"))
+                               .frame(12, 12)
+                               .offset({300 + 7.3 * now, 90.25 + 3.1 * now})
+                               .opacity(0.5)
+                               .ownLayer()},
+                          Alignment::topLeading());
+        });
+    });
+    const auto moteLayer = [&]() -> std::optional<Layer> {
+        for (const Layer& l : host.layers()) {
+            if (l.rect.width == 12) return l;
+        }
+        return std::nullopt;
+    };
     host.update();
     sprites.show(host.layers(), host.windowPoints());
     const std::uint64_t paints = host.redrawCount(), textures = sprites.texturesMade();
-    const Rect first = host.layers().back().rect;
-    for (step = 1; step < 10; ++step) {
-        host.invalidate();
+    for (int i = 1; i <= 30; ++i) {
+        clock.advance(1.0 / 30);
         host.update();
         sprites.show(host.layers(), host.windowPoints());
-        const Layer& dot = host.layers().back();
-        EXPECT_DOUBLE_EQ(dot.rect.x, first.x + 7 * step);
-        EXPECT_DOUBLE_EQ(dot.rect.y, first.y + 3 * step);
-        EXPECT_DOUBLE_EQ(dot.opacity, 0.3 + 0.05 * step);
+        const std::optional<Layer> mote = moteLayer();
+        ASSERT_TRUE(mote) << "frame " << i;
+        const double now = clock.now();
+        EXPECT_NEAR(mote->rect.x, 300 + 7.3 * now, 1e-6);
+        EXPECT_NEAR(mote->rect.y, 90.25 + 3.1 * now, 1e-6);
+        EXPECT_EQ(mote->rect.height, 12);
+        EXPECT_EQ(mote->opacity, 0.5);
     }
     EXPECT_EQ(host.redrawCount() - paints, 0u);
     EXPECT_EQ(sprites.texturesMade() - textures, 0u);
@@ -185,7 +201,7 @@ TEST(Compositor, PlacesShowingTheSamePictureShareIt) {
         std::vector<AnyView> dots;
         for (int i = 0; i < 6; ++i) {
             const Color c = i % 2 ? Color{1, 0.8, 0.2, 1} : Color{0.2, 0.8, 1, 1};
-            dots.push_back(shape(Shape::circle(), {.fill = Paint::solid(c)}).frame(6, 6).ownPicture().opacity(0.2 + 0.1 * i));
+            dots.push_back(shape(Shape::circle(), {.fill = Paint::solid(c)}).frame(6, 6).ownLayer().opacity(0.2 + 0.1 * i));
         }
         return hstack(std::move(dots), 10);
     }, false);
@@ -197,6 +213,44 @@ TEST(Compositor, PlacesShowingTheSamePictureShareIt) {
     ASSERT_EQ(host.layers().size(), 6u);
     EXPECT_EQ(host.layers()[0].version, host.layers()[2].version);
     EXPECT_NE(host.layers()[0].version, host.layers()[1].version);
+}
+
+// Drawn whole (the lab's pictures), an offset moves the drawing as the renderer moves the
+// picture, and a painter kept inside its frame is a picture of the frame's size.
+TEST(Compositor, AnOffsetDrawsWhereTheRendererPlacesIt) {
+    const auto tree = [] {
+        return zstack({paintInside([](Canvas& c, Rect r) {
+                           c.setFillColor(Color{1, 0.5, 0, 1});
+                           c.fillRect(r.insetBy(2, 2));
+                       })
+                           .contentKey(contentKey("box"))
+                           .frame(20, 10)
+                           .offset({100, 60})
+                           .ownLayer()},
+                      Alignment::topLeading())
+            .frame({.maxWidth = kInfinity, .maxHeight = kInfinity, .alignment = Alignment::topLeading()});
+    };
+    UiHost composed({.windowPoints = {320, 200}});
+    composed.setScreen("screen", tree);
+    composed.update();
+    ASSERT_EQ(composed.layers().size(), 1u);
+    const Rect placed = composed.layers()[0].rect;
+    EXPECT_EQ(std::tuple(placed.x, placed.y, placed.width, placed.height), std::tuple(100.0, 60.0, 20.0, 10.0));
+    const Bitmap picture = composed.composite();
+    EXPECT_EQ(picture.pixel(110, 65), 0xffff8000u);
+    EXPECT_EQ(picture.pixel(10, 5), 0u);
+
+    testing::Harness harness;
+    const AnyView whole = tree();
+    harness.layout(whole, {320, 200});
+    std::optional<Canvas> canvas = Canvas::create(320, 200);
+    ASSERT_TRUE(canvas);
+    painting::beginWindowSpace(*canvas, 1);
+    DrawContext ctx(*canvas, 1);
+    whole->draw(ctx);
+    const Bitmap drawn = std::move(*canvas).takeBitmap();
+    EXPECT_EQ(drawn.pixel(110, 65), 0xffff8000u);
+    EXPECT_EQ(drawn.pixel(10, 5), 0u);
 }
 
 TEST(Compositor, TheCompositeIsTheTreeAsItWasDrawnWhole) {

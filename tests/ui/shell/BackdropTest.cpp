@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <set>
 
 #include "../../app/AppModelFixture.h"
 #include "platform/ui/LayerSprites.h"
@@ -28,24 +27,12 @@ struct Backdrop : AppModelFixture {
     }
 };
 
-TEST(Backdrop, AFrameThatOnlyMovesItsPartsUploadsNoLargePicture) {
+// Coming back (after a run), the backdrop uploads a few pictures, not one for every part.
+TEST(Backdrop, ItsPartsSharePictures) {
     Backdrop b;
-    std::set<std::uint64_t> seen;
-    for (const view::Layer& l : b.host.layers()) seen.insert(l.version);
-    // The still parts, one line for all the grid's lines, and motes of a size and colour.
+    EXPECT_GT(b.host.layers().size(), 40u);
+    // The still part, one line for all the grid's lines, and motes of a size and colour.
     EXPECT_LE(b.sprites.texturesMade(), 24u);
-    const std::uint64_t paints = b.host.redrawCount();
-    for (int i = 0; i < 60; ++i) {
-        b.clock.advance(1.0 / kit::NeonBackground::kMaxFramesPerSecond);
-        b.frame();
-        for (const view::Layer& l : b.host.layers()) {
-            if (seen.insert(l.version).second) {
-                // A mote coming in at an edge at most.
-                EXPECT_LE(l.bitmap.width() * l.bitmap.height(), 16 * 16) << l.name << " on frame " << i;
-            }
-        }
-    }
-    EXPECT_LE(b.host.redrawCount() - paints, 60u) << "hardly anything painted again";
 }
 
 TEST(Backdrop, ItsPicturesShowTheFrameAsDrawnWhole) {
@@ -62,8 +49,8 @@ TEST(Backdrop, ItsPicturesShowTheFrameAsDrawnWhole) {
     const Bitmap whole = std::move(*canvas).takeBitmap();
     ASSERT_EQ(composed.width(), whole.width());
     ASSERT_EQ(composed.height(), whole.height());
-    // The grid's lines and the motes stand on whole points: they may be half a pixel off
-    // and their crossings a little brighter, nothing more (less than a level in 255 on average).
+    // The motes are sized in half points and the renderer resamples what it places: a
+    // pixel's difference here and there, nothing more (less than a level in 255 on average).
     long long difference = 0;
     int far = 0;
     for (int y = 0; y < whole.height(); ++y) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "../../app/AppModelFixture.h"
+#include "platform/dispatch/Clock.h"
 #include "platform/input/Scancode.h"
+#include "platform/ui/LayerSprites.h"
+#include "platform/ui/UiHost.h"
+#include "ui/kit/NeonBackground.h"
 #include "ui/shell/RunCommands.h"
 #include "ui/shell/ScreenContent.h"
 
@@ -103,6 +107,35 @@ TEST_F(ShellTest, AccentPerScreen) {
     // A game screen has no accent of its own: the backdrop is plain while playing.
     model->startRun(RunMode::practice(), PlayerClass::knight, TrailStyle::none);
     EXPECT_EQ(screenAccentColor(*model), Palette::magentaColor);
+}
+
+// The backdrop moves at 30 frames a second without painting or uploading a picture: its
+// still part is kept, and its moving lines and motes are pictures the renderer places.
+TEST_F(ShellTest, TheBackdropMovesWithoutPainting) {
+    make();
+    ManualClock clock;
+    view::UiHost host{{.windowPoints = {640, 400}, .clock = clock.clock()}};
+    view::LayerSprites sprites;
+    host.setBackground([this] { return screenBackdrop(*model, false); });
+    host.update();
+    sprites.show(host.layers(), host.windowPoints());
+    const std::size_t pictures = host.layers().size();
+    EXPECT_GT(pictures, 40u);  // the still part, the lines in view and 36 motes
+    const std::uint64_t paints = host.redrawCount(), textures = sprites.texturesMade();
+    std::vector<view::Rect> before;
+    for (const view::Layer& l : host.layers()) before.push_back(l.rect);
+    for (int i = 0; i < 60; ++i) {
+        clock.advance(1.0 / kit::NeonBackground::kMaxFramesPerSecond);
+        host.update();
+        sprites.show(host.layers(), host.windowPoints());
+    }
+    EXPECT_EQ(host.redrawCount() - paints, 0u);
+    EXPECT_EQ(sprites.texturesMade() - textures, 0u);
+    int moved = 0;
+    for (std::size_t i = 0; i < std::min(before.size(), host.layers().size()); ++i) {
+        if (before[i].y != host.layers()[i].rect.y) ++moved;
+    }
+    EXPECT_GT(moved, 30);
 }
 
 }  // namespace
