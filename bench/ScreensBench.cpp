@@ -6,14 +6,15 @@
 //   screenFrame/NAME      a whole interface frame when the model changed: the animated neon
 //                         backdrop a frame on and the screen rebuilt, both redrawn.
 //   backdropFrame         a frame at rest on a menu: only the animated backdrop redrawn.
-//   resultsFirstFrame/N   the results screen shown after a run: the card made as the model
-//                         makes it at the run's end, then the screen's first frame and the
-//                         first one with the card visible, each laid out, drawn, made into the
+//   resultsFirstFrame/N   the results screen shown after a run: its first frame and the
+//                         next one, with the card visible, each laid out, drawn, made into the
 //                         layers' textures and rendered offscreen (the software renderer
 //                         uploads every texture it has not seen; a blank layer is skipped).
-//                         N = 0: the card's PNG encoded on the main thread with its picture;
-//                         N = 1: only the picture, the PNG being left to the worker.
-//                         firstMs counts the card and the first frame.
+//                         N = 0: the card's picture drawn on the main thread before the first
+//                         frame; N = 1: drawn on the worker (untimed here), the first frame
+//                         showing its place and the next one the card.
+//                         firstMs counts the card on the main thread and the first frame,
+//                         firstPaintMs the first frame's layout and painting alone.
 //
 // Names: title (over an app model), classSelect, results (a daily victory with its card),
 // history (a dozen runs), leaderboard (the local panels), settings.
@@ -174,30 +175,50 @@ void resultsFirstFrame(benchmark::State& state) {
     }
     auto host = s.show("title", true);
     frame.draw(*host);
-    double first = 0, visible = 0;
+    double first = 0, visible = 0, card = 0, paint = 0, visiblePaint = 0;
     int uploads = 0;
-    const bool pngOnWorker = state.range(0) == 1;
+    const bool cardOnWorker = state.range(0) == 1;
     const RunResult& result = *s.fixture.navigator.result;
-    double card = 0;
     for (auto _ : state) {
         // A new screen object each time, as the shell makes one per showing.
         s.results = std::make_unique<screens::ResultsScreen>(s.fixture.services());
         double t = steadySeconds();
-        s.fixture.navigator.image = pngOnWorker ? drawShareCard(result, true) : renderShareCard(result, true);
-        card += steadySeconds() - t;
+        if (cardOnWorker) {
+            // The worker draws the card meanwhile: the first frame shows its place.
+            s.fixture.navigator.image.reset();
+            s.fixture.navigator.cardPending = true;
+        } else {
+            s.fixture.navigator.image = drawShareCard(result, true);
+            card += steadySeconds() - t;
+        }
         host->setScreen("results", s.body("results"), false);
+        double p = steadySeconds();
+        host->update();
+        paint += steadySeconds() - p;
         uploads = frame.draw(*host).textureUploads;
         const double mid = steadySeconds();
         first += mid - t;
+        if (cardOnWorker) {
+            state.PauseTiming();
+            s.fixture.navigator.image = drawShareCard(result, true);
+            s.fixture.navigator.cardPending = false;
+            state.ResumeTiming();
+            host->invalidate();
+        }
+        const double next = steadySeconds();
         s.uiClock.advance(1.0 / 60);
+        host->update();
+        visiblePaint += steadySeconds() - next;
         uploads += frame.draw(*host).textureUploads;
-        visible += steadySeconds() - mid;
+        visible += steadySeconds() - next;
     }
     state.counters["firstMs"] = benchmark::Counter(first * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["firstPaintMs"] = benchmark::Counter(paint * 1000, benchmark::Counter::kAvgIterations);
     state.counters["cardMs"] = benchmark::Counter(card * 1000, benchmark::Counter::kAvgIterations);
     state.counters["cardVisibleMs"] = benchmark::Counter(visible * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["cardVisiblePaintMs"] = benchmark::Counter(visiblePaint * 1000, benchmark::Counter::kAvgIterations);
     state.counters["uploads/iter"] = uploads;
-    state.SetLabel(pngOnWorker ? "png on the worker" : "png on the main thread");
+    state.SetLabel(cardOnWorker ? "card drawn on the worker" : "card drawn on the main thread");
 }
 BENCHMARK(resultsFirstFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

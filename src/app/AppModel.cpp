@@ -290,8 +290,8 @@ void AppModel::finishRun(const RunResult& result) {
     announce();
     services_.sounds.playMusic(MusicTrack::menu);
     if (options_.smokeRun) {
-        // The report and sharecard.png are written once the card's PNG is made.
-        if (pendingSharePng_) {
+        // The report and sharecard.png are written once the card and its PNG are made.
+        if (pendingShareCard_) {
             smokeAwaitsCard_ = true;
         } else {
             writeSmokeReport(result);
@@ -301,53 +301,70 @@ void AppModel::finishRun(const RunResult& result) {
 
 // ---- Share card ----
 
+namespace {
+
+// A drawn card with its PNG; none when either cannot be made (a card that cannot be saved is
+// not offered, as one that could not be drawn).
+std::optional<ShareImage> completeCard(std::optional<ShareImage> drawn,
+                                       const std::function<std::optional<std::vector<std::uint8_t>>(const Bitmap&)>& encode) {
+    if (!drawn || drawn->hasPng()) return drawn;
+    if (!encode) return std::nullopt;
+    std::optional<std::vector<std::uint8_t>> png = encode(drawn->image());
+    if (!png || png->empty()) return std::nullopt;
+    return drawn->withPng(std::move(*png));
+}
+
+}  // namespace
+
 void AppModel::clearShareCard() {
     ++shareGeneration_;
     shareImage_.reset();
-    pendingSharePng_.reset();
+    pendingShareCard_.reset();
     smokeAwaitsCard_ = false;
 }
 
 void AppModel::makeShareCard(const RunResult& result) {
     clearShareCard();
     if (!services_.drawShareCard) return;
-    shareImage_ = services_.drawShareCard(result, lastResultIsBest_);
-    if (!shareImage_ || shareImage_->hasPng()) return;
-    if (!services_.encodeShareCard) {
-        shareImage_.reset();
-        return;
-    }
     if (!services_.worker || !services_.queue) {
-        installSharePng(services_.encodeShareCard(shareImage_->image()));
+        shareImage_ = completeCard(services_.drawShareCard(result, lastResultIsBest_), services_.encodeShareCard);
         return;
     }
-    // The picture shows at once; the PNG (tens of milliseconds) is made on the worker.
-    auto promise = std::make_shared<std::promise<std::optional<std::vector<std::uint8_t>>>>();
-    pendingSharePng_ = promise->get_future().share();
-    services_.worker->submit([encode = services_.encodeShareCard, image = shareImage_->image(), promise,
-                              queue = services_.queue, weak = std::weak_ptr<AppModel*>(self_), generation = shareGeneration_] {
-        promise->set_value(encode(image));
+    // The picture (tens of milliseconds) and then its PNG are made on the worker, so the
+    // results' first frame never waits for them; the picture shows as soon as it is drawn.
+    auto promise = std::make_shared<std::promise<std::optional<ShareImage>>>();
+    pendingShareCard_ = promise->get_future().share();
+    services_.worker->submit([draw = services_.drawShareCard, encode = services_.encodeShareCard, result,
+                              isBest = lastResultIsBest_, promise, queue = services_.queue,
+                              weak = std::weak_ptr<AppModel*>(self_), generation = shareGeneration_] {
+        std::optional<ShareImage> drawn = draw(result, isBest);
+        if (drawn && !drawn->hasPng() && encode) {
+            queue->post([weak, generation, picture = *drawn] {
+                if (auto self = weak.lock()) (*self)->showSharePicture(generation, picture);
+            });
+        }
+        promise->set_value(completeCard(std::move(drawn), encode));
         queue->post([weak, generation] {
-            if (auto self = weak.lock()) (*self)->collectSharePng(generation);
+            if (auto self = weak.lock()) (*self)->collectShareCard(generation);
         });
     });
 }
 
-void AppModel::installSharePng(std::optional<std::vector<std::uint8_t>> png) {
-    pendingSharePng_.reset();
-    if (shareImage_ && png && !png->empty()) {
-        shareImage_ = shareImage_->withPng(std::move(*png));
-    } else {
-        // A card that cannot be saved is not offered, as when it could not be drawn.
-        shareImage_.reset();
-    }
+void AppModel::showSharePicture(std::uint64_t generation, const ShareImage& picture) {
+    // A later run has replaced the card, or the whole card is here already.
+    if (generation != shareGeneration_ || !pendingShareCard_ || shareImage_) return;
+    shareImage_ = picture;
+    announce();
 }
 
-void AppModel::collectSharePng(std::uint64_t generation) {
-    // A later run (or none) has replaced the card this PNG was made for.
+void AppModel::collectShareCard(std::uint64_t generation) {
+    // A later run (or none) has replaced the card this one was made for.
     if (generation != shareGeneration_) return;
-    // SHARE may have waited for the PNG already; the observers hear of it here all the same.
-    if (pendingSharePng_) installSharePng(pendingSharePng_->get());
+    // SHARE may have waited for the card already; the observers hear of it here all the same.
+    if (pendingShareCard_) {
+        shareImage_ = pendingShareCard_->get();
+        pendingShareCard_.reset();
+    }
     announce();
     if (smokeAwaitsCard_ && lastResult_) {
         smokeAwaitsCard_ = false;
@@ -357,7 +374,10 @@ void AppModel::collectSharePng(std::uint64_t generation) {
 
 const ShareImage* AppModel::awaitShareImage() {
     // Called from inside an action: the observers are told when the worker's task comes back.
-    if (pendingSharePng_) installSharePng(pendingSharePng_->get());
+    if (pendingShareCard_) {
+        shareImage_ = pendingShareCard_->get();
+        pendingShareCard_.reset();
+    }
     return shareImage_ && shareImage_->hasPng() ? &*shareImage_ : nullptr;
 }
 

@@ -55,7 +55,8 @@ public:
         // Monotonic seconds for the smoke run's limit and timing.
         Clock monotonic = steadySeconds;
         // Draws the share card of a result (its picture and caption); none when it cannot be
-        // drawn. A card drawn without its PNG is given one by `encodeShareCard`.
+        // drawn. Runs on `worker` when there is one. A card drawn without its PNG is given one
+        // by `encodeShareCard`.
         std::function<std::optional<ShareImage>(const RunResult&, bool isBest)> drawShareCard;
         // The PNG of a card's picture; none on failure. Runs on `worker` when there is one.
         std::function<std::optional<std::vector<std::uint8_t>>(const Bitmap&)> encodeShareCard;
@@ -87,12 +88,15 @@ public:
     bool isPaused() const { return isPaused_; }
     const std::optional<RunResult>& lastResult() const { return lastResult_; }
     bool lastResultIsBest() const { return lastResultIsBest_; }
-    // The last run's card: its picture as soon as the results show, its PNG once made (the
-    // model announces it).
+    // The last run's card: its picture as soon as the worker has drawn it (at once without a
+    // worker), its PNG once made (the model announces both).
     const std::optional<ShareImage>& shareImage() const { return shareImage_; }
     // The card with its PNG, waiting for the worker if it is still being made; none when there
     // is no card or its PNG could not be made.
     const ShareImage* awaitShareImage();
+    // The card is being drawn on the worker: no picture yet, but one is coming (unless it
+    // cannot be made).
+    bool shareCardPending() const { return !shareImage_ && pendingShareCard_.has_value(); }
     const DailyInfo& today() const { return today_; }
 
     const LaunchOptions& options() const { return options_; }
@@ -146,13 +150,14 @@ private:
     // Runs `action` on the model as a later main-queue task, unless the model is gone.
     std::function<void()> weakTask(std::function<void(AppModel&)> action);
     void announce() { changes_.announce(); }
-    // Forgets the last card and any PNG still being made for it.
+    // Forgets the last card and any card still being made.
     void clearShareCard();
-    // Draws the card of a finished run and has its PNG made, on the worker when there is one.
+    // Has the card of a finished run drawn and its PNG made, on the worker when there is one.
     void makeShareCard(const RunResult& result);
-    // The worker's PNG for the card of `generation` has come back to the main thread.
-    void collectSharePng(std::uint64_t generation);
-    void installSharePng(std::optional<std::vector<std::uint8_t>> png);
+    // The worker's picture of the card of `generation` (its PNG still being made) is here.
+    void showSharePicture(std::uint64_t generation, const ShareImage& picture);
+    // The worker's whole card of `generation` has come back to the main thread.
+    void collectShareCard(std::uint64_t generation);
 
     LaunchOptions options_;
     AppStores stores_;
@@ -167,9 +172,10 @@ private:
     std::optional<RunResult> lastResult_;
     bool lastResultIsBest_ = false;
     std::optional<ShareImage> shareImage_;
-    // Counts the cards made, so the PNG of an earlier run's card is dropped when it comes back.
+    // Counts the cards made, so an earlier run's card is dropped when it comes back.
     std::uint64_t shareGeneration_ = 0;
-    std::optional<std::shared_future<std::optional<std::vector<std::uint8_t>>>> pendingSharePng_;
+    // The card with its PNG, while the worker makes it.
+    std::optional<std::shared_future<std::optional<ShareImage>>> pendingShareCard_;
     // A finished smoke run whose report waits for its card's PNG.
     bool smokeAwaitsCard_ = false;
     DailyInfo today_;

@@ -27,15 +27,24 @@ public:
     ShareImage(std::vector<std::uint8_t> png, Bitmap image, std::string caption)
         : pngData_(std::move(png)), image_(std::move(image)), caption_(std::move(caption)) {}
 
-    // A drawn card whose PNG is still to be made.
-    ShareImage(Bitmap image, std::string caption) : image_(std::move(image)), caption_(std::move(caption)) {}
+    // A drawn card whose PNG is still to be made, with a smaller copy of its picture for the
+    // screen (none: the picture itself).
+    ShareImage(Bitmap image, std::string caption, Bitmap preview = {})
+        : image_(std::move(image)), preview_(std::move(preview)), caption_(std::move(caption)) {}
 
     // The same card with its PNG made.
-    ShareImage withPng(std::vector<std::uint8_t> png) const { return ShareImage(std::move(png), image_, caption_); }
+    ShareImage withPng(std::vector<std::uint8_t> png) const {
+        ShareImage card(std::move(png), image_, caption_);
+        card.preview_ = preview_;
+        return card;
+    }
 
     bool hasPng() const { return !pngData_.empty(); }
     const std::vector<std::uint8_t>& pngData() const { return pngData_; }
     const Bitmap& image() const { return image_; }
+    // The picture as the screen shows it, smaller: made with the picture, off the main thread,
+    // so that showing it costs the screen little.
+    const Bitmap& preview() const { return preview_.empty() ? image_ : preview_; }
     const std::string& caption() const { return caption_; }
 
     friend bool operator==(const ShareImage& a, const ShareImage& b) { return a.pngData_ == b.pngData_; }
@@ -43,6 +52,7 @@ public:
 private:
     std::vector<std::uint8_t> pngData_;
     Bitmap image_;
+    Bitmap preview_;
     std::string caption_;
 };
 

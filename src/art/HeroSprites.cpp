@@ -223,10 +223,14 @@ TextureRef Sprites::player(const std::string& key, PlayerClass pc, double width,
 std::optional<Bitmap> Sprites::classPortrait(const std::string& key, PlayerClass pc, double width, double height) {
     auto& cache = portraitCache();
     if (auto it = cache.find(key); it != cache.end()) return it->second;
-    auto image = renderBitmap(width, height, [pc](Canvas& c) { drawBody(c, pc); });
+    auto image = drawClassPortrait(pc, width, height);
     if (!image) return std::nullopt;
     cache.emplace(key, *image);
     return image;
+}
+
+std::optional<Bitmap> Sprites::drawClassPortrait(PlayerClass pc, double width, double height) {
+    return renderBitmap(width, height, [pc](Canvas& c) { drawBody(c, pc); });
 }
 
 TextureRef Sprites::sword(const std::string& key, double width, double height) {

@@ -101,6 +101,8 @@ public:
     // nothing is stored and the next request tries again).
     static std::optional<Bitmap> classPortrait(const std::string& key, PlayerClass c, double width = 64,
                                                double height = 64);
+    // The same picture drawn afresh, without the cache: safe from any thread.
+    static std::optional<Bitmap> drawClassPortrait(PlayerClass c, double width = 64, double height = 64);
     static TextureRef sword(const std::string& key = "weapon-sword", double width = 64, double height = 16);
     static TextureRef shield(const std::string& key = "shield", double width = 30, double height = 36);
     static TextureRef bow(const std::string& key = "weapon-bow", double width = 24, double height = 56);

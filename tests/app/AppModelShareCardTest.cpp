@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 
 #include "AppModelFixture.h"
 #include "ShareCardGate.h"
@@ -17,13 +18,18 @@ Bitmap pictureOf(const RunResult& r) {
 }
 std::vector<std::uint8_t> bytesOf(const Bitmap& picture) { return {0x89, 'P', std::uint8_t(picture.width())}; }
 
-// The card's PNG made on a real worker whose encoder the test holds and lets go by hand.
+// The card drawn and its PNG made on a real worker whose encoder the test holds and lets go
+// by hand.
 class AppModelShareCardTest : public ::testing::Test, public AppModelFixture {
 protected:
     void SetUp() override {
         worker = &pool;
-        drawCard = [](const RunResult& r, bool) { return std::optional<ShareImage>(ShareImage(pictureOf(r), r.shareText())); };
+        drawCard = [this](const RunResult& r, bool) {
+            drawnOn = std::this_thread::get_id();
+            return std::optional<ShareImage>(ShareImage(pictureOf(r), r.shareText()));
+        };
         encodeCard = [this](const Bitmap& picture) {
+            encoding.release();
             gate.wait();
             ++encodes;
             return std::optional<std::vector<std::uint8_t>>(bytesOf(picture));
@@ -41,18 +47,26 @@ protected:
 
     BackgroundWorker pool{1};
     ShareCardGate gate;
+    // Let go by the encoder: the picture has been drawn and handed to the main thread.
+    ShareCardGate encoding;
     std::atomic<int> encodes = 0;
+    std::thread::id drawnOn;
 };
 
-TEST_F(AppModelShareCardTest, TheResultsShowWithThePictureBeforeThePngIsMade) {
+TEST_F(AppModelShareCardTest, TheResultsShowAtOnceAndThePictureBeforeThePngIsMade) {
     make();
     int announced = 0;
     auto watch = model->changes().observe([&] { ++announced; });
     const RunResult r = result(RunMode::practice(), 7);
     finish(r);
-    // Published while the encoder is still held: the results and the card's picture.
+    // The results are published at once, the card being drawn on the worker meanwhile.
     EXPECT_EQ(model->screen(), Screen::results);
+
+    encoding.wait();
+    queue.drain();
+    // The picture, while the encoder is still held.
     ASSERT_TRUE(model->shareImage().has_value());
+    EXPECT_NE(drawnOn, std::this_thread::get_id()) << "the card is drawn off the main thread";
     EXPECT_TRUE(model->shareImage()->image().samePixels(pictureOf(r)));
     EXPECT_EQ(model->shareImage()->caption(), r.shareText());
     EXPECT_FALSE(model->shareImage()->hasPng());
@@ -65,6 +79,21 @@ TEST_F(AppModelShareCardTest, TheResultsShowWithThePictureBeforeThePngIsMade) {
     EXPECT_EQ(model->shareImage()->pngData(), bytesOf(pictureOf(r)));
     EXPECT_TRUE(model->shareImage()->image().samePixels(pictureOf(r)));
     EXPECT_GT(announced, before) << "the observers hear that the PNG is there";
+}
+
+TEST_F(AppModelShareCardTest, APictureComingBackAfterTheWholeCardChangesNothing) {
+    make();
+    const RunResult r = result(RunMode::practice(), 6);
+    finish(r);
+    encoding.wait();
+    // SHARE pressed before the picture's task has come back to the main thread.
+    gate.release();
+    const ShareImage* card = model->awaitShareImage();
+    ASSERT_NE(card, nullptr);
+    settle();
+    ASSERT_TRUE(model->shareImage().has_value());
+    EXPECT_TRUE(model->shareImage()->hasPng()) << "the late picture does not replace the whole card";
+    EXPECT_EQ(model->shareImage()->pngData(), bytesOf(pictureOf(r)));
 }
 
 TEST_F(AppModelShareCardTest, TheBytesAreThoseMadeWithoutAWorker) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -53,6 +54,8 @@ private:
     };
     struct Plan;
     const Kept* find(const std::string& key, std::uint64_t digest);
+    // A kept picture of `digest` in any place (a copy: keeping another may move it).
+    std::optional<Kept> findTwin(std::uint64_t digest);
     const Kept& keep(const std::string& key, std::uint64_t digest, Bitmap bitmap, std::uint64_t version);
     void forgetUnused();
 

@@ -17,7 +17,7 @@ namespace qv {
 // None when the bitmap or the PNG cannot be made.
 std::optional<ShareImage> renderShareCard(const RunResult& result, bool isBest);
 // The same card's picture and caption without its PNG (`hasPng()` false); none when the
-// bitmap cannot be made. Main thread: it lays out text.
+// bitmap cannot be made. Any thread: it keeps nothing between calls.
 std::optional<ShareImage> drawShareCard(const RunResult& result, bool isBest);
 // The PNG file of one card picture; none on failure (an empty bitmap). Any thread.
 std::optional<std::vector<std::uint8_t>> encodeShareCardPng(const Bitmap& image);

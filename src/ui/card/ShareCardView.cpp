@@ -242,7 +242,7 @@ void ShareCardView::draw(Canvas& canvas) const {
         canvas.setStrokeColor(color(classCol));
         canvas.stroke(ringPath);
         canvas.restore();
-        if (auto picture = Sprites::classPortrait(Sprites::portraitKey(result.playerClass), result.playerClass, 64, 64)) {
+        if (auto picture = Sprites::drawClassPortrait(result.playerClass, 64, 64)) {
             drawImage(canvas, *picture, {c.x - 82, c.y - 82, 164, 164});
         }
         const double tx = x0 + 230 + 44;

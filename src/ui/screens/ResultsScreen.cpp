@@ -120,9 +120,12 @@ AnyView ResultsScreen::actions(const RunResult& result, bool compact) const {
     ResultsScreen* self = const_cast<ResultsScreen*>(this);
     ScreenNavigator& nav = s_.navigator;
     std::vector<AnyView> first;
-    if (nav.shareImage()) {
+    // While the card is being drawn SHARE keeps its place, so nothing moves when it comes.
+    const bool cardComing = nav.shareImage() || nav.shareCardPending();
+    if (cardComing) {
         first.push_back(neonButton(kit::iconLabel("SHARE", "square.and.arrow.up"), {Palette::cyanColor, true, b}, [self] { self->share(); })
-                            .id("shareButton"));
+                            .id("shareButton")
+                            .hidden(!nav.shareImage()));
     }
     first.push_back(neonButton(state_->copied ? kit::iconLabel("COPIED", "checkmark") : kit::iconLabel("COPY TEXT", "doc.on.doc"),
                                    {Palette::cyanColor, false, b}, [self] { self->copy(); })
@@ -139,7 +142,7 @@ AnyView ResultsScreen::actions(const RunResult& result, bool compact) const {
                        .keyboardShortcut(Shortcut::cancelAction)
                        .id("homeButton");
     std::vector<AnyView> rows{hstack(std::move(first), 10), hstack({again}, 10), hstack({ranks, home}, 10)};
-    if (nav.shareImage()) rows.push_back(shareNoteLine(compact));
+    if (cardComing) rows.push_back(shareNoteLine(compact));
     return vstack(std::move(rows), compact ? 8 : 14);
 }
 
@@ -180,6 +183,12 @@ AnyView ResultsScreen::rightColumn(const RunResult& result, view::Size available
         .frame({.maxWidth = kColumnMaxWidth});
 }
 
+AnyView ResultsScreen::cardPlace(double width, double height, Color glow) {
+    return shape(Shape::roundedRect(14), {.fill = Paint::solid(paletteColor(Palette::panelColor))})
+        .frame(width, height)
+        .shadow(glow, 22);
+}
+
 AnyView ResultsScreen::layout(view::Size available) const {
     const RunResult* result = s_.navigator.lastResult();
     if (!result) return emptyView();
@@ -187,16 +196,19 @@ AnyView ResultsScreen::layout(view::Size available) const {
     const double h = previewHeight(available.height, compact);
     const double w = 0.8 * h;
     const bool won = result->outcome == RunOutcome::victory;
+    // The card's place with its glow, and the card in a picture of its own over it (an empty
+    // one while the card is being drawn): when the card comes nothing else is painted again.
+    const Color glow = paletteColor(won ? Palette::goldColor : Palette::magentaColor, 0.5);
     AnyView preview;
     if (const ShareImage* card = s_.navigator.shareImage()) {
-        preview = image(card->image())
-                      .frame(w, h)
-                      .clipShape(Shape::roundedRect(14))
-                      .shadow(paletteColor(won ? Palette::goldColor : Palette::magentaColor, 0.5), 22)
-                      .id("shareCardImage")
-                      .label("Share card");
+        preview = cardPlace(w, h, glow).overlay(image(card->preview())
+                                                    .frame(w, h)
+                                                    .clipShape(Shape::roundedRect(14))
+                                                    .id("shareCardImage")
+                                                    .label("Share card")
+                                                    .ownLayer());
     } else {
-        preview = shape(Shape::roundedRect(14), {.fill = Paint::solid(paletteColor(Palette::panelColor))}).frame(w, h).id("sharePlaceholder");
+        preview = cardPlace(w, h, glow).id("sharePlaceholder").overlay(spacer(0).frame(w, h).ownLayer());
     }
     AnyView row = hstack({preview, rightColumn(*result, available)}, compact ? 20 : 40)
                       .padding(EdgeInsets::horizontal(ColumnFrame::forSize(available).horizontalPadding))

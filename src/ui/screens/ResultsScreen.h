@@ -46,6 +46,8 @@ private:
     void copy();
     void share();
     view::AnyView shareNoteLine(bool compact) const;
+    // The card's place: a panel with the card's glow, under the card and in its stead.
+    static view::AnyView cardPlace(double width, double height, Color glow);
     view::AnyView layout(view::Size available) const;
     view::AnyView rightColumn(const RunResult& result, view::Size available) const;
     view::AnyView scorePanel(const RunResult& result, bool compact) const;

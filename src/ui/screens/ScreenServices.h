@@ -47,6 +47,8 @@ public:
     virtual const RunResult* lastResult() const = 0;
     virtual bool lastResultIsBest() const = 0;
     virtual const ShareImage* shareImage() const = 0;
+    // The share card is still being drawn (it comes later, unless it cannot be made).
+    virtual bool shareCardPending() const { return false; }
     // A new run like the last one (plays its own sound).
     virtual void playAgain() = 0;
     // Puts text on the clipboard.

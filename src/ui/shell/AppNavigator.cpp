@@ -74,6 +74,7 @@ const RunResult* AppNavigator::lastResult() const {
 bool AppNavigator::lastResultIsBest() const { return model_.lastResultIsBest(); }
 
 const ShareImage* AppNavigator::shareImage() const { return model_.shareImage() ? &*model_.shareImage() : nullptr; }
+bool AppNavigator::shareCardPending() const { return model_.shareCardPending(); }
 
 void AppNavigator::playAgain() { model_.playAgain(); }
 

@@ -59,6 +59,7 @@ public:
     const RunResult* lastResult() const override;
     bool lastResultIsBest() const override;
     const ShareImage* shareImage() const override;
+    bool shareCardPending() const override;
     void playAgain() override;
     void copyToClipboard(const std::string& text) override;
     // Saves the card's PNG as a new "Quorvale.png" ("Quorvale 2.png", ...) in the pictures

@@ -1,5 +1,6 @@
 #include "ui/shell/ScreenContent.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -64,12 +65,15 @@ AnyView backdropFrame(const kit::NeonBackground& backdrop, view::Size size, doub
     }
     for (int i = 0; i < 36; ++i) {
         const NeonBackground::Mote m = NeonBackground::mote(i, w, h, now, backdrop.reduceMotion);
-        const double box = 2 * std::ceil(m.radius + 1);
+        // Sizes in half points, so that motes of a colour share a few pictures (uploaded once
+        // when the backdrop comes back, rather than three dozen).
+        const double radius = std::max(0.5, std::round(2 * m.radius) / 2);
+        const double box = 2 * std::ceil(radius + 1);
         const Color solid{m.color.r, m.color.g, m.color.b, 1};
-        parts.push_back(view::paintInside([solid, radius = m.radius](Canvas& canvas, Rect r) {
+        parts.push_back(view::paintInside([solid, radius](Canvas& canvas, Rect r) {
                             NeonBackground::drawMote(canvas, {r.midX(), r.midY()}, radius, solid);
                         })
-                            .contentKey(view::contentKey(solid, m.radius))
+                            .contentKey(view::contentKey(solid, radius))
                             .frame(box, box)
                             .offset({m.centre.x - box / 2, m.centre.y - box / 2})
                             .opacity(m.color.a)

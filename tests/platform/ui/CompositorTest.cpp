@@ -193,6 +193,28 @@ TEST(Compositor, AMovingOwnLayerIsPaintedOnceAndPlacedByTheRenderer) {
     EXPECT_EQ(sprites.texturesMade() - textures, 0u);
 }
 
+TEST(Compositor, PlacesShowingTheSamePictureShareIt) {
+    ManualClock clock;
+    UiHost host{{.windowPoints = {320, 200}, .clock = clock.clock()}};
+    LayerSprites sprites;
+    host.setScreen("screen", [] {
+        std::vector<AnyView> dots;
+        for (int i = 0; i < 6; ++i) {
+            const Color c = i % 2 ? Color{1, 0.8, 0.2, 1} : Color{0.2, 0.8, 1, 1};
+            dots.push_back(shape(Shape::circle(), {.fill = Paint::solid(c)}).frame(6, 6).ownLayer().opacity(0.2 + 0.1 * i));
+        }
+        return hstack(std::move(dots), 10);
+    }, false);
+    host.update();
+    sprites.show(host.layers(), host.windowPoints());
+    // Two colours: two pictures painted and uploaded for six places.
+    EXPECT_EQ(host.redrawCount(), 2u);
+    EXPECT_EQ(sprites.texturesMade(), 2u);
+    ASSERT_EQ(host.layers().size(), 6u);
+    EXPECT_EQ(host.layers()[0].version, host.layers()[2].version);
+    EXPECT_NE(host.layers()[0].version, host.layers()[1].version);
+}
+
 // Drawn whole (the lab's pictures), an offset moves the drawing as the renderer moves the
 // picture, and a painter kept inside its frame is a picture of the frame's size.
 TEST(Compositor, AnOffsetDrawsWhereTheRendererPlacesIt) {

@@ -79,6 +79,54 @@ TEST(ResultsScreen, WithoutACardThereIsAPlaceholderAndNoShare) {
     EXPECT_FALSE(h.host.find("resultsBadge"));
 }
 
+TEST(ResultsScreen, ACardDrawnElsewhereComesWithoutAnythingElseBeingPaintedOrMoved) {
+    ScreenHarness h;
+    h.fixture.navigator.result = dailyVictory();
+    h.fixture.navigator.cardPending = true;
+    ResultsScreen screen(h.fixture.services());
+    h.show(screen);
+    EXPECT_TRUE(h.host.find("sharePlaceholder"));
+    EXPECT_FALSE(h.host.find("shareButton")) << "not offered before the card is there";
+    const view::Rect copyBefore = h.host.find("copyText")->rect;
+    const view::Rect againBefore = h.host.find("playAgain")->rect;
+
+    // The worker's card comes back: the screen is rebuilt with it.
+    h.fixture.navigator.image = drawShareCard(dailyVictory(), true);
+    ASSERT_TRUE(h.fixture.navigator.image.has_value());
+    h.fixture.navigator.cardPending = false;
+    const std::uint64_t before = h.host.redrawCount();
+    h.host.invalidate();
+    h.host.update();
+    EXPECT_TRUE(h.host.find("shareCardImage"));
+    EXPECT_TRUE(h.host.find("shareButton"));
+    const auto same = [](view::Rect a, view::Rect b) {
+        return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+    };
+    EXPECT_TRUE(same(h.host.find("copyText")->rect, copyBefore)) << "SHARE had kept its place";
+    EXPECT_TRUE(same(h.host.find("playAgain")->rect, againBefore));
+    // The card's own picture and the SHARE button, nothing else of the screen.
+    EXPECT_EQ(h.host.redrawCount() - before, 2u);
+}
+
+TEST(ResultsScreen, TheCardShownIsItsSmallerPicture) {
+    const std::optional<ShareImage> card = drawShareCard(dailyVictory(), true);
+    ASSERT_TRUE(card.has_value());
+    EXPECT_EQ(card->preview().width(), card->image().width() / 2);
+    EXPECT_EQ(card->preview().height(), card->image().height() / 2);
+    // Each pixel the mean of the four it stands for.
+    for (const auto& [x, y] : {std::pair{10, 10}, std::pair{270, 300}, std::pair{500, 600}}) {
+        for (int shift = 0; shift < 32; shift += 8) {
+            int sum = 0;
+            for (int dy = 0; dy < 2; ++dy) {
+                for (int dx = 0; dx < 2; ++dx) sum += int((card->image().pixel(2 * x + dx, 2 * y + dy) >> shift) & 0xff);
+            }
+            EXPECT_NEAR(int((card->preview().pixel(x, y) >> shift) & 0xff), sum / 4, 1) << x << "," << y;
+        }
+    }
+    // The PNG is made from the whole picture.
+    EXPECT_TRUE(card->withPng({1, 2}).preview().samePixels(card->preview()));
+}
+
 TEST(ResultsScreen, CopiedLastsOneAndAHalfSecondsFromTheFirstPress) {
     ScreenHarness h;
     h.fixture.navigator.result = dailyVictory();

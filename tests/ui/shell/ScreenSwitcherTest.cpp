@@ -231,12 +231,13 @@ TEST_F(ScreenSwitcherTest, ShareSavesTheCardAndShowsWhereFor4Seconds) {
     EXPECT_EQ(testing::folderNames(home / "home" / "Pictures"), (std::vector<std::string>{"Quorvale 2.png", "Quorvale.png"}));
 }
 
-// The card's PNG made on a worker that the test holds until it lets it go.
+// The card drawn and its PNG made on a worker whose encoder the test holds until it lets it go.
 class ScreenSwitcherWorkerTest : public ScreenSwitcherTest {
 protected:
     void SetUp() override {
         worker = &pool;
         encodeCard = [this](const Bitmap&) {
+            encoding.release();
             gate.wait();
             return std::optional<std::vector<std::uint8_t>>({0x89, 'P', 'N', 'G', '!'});
         };
@@ -249,13 +250,20 @@ protected:
 
     BackgroundWorker pool{1};
     ShareCardGate gate;
+    // Let go by the encoder: the card's picture is on its way to the main thread.
+    ShareCardGate encoding;
 };
 
-TEST_F(ScreenSwitcherWorkerTest, TheResultsShowTheCardAtOnceAndShareWaitsForItsPng) {
+TEST_F(ScreenSwitcherWorkerTest, TheResultsShowTheCardOnceDrawnAndShareWaitsForItsPng) {
     std::filesystem::create_directories(home / "home" / "Pictures");
-    finishPracticeRun(PlayerClass::archer, TrailStyle::none);
-    EXPECT_EQ(ui.screenName(), "results");
+    model->startRun(RunMode::practice(), PlayerClass::archer, TrailStyle::none);
+    model->finishRun(result(RunMode::practice(), 1200));
+    ui.update();
+    EXPECT_EQ(ui.screenName(), "results") << "shown without waiting for the card";
+    encoding.wait();
+    settle();
     EXPECT_TRUE(ui.find("shareCardImage")) << "the preview, while the PNG is still being made";
+    EXPECT_FALSE(ui.find("sharePlaceholder"));
     EXPECT_TRUE(ui.find("shareButton"));
     ASSERT_FALSE(model->shareImage()->hasPng());
     // Made, but not handed back to the main thread yet when SHARE is pressed.
