@@ -113,22 +113,28 @@ private:
 
 class ImageView : public View {
 public:
-    explicit ImageView(Bitmap bitmap) : bitmap_(std::move(bitmap)) {}
+    explicit ImageView(Bitmap bitmap, Bitmap sharper = {}) : bitmap_(std::move(bitmap)), sharper_(std::move(sharper)) {}
     Role role() const override { return Role::image; }
     bool drawsContent() const override { return true; }
     void hashContent(ContentHasher& h) const override {
         // Copies of a bitmap share its pixels, and pixels never change.
         h.add(std::uint64_t(reinterpret_cast<std::uintptr_t>(bitmap_.data()))).add(bitmap_.width()).add(bitmap_.height());
+        h.add(std::uint64_t(reinterpret_cast<std::uintptr_t>(sharper_.data())));
     }
 
 protected:
     Size sizeThatFits(Proposal p, LayoutContext&) override {
         return {p.width.value_or(bitmap_.width()), p.height.value_or(bitmap_.height())};
     }
-    void paint(DrawContext& ctx) override { painting::drawBitmap(ctx.canvas, bitmap_, frame_); }
+    void paint(DrawContext& ctx) override {
+        // The smaller picture while it has a pixel for every pixel drawn.
+        const bool enlarged = frame_.width * ctx.scale > bitmap_.width() + 0.5 || frame_.height * ctx.scale > bitmap_.height() + 0.5;
+        painting::drawBitmap(ctx.canvas, enlarged && !sharper_.empty() ? sharper_ : bitmap_, frame_);
+    }
 
 private:
     Bitmap bitmap_;
+    Bitmap sharper_;
 };
 
 class PaintView : public View {
@@ -170,6 +176,9 @@ AnyView text(std::string string, TextSpec spec) {
 }
 AnyView shape(Shape outline, ShapeStyle style) { return AnyView(std::make_shared<ShapeView>(outline, std::move(style))); }
 AnyView image(Bitmap bitmap) { return AnyView(std::make_shared<ImageView>(std::move(bitmap))); }
+AnyView image(Bitmap bitmap, Bitmap sharper) {
+    return AnyView(std::make_shared<ImageView>(std::move(bitmap), std::move(sharper)));
+}
 AnyView paint(Painter painter) { return paint(std::move(painter), Size{10, 10}); }
 AnyView paint(EnvironmentPainter painter) { return AnyView(std::make_shared<PaintView>(std::move(painter), Size{10, 10})); }
 AnyView paintInside(Painter painter) {

@@ -143,6 +143,8 @@ AnyView shape(Shape outline, ShapeStyle style);
 inline AnyView colorFill(Color color) { return shape(Shape::rect(), {.fill = Paint::solid(color)}); }
 // A picture stretched over whatever frame it gets (resizable).
 AnyView image(Bitmap bitmap);
+// As image(bitmap), drawn from `sharper` where `bitmap` has fewer pixels than it covers.
+AnyView image(Bitmap bitmap, Bitmap sharper);
 // A custom painter: flexible, drawn in window points (top-left origin, y down) into its frame.
 using Painter = std::function<void(Canvas&, Rect)>;
 using EnvironmentPainter = std::function<void(Canvas&, Rect, const Environment&)>;

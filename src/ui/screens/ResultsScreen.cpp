@@ -201,7 +201,7 @@ AnyView ResultsScreen::layout(view::Size available) const {
     const Color glow = paletteColor(won ? Palette::goldColor : Palette::magentaColor, 0.5);
     AnyView preview;
     if (const ShareImage* card = s_.navigator.shareImage()) {
-        preview = cardPlace(w, h, glow).overlay(image(card->preview())
+        preview = cardPlace(w, h, glow).overlay(image(card->preview(), card->image())
                                                     .frame(w, h)
                                                     .clipShape(Shape::roundedRect(14))
                                                     .id("shareCardImage")

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/dispatch/Clock.h"
 #include "platform/ui/UiHost.h"
 
@@ -21,6 +23,20 @@ TEST(Drawing, ShapesFillTheirFramesInWindowPoints) {
     ASSERT_EQ(b.width(), 200);
     EXPECT_EQ(b.pixel(5 * 2 + 60, 40 + 5), 0xFFFF0000u);  // inside: 30 ... 70 x 40 ... 60 at scale 2
     EXPECT_EQ(b.pixel(10, 10), 0u);
+}
+
+// A picture with a smaller copy for the screen is drawn from the copy while the copy has a
+// pixel for every pixel covered, and from the whole picture at a larger scale.
+TEST(Drawing, AnImageIsDrawnFromItsSmallerCopyOnlyWhereItIsSharpEnough) {
+    const auto solid = [](int side, std::uint32_t argb) {
+        std::vector<std::uint8_t> pixels(std::size_t(side) * side * 4);
+        for (std::size_t i = 0; i < pixels.size(); i += 4) std::memcpy(&pixels[i], &argb, 4);
+        return Bitmap(side, side, side * 4, std::move(pixels));
+    };
+    const Bitmap copy = solid(40, 0xFFFF0000u), whole = solid(80, 0xFF0000FFu);
+    const auto body = [&] { return image(copy, whole).frame(40, 40); };
+    EXPECT_EQ(render(body, {40, 40}, 1).pixel(20, 20), 0xFFFF0000u);
+    EXPECT_EQ(render(body, {40, 40}, 2).pixel(40, 40), 0xFF0000FFu);
 }
 
 TEST(Drawing, GroupOpacityComposesOverlapsOnce) {
