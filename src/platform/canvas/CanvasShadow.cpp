@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/canvas/AlphaBlur.h"
+#include "platform/canvas/PixelMemory.h"
 #include "platform/canvas/CanvasImpl.h"
 
 namespace qv {
@@ -67,11 +68,12 @@ void Canvas::Impl::paintShadow(bool stroke, double alpha) {
     const PixelBox box = shape.grow(reach).intersect(wantedInShape);
     if (box.empty() || visible.empty()) return;
 
-    // A mask the size of a room (the glow of its floor edges) lives in memory the thread
-    // keeps, since fresh memory of that size is slow to touch. Small masks are Cairo's
-    // own: it knows a fresh surface is clear and fills shapes into it faster.
+    // A mask the size of a room (the glow of its floor edges) is leased from the scratch
+    // pool, since fresh memory of that size is slow to touch. Small masks are Cairo's own:
+    // it knows a fresh surface is clear and fills shapes into it faster. The lease outlives
+    // the surface made on it.
     constexpr std::size_t kKeptMaskBytes = std::size_t(1) << 20;
-    thread_local ScratchMemory maskMemory;
+    ScratchPool::Lease maskMemory;
     const int maskWidth = box.x1 - box.x0, maskHeight = box.y1 - box.y0;
     const int maskStride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, maskWidth);
     if (maskStride <= 0) return;
@@ -80,7 +82,8 @@ void Canvas::Impl::paintShadow(bool stroke, double alpha) {
     if (maskBytes < kKeptMaskBytes) {
         mask = cairo_image_surface_create(CAIRO_FORMAT_A8, maskWidth, maskHeight);
     } else {
-        std::uint8_t* kept = maskMemory.get(maskBytes);
+        maskMemory = ScratchPool::canvas().lease(maskBytes);
+        std::uint8_t* kept = maskMemory.data();
         if (!kept) return;
         std::memset(kept, 0, maskBytes);
         mask = cairo_image_surface_create_for_data(kept, CAIRO_FORMAT_A8, maskWidth, maskHeight, maskStride);

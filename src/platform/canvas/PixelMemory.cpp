@@ -91,17 +91,76 @@ std::shared_ptr<std::uint8_t> PixelMemory::share() && {
 
 namespace qv {
 
-std::uint8_t* ScratchMemory::get(std::size_t bytes) {
-    oversized_ = PixelMemory();
-    if (bytes <= kept_.size() && kept_.data()) return kept_.data();
-    auto fresh = PixelMemory::allocate(bytes);
-    if (!fresh) return nullptr;
-    if (bytes > kKeepLimit) {
-        oversized_ = std::move(*fresh);
-        return oversized_.data();
+namespace {
+// The canvases' pool: a named cache of plain memory, bounded by its bytes.
+ScratchPool canvasScratch;
+}  // namespace
+
+ScratchPool& ScratchPool::canvas() { return canvasScratch; }
+
+ScratchPool::Lease ScratchPool::lease(std::size_t bytes) {
+    {
+        std::lock_guard lock(mutex_);
+        auto best = kept_.end();
+        for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+            if (it->size() >= bytes && (best == kept_.end() || it->size() < best->size())) best = it;
+        }
+        if (best != kept_.end()) {
+            PixelMemory block = std::move(*best);
+            kept_.erase(best);
+            keptBytes_ -= block.size();
+            return Lease(this, std::move(block));
+        }
     }
-    kept_ = std::move(*fresh);
-    return kept_.data();
+    auto fresh = PixelMemory::allocate(bytes);
+    if (!fresh) return Lease();
+    return Lease(this, std::move(*fresh));
+}
+
+void ScratchPool::giveBack(PixelMemory block) {
+    if (!block.data() || block.size() > keepBytes_) return;
+    // Blocks let go are freed outside the lock.
+    std::vector<PixelMemory> dropped;
+    {
+        std::lock_guard lock(mutex_);
+        keptBytes_ += block.size();
+        kept_.push_back(std::move(block));
+        while (keptBytes_ > keepBytes_) {
+            keptBytes_ -= kept_.front().size();
+            dropped.push_back(std::move(kept_.front()));
+            kept_.erase(kept_.begin());
+        }
+    }
+}
+
+std::size_t ScratchPool::keptBytes() const {
+    std::lock_guard lock(mutex_);
+    return keptBytes_;
+}
+
+std::size_t ScratchPool::keptCount() const {
+    std::lock_guard lock(mutex_);
+    return kept_.size();
+}
+
+ScratchPool::Lease::Lease(Lease&& other) noexcept
+    : pool_(std::exchange(other.pool_, nullptr)), block_(std::move(other.block_)) {}
+
+ScratchPool::Lease& ScratchPool::Lease::operator=(Lease&& other) noexcept {
+    if (this != &other) {
+        giveBack();
+        pool_ = std::exchange(other.pool_, nullptr);
+        block_ = std::move(other.block_);
+    }
+    return *this;
+}
+
+ScratchPool::Lease::~Lease() { giveBack(); }
+
+void ScratchPool::Lease::giveBack() {
+    if (pool_) pool_->giveBack(std::move(block_));
+    pool_ = nullptr;
+    block_ = PixelMemory();
 }
 
 }  // namespace qv
