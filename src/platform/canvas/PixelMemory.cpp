@@ -9,6 +9,7 @@ namespace qv {
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t(2) << 20;
+constexpr std::size_t kPage = 4096;
 
 void freeBlock(std::uint8_t* data, std::size_t mapped) {
     if (!data) return;
@@ -21,8 +22,10 @@ void freeBlock(std::uint8_t* data, std::size_t mapped) {
 
 // A fresh anonymous mapping (zero-filled by the system) aligned to a huge page and marked
 // for huge pages, so that it is faulted in a few 2 MB steps instead of thousands of 4 KB ones.
+// It ends at the last ordinary page the block needs: a huge page for the few rows past the
+// last whole one would make up to 2 MB resident that nothing uses (a room picture is 8.4 MB).
 std::uint8_t* mapHuge(std::size_t bytes, std::size_t& mapped) {
-    mapped = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    mapped = (bytes + kPage - 1) / kPage * kPage;
     const std::size_t span = mapped + kHugePage;
     void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED) return nullptr;
