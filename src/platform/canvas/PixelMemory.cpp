@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -22,10 +23,15 @@ void freeBlock(std::uint8_t* data, std::size_t mapped) {
 
 // A fresh anonymous mapping (zero-filled by the system) aligned to a huge page and marked
 // for huge pages, so that it is faulted in a few 2 MB steps instead of thousands of 4 KB ones.
-// It ends at the last ordinary page the block needs: a huge page for the few rows past the
-// last whole one would make up to 2 MB resident that nothing uses (a room picture is 8.4 MB).
+// A block that needs only a little of its last huge page (a room picture, 8.4 MB, needs a
+// fifth of its fifth) ends at its last ordinary page instead: the huge page would make up to
+// 2 MB resident that nothing uses, for as long as the picture is kept. A bigger remainder is
+// a whole huge page, since faulting it in small pages costs more (a window-sized layer made
+// every frame needs nearly all of its second).
 std::uint8_t* mapHuge(std::size_t bytes, std::size_t& mapped) {
-    mapped = (bytes + kPage - 1) / kPage * kPage;
+    const std::size_t remainder = bytes % kHugePage;
+    mapped = remainder > 0 && remainder < kHugePage / 4 ? (bytes + kPage - 1) / kPage * kPage
+                                                         : (bytes + kHugePage - 1) / kHugePage * kHugePage;
     const std::size_t span = mapped + kHugePage;
     void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED) return nullptr;
@@ -128,10 +134,15 @@ void ScratchPool::giveBack(PixelMemory block) {
         std::lock_guard lock(mutex_);
         keptBytes_ += block.size();
         kept_.push_back(std::move(block));
+        // The smallest go first: a big block serves any smaller lease, and big fresh blocks
+        // are the ones slow to touch.
         while (keptBytes_ > keepBytes_) {
-            keptBytes_ -= kept_.front().size();
-            dropped.push_back(std::move(kept_.front()));
-            kept_.erase(kept_.begin());
+            auto smallest = std::min_element(kept_.begin(), kept_.end(), [](const PixelMemory& a, const PixelMemory& b) {
+                return a.size() < b.size();
+            });
+            keptBytes_ -= smallest->size();
+            dropped.push_back(std::move(*smallest));
+            kept_.erase(smallest);
         }
     }
 }

@@ -45,9 +45,9 @@ namespace qv {
 // Big drawing scratch (the shadow mask and blur rows of a room-sized glow) shared by every
 // thread that draws. Fresh memory of that size is slow to touch, so a block is leased for one
 // drawing and given back to be used again; what it holds is left over from the last use. The
-// pool keeps at most `keepBytes` of blocks given back, the least recently given back going
-// first: a dozen drawing threads that each kept their own would hold tens of megabytes
-// between drawings.
+// pool keeps at most `keepBytes` of blocks given back, the smallest going first (a big block
+// serves any smaller lease): a dozen drawing threads that each kept their own would hold tens
+// of megabytes between drawings.
 class ScratchPool {
 public:
     // Enough for one room's glow and an interface layer's at once.
@@ -89,7 +89,7 @@ private:
 
     const std::size_t keepBytes_;
     mutable std::mutex mutex_;
-    std::vector<PixelMemory> kept_;  // least recently given back first
+    std::vector<PixelMemory> kept_;  // least recently given back first, among equals the first to go
     std::size_t keptBytes_ = 0;
 };
 

@@ -60,7 +60,7 @@ TEST(ScratchPool, LeasesHeldAtOnceAreDistinctAndAMovedLeaseGivesItsBlockBackOnce
     EXPECT_EQ(pool.keptBytes(), 200u);
 }
 
-TEST(ScratchPool, KeepsNoMoreThanItsBoundTheLeastRecentlyGivenBackGoingFirst) {
+TEST(ScratchPool, KeepsNoMoreThanItsBoundTheSmallestAndThenTheLeastRecentlyGivenBackGoingFirst) {
     ScratchPool pool(3000);
     std::vector<ScratchPool::Lease> out;
     std::vector<std::uint8_t*> blocks;
@@ -84,6 +84,19 @@ TEST(ScratchPool, KeepsNoMoreThanItsBoundTheLeastRecentlyGivenBackGoingFirst) {
     { const ScratchPool::Lease giant = pool.lease(5000); }
     EXPECT_EQ(pool.keptCount(), 3u);
     EXPECT_EQ(pool.keptBytes(), 3000u);
+
+    // A big block serves any smaller lease: the small ones go first, even when given back later.
+    ScratchPool sizes(3000);
+    std::uint8_t* big = nullptr;
+    {
+        ScratchPool::Lease large = sizes.lease(2000);
+        ScratchPool::Lease small = sizes.lease(1500);
+        big = large.data();
+        large = ScratchPool::Lease();
+    }
+    EXPECT_EQ(sizes.keptCount(), 1u);
+    EXPECT_EQ(sizes.keptBytes(), 2000u);
+    EXPECT_EQ(sizes.lease(100).data(), big);
 }
 
 TEST(ScratchPool, ManyThreadsDrawingAtOnceLeaveNoMoreThanTheBound) {
