@@ -67,7 +67,8 @@ bool anyDrawn(const std::uint8_t* p, int n) {
 }
 
 // What one thread keeps between blurs: growing a buffer once is cheap, fresh memory on
-// every glow is not. The rows of a big glow are leased from the shared pool instead.
+// every glow is not. The row pass's buffer, room-sized for a room's glow, is leased from
+// the pool every drawing thread shares instead.
 struct BlurScratch {
     std::vector<std::uint8_t> drawn, live;
     std::vector<float> stripA, stripB;

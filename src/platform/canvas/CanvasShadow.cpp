@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "platform/canvas/AlphaBlur.h"
-#include "platform/canvas/PixelMemory.h"
 #include "platform/canvas/CanvasImpl.h"
+#include "platform/canvas/PixelMemory.h"
 
 namespace qv {
 
