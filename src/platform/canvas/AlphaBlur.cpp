@@ -67,9 +67,9 @@ bool anyDrawn(const std::uint8_t* p, int n) {
 }
 
 // What one thread keeps between blurs: growing a buffer once is cheap, fresh memory on
-// every glow is not.
+// every glow is not. The row pass's buffer, room-sized for a room's glow, is leased from
+// the pool every drawing thread shares instead.
 struct BlurScratch {
-    ScratchMemory rows;  // the blur along rows, 8.8 fixed point, for the pass down columns
     std::vector<std::uint8_t> drawn, live;
     std::vector<float> stripA, stripB;
 };
@@ -119,7 +119,9 @@ void blurAlpha(std::uint8_t* data, int width, int height, int stride, double sig
     // The box passes along rows and down columns commute, so all row passes come first. Each
     // run of live tiles is blurred on its own: the pixels beyond it are transparent and the
     // blur cannot carry anything into them. The row passes keep 8 fractional bits.
-    auto* rows = reinterpret_cast<std::uint16_t*>(s.rows.get(std::size_t(width) * height * sizeof(std::uint16_t)));
+    // The blur along rows, 8.8 fixed point, for the pass down columns.
+    const ScratchPool::Lease rowMemory = ScratchPool::canvas().lease(std::size_t(width) * height * sizeof(std::uint16_t));
+    auto* rows = reinterpret_cast<std::uint16_t*>(rowMemory.data());
     if (!rows) return;
     auto stripOf = [](std::size_t cells) {
         if (s.stripA.size() < cells) {

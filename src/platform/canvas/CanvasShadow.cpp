@@ -5,13 +5,13 @@
 
 #include "platform/canvas/AlphaBlur.h"
 #include "platform/canvas/CanvasImpl.h"
+#include "platform/canvas/PixelMemory.h"
 
 namespace qv {
 namespace {
 
-// A mask the size of a room (the glow of its floor edges) lives in memory the thread keeps,
-// since fresh memory of that size is slow to touch. Smaller masks are Cairo's own: it knows a
-// fresh surface is clear and fills shapes into it faster.
+// Masks from this size on are drawn in leased scratch memory. Smaller masks are Cairo's own:
+// it knows a fresh surface is clear and fills shapes into it faster.
 constexpr std::size_t kScratchMaskBytes = std::size_t(1) << 20;
 
 }  // namespace
@@ -174,8 +174,11 @@ void Canvas::Impl::paintShadow(bool stroke, double alpha) {
                                                        kept->width, kept->height, kept->stride);
         }
     }
+    // A mask the size of a room (the glow of its floor edges) is leased from the scratch pool,
+    // since fresh memory of that size is slow to touch. The lease outlives the surface made
+    // on it.
+    ScratchPool::Lease maskMemory;
     if (!mask) {
-        thread_local ScratchMemory maskMemory;
         const int maskWidth = box.x1 - box.x0, maskHeight = box.y1 - box.y0;
         const int maskStride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, maskWidth);
         if (maskStride <= 0) return;
@@ -183,7 +186,8 @@ void Canvas::Impl::paintShadow(bool stroke, double alpha) {
         if (maskBytes < kScratchMaskBytes) {
             mask = cairo_image_surface_create(CAIRO_FORMAT_A8, maskWidth, maskHeight);
         } else {
-            std::uint8_t* scratch = maskMemory.get(maskBytes);
+            maskMemory = ScratchPool::canvas().lease(maskBytes);
+            std::uint8_t* scratch = maskMemory.data();
             if (!scratch) return;
             std::memset(scratch, 0, maskBytes);
             mask = cairo_image_surface_create_for_data(scratch, CAIRO_FORMAT_A8, maskWidth, maskHeight, maskStride);

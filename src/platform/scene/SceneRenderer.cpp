@@ -33,9 +33,14 @@ SDL_Texture* upload(SDL_Renderer* renderer, int width, int height, const std::ve
 // How many textures of pictures that are gone are kept for reuse, and for how many frames.
 constexpr std::size_t kSpareLimit = 4;
 constexpr std::uint64_t kSpareFrames = 2;
-// GPU copies this large that are not drawn for this many frames are let go.
+// GPU copies this large that are not drawn for kIdleFrames are let go. Of those not drawn for
+// kIdleGraceFrames no more than kIdleKeepBytes are kept, the least recently drawn going first:
+// a run at a fast clock passes a room a second, and each left its copy for five seconds.
+// What is kept is a room picture: going back through the door just taken shows it at once.
 constexpr std::size_t kIdleBytes = std::size_t(1) << 20;
 constexpr std::uint64_t kIdleFrames = 300;
+constexpr std::uint64_t kIdleGraceFrames = 30;
+constexpr std::size_t kIdleKeepBytes = std::size_t(12) << 20;
 
 std::uint8_t byte(double v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
 
@@ -98,6 +103,13 @@ struct SceneRenderer::Impl {
         std::uint64_t frame;
     };
     std::vector<Spare> spares;
+    // Scratch of collect(): the large idle copies.
+    struct IdleCopy {
+        std::uint64_t lastDrawn;
+        std::size_t bytes;
+        const Texture* key;
+    };
+    std::vector<IdleCopy> idleLarge;
 
     explicit Impl(SDL_Renderer* r) : renderer(r) {
         // Premultiplied blending needs custom blend modes, which only some renderers have.
@@ -464,6 +476,24 @@ struct SceneRenderer::Impl {
     // Frees what is no longer wanted: GPU copies of textures that are gone, and the least
     // recently drawn labels beyond the cache's bound.
     void collect() {
+        // The large idle copies of pictures still alive, most recently drawn first: those past
+        // the kept bytes go. (Those of pictures that are gone are spares below.)
+        idleLarge.clear();
+        for (const auto& [key, g] : textures) {
+            if (g.bytes >= kIdleBytes && g.lastDrawn + kIdleGraceFrames < frame && !g.source.expired()) {
+                idleLarge.push_back({g.lastDrawn, g.bytes, key});
+            }
+        }
+        std::sort(idleLarge.begin(), idleLarge.end(), [](const IdleCopy& a, const IdleCopy& b) { return a.lastDrawn > b.lastDrawn; });
+        std::size_t idleBytes = 0;
+        for (const IdleCopy& copy : idleLarge) {
+            idleBytes += copy.bytes;
+            if (idleBytes <= kIdleKeepBytes) continue;
+            const GpuTexture& g = textures.at(copy.key);
+            if (g.main) SDL_DestroyTexture(g.main);
+            if (g.silhouette) SDL_DestroyTexture(g.silhouette);
+            textures.erase(copy.key);
+        }
         for (auto it = textures.begin(); it != textures.end();) {
             const GpuTexture& g = it->second;
             // A large picture not drawn for a while (the room pictures kept for the rooms

@@ -236,6 +236,36 @@ TEST(Textures, ALargePictureNotDrawnForAWhileLetsItsCopyGo) {
     EXPECT_EQ(stage.target.renderer().textureCount(), 2u);
 }
 
+// A run at a fast clock passes several rooms in the time a picture is kept for: of the
+// large copies not drawn lately only about a room's worth stays, the last shown.
+TEST(Textures, TheLargeCopiesNotDrawnLatelyKeepAboutOneRoomPicture) {
+    Stage stage({32, 32});
+    std::vector<TextureRef> rooms;
+    std::vector<std::shared_ptr<SpriteNode>> sprites;
+    for (int i = 0; i < 3; ++i) {
+        rooms.push_back(solidTexture(960, 576, {0.1 * i, 0.3, 0.4, 1}));  // a room picture's pixels
+        sprites.push_back(sprite(rooms.back(), {32, 32}, {16, 16}));
+        sprites.back()->isHidden = true;
+        stage.scene->addChild(sprites.back());
+    }
+    for (int i = 0; i < 3; ++i) {
+        for (auto& s : sprites) s->isHidden = true;
+        sprites[static_cast<std::size_t>(i)]->isHidden = false;
+        stage.draw();
+    }
+    EXPECT_EQ(stage.target.renderer().textureCount(), 3u) << "those just left stay a moment";
+    sprites[2]->isHidden = true;
+    for (int i = 0; i < 40; ++i) stage.draw();
+    EXPECT_EQ(stage.target.renderer().textureCount(), 1u);
+    sprites[2]->isHidden = false;
+    stage.draw();
+    EXPECT_EQ(stage.target.lastStats().textureUploads, 0) << "the last room shown is kept";
+    sprites[2]->isHidden = true;
+    sprites[0]->isHidden = false;
+    stage.draw();
+    EXPECT_EQ(stage.target.lastStats().textureUploads, 1);
+}
+
 }  // namespace
 }  // namespace qv
 
