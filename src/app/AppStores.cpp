@@ -34,7 +34,7 @@ AppStores AppStores::open(const LaunchOptions& options, SettingsStore::Outlets o
 
     AppStores stores;
     stores.settings = std::make_unique<SettingsStore>(std::move(defaults), std::move(outlets));
-    stores.history = std::make_unique<RunHistoryStore>(historyPath);
+    stores.history = std::make_unique<RunHistoryStore>(historyPath, writer, queue);
     if (GameCenterManager::hasGameCenterEntitlement()) {
         stores.gameCenter = std::make_unique<GameCenterManager>(!options.disableGameCenter, GameCenterManager::kTurnedOff,
                                                                 queue, std::move(backend));

@@ -24,8 +24,8 @@ struct AppStores {
     // Smoke runs and test harnesses keep away from the player's own files.
     static bool throwAway(const LaunchOptions& options);
 
-    // Opens all three, in this order. The settings are saved on `writer`'s thread, which must
-    // outlive the stores. `backend` is the online service, where there is one.
+    // Opens all three, in this order. The settings and the history are saved on `writer`'s
+    // thread, which must outlive the stores; the history's saved list comes back through `queue`. `backend` is the online service, where there is one.
     static AppStores open(const LaunchOptions& options, SettingsStore::Outlets outlets, MainQueue& queue,
                           StoreWriter& writer,
                           const EnvironmentReader& env = processEnvironment,

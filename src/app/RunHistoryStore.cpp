@@ -42,9 +42,15 @@ std::optional<std::filesystem::path> RunHistoryStore::defaultFilePath(const Envi
     return path;
 }
 
-RunHistoryStore::RunHistoryStore(std::optional<std::filesystem::path> file, StoreFile::WallClock now) {
+RunHistoryStore::RunHistoryStore(std::optional<std::filesystem::path> file, StoreWriter& writer, MainQueue& queue,
+                                 StoreFile::WallClock now)
+    : writer_(&writer), queue_(&queue) {
     if (file) file_.emplace(std::move(*file), std::move(now));
     load();
+}
+
+RunHistoryStore::~RunHistoryStore() {
+    if (writer_) writer_->flush();
 }
 
 std::optional<std::filesystem::path> RunHistoryStore::filePath() const {
@@ -84,21 +90,41 @@ void RunHistoryStore::add(RunResult result) {
     runs_.insert(runs_.begin(), result);
     if (runs_.size() > kMaxRuns) runs_.resize(kMaxRuns);
     if (file_) {
-        unsaved_.insert(unsaved_.begin(), std::move(result));
-        if (unsaved_.size() > kMaxRuns) unsaved_.resize(kMaxRuns);
+        Added added{++addedCount_, std::move(result)};
+        ahead_.insert(ahead_.begin(), added);
+        if (ahead_.size() > kMaxRuns) ahead_.resize(kMaxRuns);
+        {
+            std::lock_guard lock(mutex_);
+            unsaved_.insert(unsaved_.begin(), std::move(added));
+            if (unsaved_.size() > kMaxRuns) unsaved_.resize(kMaxRuns);
+        }
+        writer_->submit(this, [this, handBack = std::weak_ptr<RunHistoryStore*>(self_)] { save(handBack); });
     }
-    save();
     changes_.announce();
 }
 
-void RunHistoryStore::save() {
-    if (!file_) return;
+bool RunHistoryStore::flush() {
+    if (writer_) writer_->flush();
+    takeSaved();
+    std::lock_guard lock(mutex_);
+    return lastSaveOk_;
+}
+
+void RunHistoryStore::save(const std::weak_ptr<RunHistoryStore*>& handBack) {
+    // Every run added before this save began goes in it.
+    std::vector<Added> ours;
+    {
+        std::lock_guard lock(mutex_);
+        ours = unsaved_;
+    }
+    if (ours.empty()) return;  // an earlier save already wrote them
     std::vector<RunResult> merged;
-    const bool saved = file_->update([&](const StoreFile::ReadResult& now) -> std::optional<std::string> {
+    const bool wrote = file_->update([&](const StoreFile::ReadResult& now) -> std::optional<std::string> {
         // The file as it is now holds the runs every copy of the game saved; this one's
         // unsaved runs go in front. A file that is damaged now is moved aside and
         // replaced by them alone.
-        merged = unsaved_;
+        merged.clear();
+        for (const auto& added : ours) merged.push_back(added.run);
         const std::vector<RunResult> onFile = decode(now).value_or(std::vector<RunResult>{});
         merged.insert(merged.end(), onFile.begin(), onFile.end());
         if (merged.size() > kMaxRuns) merged.resize(kMaxRuns);
@@ -110,9 +136,37 @@ void RunHistoryStore::save() {
             return std::nullopt;  // cannot be encoded: the runs stay in memory, the next addition tries again
         }
     });
-    if (!saved) return;  // kept in memory; the next addition tries again with them
-    unsaved_.clear();
-    runs_ = std::move(merged);
+    {
+        std::lock_guard lock(mutex_);
+        lastSaveOk_ = wrote;
+        if (!wrote) return;  // kept; the next addition tries again with them
+        const std::uint64_t upTo = ours.front().number;
+        std::erase_if(unsaved_, [upTo](const Added& added) { return added.number <= upTo; });
+        // Saves run in order, so this list is newer than any still waiting to be taken in.
+        saved_ = Saved{upTo, std::move(merged)};
+    }
+    queue_->post([handBack] {
+        if (auto self = handBack.lock()) (*self)->takeSaved();
+    });
+}
+
+void RunHistoryStore::takeSaved() {
+    std::optional<Saved> saved;
+    {
+        std::lock_guard lock(mutex_);
+        saved.swap(saved_);
+    }
+    if (!saved) return;
+    // A run added here after the save began is not in its list yet: it stays in front.
+    std::erase_if(ahead_, [upTo = saved->upTo](const Added& added) { return added.number <= upTo; });
+    std::vector<RunResult> runs;
+    runs.reserve(ahead_.size() + saved->runs.size());
+    for (const auto& added : ahead_) runs.push_back(added.run);
+    runs.insert(runs.end(), std::make_move_iterator(saved->runs.begin()), std::make_move_iterator(saved->runs.end()));
+    if (runs.size() > kMaxRuns) runs.resize(kMaxRuns);
+    if (runs == runs_) return;
+    runs_ = std::move(runs);
+    changes_.announce();
 }
 
 std::optional<RunResult> RunHistoryStore::bestRun() const {

@@ -137,6 +137,7 @@ TEST_F(AppStoresTest, AFifoAtEitherFileDoesNotHangTheStart) {
         if (stores.settings->musicVolume() != SettingsStore::kDefaultMusicVolume || !stores.history->runs().empty()) return 1;
         stores.settings->setHaptics(false);
         stores.history->add(aRun());
+        stores.history->flush();
         ::testing::internal::GetCapturedStderr();
         return 0;
     });
@@ -160,8 +161,9 @@ TEST_F(AppStoresTest, AFileSizeLimitFailsTheSaveInsteadOfKillingTheGame) {
         ::testing::internal::CaptureStderr();
         auto stores = open({});
         stores.history->add(aRun());
+        const bool saved = stores.history->flush();
         const std::string said = ::testing::internal::GetCapturedStderr();
-        return stores.history->runs().size() == 2 && said.find("File too large") != std::string::npos ? 0 : 1;
+        return !saved && stores.history->runs().size() == 2 && said.find("File too large") != std::string::npos ? 0 : 1;
     });
     ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);

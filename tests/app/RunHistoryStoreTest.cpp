@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <nlohmann/json.hpp>
 
 #include "app/AppPaths.h"
 #include "app/RunHistoryStore.h"
 #include "platform/storage/ChildProcess.h"
 #include "platform/storage/TempFolder.h"
+#include "platform/storage/WriterGate.h"
 #include "world/DailyInfo.h"
 
 namespace qv {
@@ -16,6 +19,7 @@ using testing::folderNames;
 using testing::readText;
 using testing::TempFolder;
 using testing::writeText;
+using testing::WriterGate;
 
 // A run told apart by `tag`, with the given total score.
 RunResult makeRun(int tag, std::int64_t total, std::optional<std::string> dayKey = std::nullopt,
@@ -46,10 +50,23 @@ std::optional<int> tagOf(const std::optional<RunResult>& r) {
     return tagOf(*r);
 }
 
-// Adds runs oldest first, so the last one given is the newest.
+// Adds runs oldest first, so the last one given is the newest, each saved before the next.
 void addAll(RunHistoryStore& store, const std::vector<RunResult>& runs) {
-    for (const auto& r : runs) store.add(r);
+    for (const auto& r : runs) {
+        store.add(r);
+        store.flush();
+    }
 }
+
+// The thread the histories of a test save on, and the main queue their saved lists come back
+// through (the queue outlives the writer, as in the game).
+struct Saving {
+    MainQueue queue;
+    StoreWriter writer;
+
+    // What a copy of the game that starts now finds in the file.
+    std::vector<RunResult> runsIn(const std::filesystem::path& path) { return RunHistoryStore(path, writer, queue).runs(); }
+};
 
 std::string historyText(const std::vector<RunResult>& runs) {
     auto list = json::array();
@@ -80,7 +97,8 @@ TEST(RunHistoryStore, TheFileLivesInTheXdgDataFolderWhichIsCreated) {
 TEST(RunHistoryStore, AddingPutsTheNewestFirstAndSavesAsCompactJson) {
     TempFolder dir;
     auto path = dir / "history.json";
-    RunHistoryStore store(path);
+    Saving saving;
+    RunHistoryStore store(path, saving.writer, saving.queue);
     EXPECT_TRUE(store.runs().empty());
     int heard = 0;
     auto sub = store.changes().observe([&] { ++heard; });
@@ -91,28 +109,29 @@ TEST(RunHistoryStore, AddingPutsTheNewestFirstAndSavesAsCompactJson) {
     EXPECT_EQ(text, historyText(store.runs()));
     EXPECT_EQ(text.find('\n'), std::string::npos);
 
-    RunHistoryStore again(path);
-    EXPECT_EQ(again.runs(), store.runs());
+    EXPECT_EQ(saving.runsIn(path), store.runs());
 }
 
 TEST(RunHistoryStore, FractionsOfASecondAreDroppedOnSaving) {
     TempFolder dir;
     auto path = dir / "history.json";
-    RunHistoryStore store(path);
+    Saving saving;
+    RunHistoryStore store(path, saving.writer, saving.queue);
     auto run = makeRun(1, 10);
     run.date += std::chrono::microseconds(750'000);
-    store.add(run);
+    addAll(store, {run});
     EXPECT_NE(readText(path).find("\"2026-12-16T12:00:01Z\""), std::string::npos);
-    EXPECT_EQ(RunHistoryStore(path).runs().front().date, *parseTimestamp("2026-12-16T12:00:01Z"));
+    EXPECT_EQ(saving.runsIn(path).front().date, *parseTimestamp("2026-12-16T12:00:01Z"));
 }
 
 TEST(RunHistoryStore, The201stAdditionDropsTheOldestRun) {
     TempFolder dir;
     auto path = dir / "history.json";
     writeHistory(path, 200);
-    RunHistoryStore store(path);
+    Saving saving;
+    RunHistoryStore store(path, saving.writer, saving.queue);
     EXPECT_EQ(store.runs().size(), 200u);
-    store.add(makeRun(201, 5));
+    addAll(store, {makeRun(201, 5)});
     ASSERT_EQ(store.runs().size(), 200u);
     EXPECT_EQ(tagOf(store.runs().front()), 201);
     EXPECT_EQ(tagOf(store.runs().back()), 2);
@@ -124,10 +143,11 @@ TEST(RunHistoryStore, AFileOf250RunsLoadsWholeAndTheNextAdditionLeaves200) {
     auto path = dir / "history.json";
     auto runs = writeHistory(path, 250);
 
-    RunHistoryStore store(path);
+    Saving saving;
+    RunHistoryStore store(path, saving.writer, saving.queue);
     EXPECT_EQ(store.runs().size(), 250u);
     EXPECT_EQ(store.runs(), runs) << "neither sorted nor trimmed on loading";
-    store.add(makeRun(251, 1));
+    addAll(store, {makeRun(251, 1)});
     EXPECT_EQ(store.runs().size(), 200u);
     EXPECT_EQ(tagOf(store.runs().back()), 52);
     EXPECT_EQ(json::parse(readText(path)).size(), 200u);
@@ -238,16 +258,17 @@ TEST(RunHistoryStore, ADamagedFileIsKeptAsideNotOverwritten) {
         "",
         "\x89PNG\r\n",
     };
+    Saving saving;
     for (const auto& text : damaged) {
         TempFolder dir;
         auto path = dir / "history.json";
         writeText(path, text);
-        RunHistoryStore store(path);
+        RunHistoryStore store(path, saving.writer, saving.queue);
         EXPECT_TRUE(store.runs().empty());
         EXPECT_EQ(readText(path), text) << "loading changes nothing";
 
         ::testing::internal::CaptureStderr();
-        store.add(makeRun(3, 30));
+        addAll(store, {makeRun(3, 30)});
         std::string said = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         EXPECT_NE(said.find("history.json.damaged-"), std::string::npos) << said;
@@ -264,9 +285,9 @@ TEST(RunHistoryStore, ADamagedFileIsKeptAsideNotOverwritten) {
 
         // Later additions write normally.
         ::testing::internal::CaptureStderr();
-        store.add(makeRun(4, 40));
+        addAll(store, {makeRun(4, 40)});
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-        EXPECT_EQ(RunHistoryStore(path).runs().size(), 2u);
+        EXPECT_EQ(saving.runsIn(path).size(), 2u);
     }
 }
 
@@ -274,12 +295,13 @@ TEST(RunHistoryStore, AnUnreadableFileIsKeptAsideToo) {
     TempFolder dir;
     auto path = dir / "history.json";
     std::filesystem::create_directories(path / "not a file");
-    RunHistoryStore store(path);
+    Saving saving;
+    RunHistoryStore store(path, saving.writer, saving.queue);
     EXPECT_TRUE(store.runs().empty());
     ::testing::internal::CaptureStderr();
-    store.add(makeRun(1, 10));
+    addAll(store, {makeRun(1, 10)});
     ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(RunHistoryStore(path).runs().size(), 1u);
+    EXPECT_EQ(saving.runsIn(path).size(), 1u);
 }
 
 // The process dies while the history is being written: the file on disk is the old one,
@@ -292,17 +314,19 @@ TEST(RunHistoryStore, AProcessKilledInMidWriteLeavesTheOldHistoryWhole) {
     ASSERT_GT(before.size(), 64'000u);
 
     int status = testing::runInChild([&] {
-        RunHistoryStore store(path);
+        Saving saving;
+        RunHistoryStore store(path, saving.writer, saving.queue);
         testing::limitFileSize(before.size() / 2, /*killed=*/true);
-        store.add(makeRun(151, 151));
+        addAll(store, {makeRun(151, 151)});
         return 0;
     });
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child was meant to die in mid-write";
     EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
     EXPECT_EQ(readText(path), before);
-    RunHistoryStore after(path);
-    EXPECT_EQ(after.runs().size(), 150u);
-    EXPECT_EQ(tagOf(after.runs().front()), 150);
+    Saving saving;
+    const auto after = saving.runsIn(path);
+    EXPECT_EQ(after.size(), 150u);
+    EXPECT_EQ(tagOf(after.front()), 150);
 }
 
 // A full disk: the write fails, the old file stays whole, and the run stays in memory so
@@ -313,13 +337,14 @@ TEST(RunHistoryStore, AFailedWriteKeepsTheOldFileAndTheRunInMemory) {
     writeHistory(path, 100);
     std::string before = readText(path);
     int status = testing::runInChild([&] {
-        RunHistoryStore store(path);
+        Saving saving;
+        RunHistoryStore store(path, saving.writer, saving.queue);
         testing::limitFileSize(before.size() / 2, /*killed=*/false);
         store.add(makeRun(101, 101));
-        bool kept = store.runs().size() == 101 && readText(path) == before;
+        bool kept = !store.flush() && store.runs().size() == 101 && readText(path) == before;
         testing::limitFileSize(RLIM_INFINITY, false);
         store.add(makeRun(102, 102));
-        bool savedLater = RunHistoryStore(path).runs().size() == 102;
+        bool savedLater = store.flush() && saving.runsIn(path).size() == 102;
         return kept && savedLater ? 0 : 1;
     });
     ASSERT_TRUE(WIFEXITED(status));
@@ -332,19 +357,20 @@ TEST(RunHistoryStore, TwoCopiesOfTheGameKeepEachOthersRuns) {
     TempFolder dir;
     auto path = dir / "history.json";
     writeHistory(path, 2);
-    RunHistoryStore first(path);
-    RunHistoryStore second(path);
-    second.add(makeRun(10, 100));
-    first.add(makeRun(20, 200));
-    EXPECT_EQ(tagsOf(RunHistoryStore(path).runs()), (std::vector<int>{20, 10, 2, 1}));
+    Saving saving;
+    RunHistoryStore first(path, saving.writer, saving.queue);
+    RunHistoryStore second(path, saving.writer, saving.queue);
+    addAll(second, {makeRun(10, 100)});
+    addAll(first, {makeRun(20, 200)});
+    EXPECT_EQ(tagsOf(saving.runsIn(path)), (std::vector<int>{20, 10, 2, 1}));
     EXPECT_EQ(tagsOf(first.runs()), (std::vector<int>{20, 10, 2, 1})) << "the list shown is the one saved";
-    second.add(makeRun(30, 300));
+    addAll(second, {makeRun(30, 300)});
     EXPECT_EQ(tagsOf(second.runs()), (std::vector<int>{30, 20, 10, 2, 1}));
 
     // Still at most 200 whoever adds.
-    RunHistoryStore third(path);
-    for (int i = 0; i < 200; ++i) (i % 2 ? first : third).add(makeRun(100 + i, 1));
-    const auto runs = RunHistoryStore(path).runs();
+    RunHistoryStore third(path, saving.writer, saving.queue);
+    for (int i = 0; i < 200; ++i) addAll(i % 2 ? first : third, {makeRun(100 + i, 1)});
+    const auto runs = saving.runsIn(path);
     ASSERT_EQ(runs.size(), RunHistoryStore::kMaxRuns);
     EXPECT_EQ(tagOf(runs.front()), 299);
     EXPECT_EQ(tagOf(runs.back()), 100);
@@ -356,10 +382,13 @@ TEST(RunHistoryStore, AFailedSaveIsSaidOnceAndTheRunsAreSavedLater) {
     TempFolder dir;
     writeText(dir / "blocked", "a file where the folder should be");
     auto path = dir / "blocked" / "history.json";
-    RunHistoryStore store(path);
+    Saving saving;
+    RunHistoryStore store(path, saving.writer, saving.queue);
     ::testing::internal::CaptureStderr();
     store.add(makeRun(1, 10));
+    EXPECT_FALSE(store.flush());
     store.add(makeRun(2, 20));
+    EXPECT_FALSE(store.flush());
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_NE(said.find(path.string()), std::string::npos) << said;
@@ -367,7 +396,9 @@ TEST(RunHistoryStore, AFailedSaveIsSaidOnceAndTheRunsAreSavedLater) {
 
     std::filesystem::remove(dir / "blocked");
     store.add(makeRun(3, 30));
-    EXPECT_EQ(tagsOf(RunHistoryStore(path).runs()), (std::vector<int>{3, 2, 1}));
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(tagsOf(saving.runsIn(path)), (std::vector<int>{3, 2, 1}));
+    EXPECT_EQ(tagsOf(store.runs()), (std::vector<int>{3, 2, 1}));
 }
 
 // history.json kept in a dotfiles folder and linked: the link stays, the file it points to
@@ -378,10 +409,11 @@ TEST(RunHistoryStore, ALinkedHistoryStaysALink) {
     writeHistory(target, 1);
     std::filesystem::create_directories(dir / "data");
     std::filesystem::create_symlink(target, dir / "data" / "history.json");
-    RunHistoryStore store(dir / "data" / "history.json");
-    store.add(makeRun(2, 20));
+    Saving saving;
+    RunHistoryStore store(dir / "data" / "history.json", saving.writer, saving.queue);
+    addAll(store, {makeRun(2, 20)});
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "data" / "history.json"));
-    EXPECT_EQ(tagsOf(RunHistoryStore(target).runs()), (std::vector<int>{2, 1}));
+    EXPECT_EQ(tagsOf(saving.runsIn(target)), (std::vector<int>{2, 1}));
 }
 
 // A save killed in the middle leaves its temporary file behind; the next start removes it.
@@ -390,14 +422,16 @@ TEST(RunHistoryStore, AKilledSavesTemporaryFileGoesAtTheNextStart) {
     auto path = dir / "history.json";
     writeHistory(path, 150);
     const int status = testing::runInChild([&] {
-        RunHistoryStore store(path);
+        Saving saving;
+        RunHistoryStore store(path, saving.writer, saving.queue);
         testing::limitFileSize(readText(path).size() / 2, /*killed=*/true);
-        store.add(makeRun(151, 151));
+        addAll(store, {makeRun(151, 151)});
         return 0;
     });
     ASSERT_TRUE(WIFSIGNALED(status));
     ASSERT_EQ(folderNames(dir.path()).size(), 3u) << "the lock, the history and a temporary file";
-    RunHistoryStore store(path);
+    Saving saving;
+    RunHistoryStore store(path, saving.writer, saving.queue);
     EXPECT_EQ(folderNames(dir.path()), (std::vector<std::string>{".history.json.lock", "history.json"}));
     EXPECT_EQ(store.runs().size(), 150u);
 }
@@ -407,12 +441,82 @@ TEST(RunHistoryStore, AHistoryNestedTooDeeplyIsKeptAside) {
     auto path = dir / "history.json";
     const std::string text = "[" + std::string(200'000, '[') + std::string(200'000, ']') + "]";
     writeText(path, text);
-    RunHistoryStore store(path);
+    Saving saving;
+    RunHistoryStore store(path, saving.writer, saving.queue);
     EXPECT_TRUE(store.runs().empty());
     ::testing::internal::CaptureStderr();
-    store.add(makeRun(1, 10));
+    addAll(store, {makeRun(1, 10)});
     ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(tagsOf(RunHistoryStore(path).runs()), (std::vector<int>{1}));
+    EXPECT_EQ(tagsOf(saving.runsIn(path)), (std::vector<int>{1}));
+}
+
+// A run's end never waits for the disk: the run is shown at once and the save runs on the
+// writer's thread. The list the save left in the file (here with a run another copy of the game
+// saved meanwhile) becomes the list shown only on the main thread, when its queue is drained.
+TEST(RunHistoryStore, AddingReturnsBeforeTheSaveAndTheSavedListArrivesOnTheMainThread) {
+    TempFolder dir;
+    auto path = dir / "history.json";
+    writeHistory(path, 1);
+    const std::string before = readText(path);
+    Saving saving;
+    RunHistoryStore store(path, saving.writer, saving.queue);
+    std::vector<std::thread::id> heardOn;
+    auto sub = store.changes().observe([&] { heardOn.push_back(std::this_thread::get_id()); });
+    {
+        WriterGate gate(saving.writer);
+        store.add(makeRun(2, 20));
+        EXPECT_EQ(tagsOf(store.runs()), (std::vector<int>{2, 1})) << "shown at once";
+        EXPECT_EQ(heardOn.size(), 1u);
+        EXPECT_EQ(readText(path), before) << "add() returned before the save ran";
+        writeText(path, historyText({makeRun(3, 30), makeRun(1, 1)}));  // another copy's run
+    }
+    saving.writer.flush();
+    EXPECT_EQ(tagsOf(saving.runsIn(path)), (std::vector<int>{2, 3, 1}));
+    EXPECT_EQ(tagsOf(store.runs()), (std::vector<int>{2, 1})) << "not taken in off the main thread";
+
+    EXPECT_EQ(saving.queue.drain(), 1);
+    EXPECT_EQ(tagsOf(store.runs()), (std::vector<int>{2, 3, 1}));
+    EXPECT_EQ(heardOn, (std::vector<std::thread::id>(2, std::this_thread::get_id())));
+    EXPECT_TRUE(store.flush());
+}
+
+// A save's list comes back after more runs were added here: they stay in front of it, and the
+// next save writes them once.
+TEST(RunHistoryStore, ARunAddedWhileASaveIsOnItsWayIsKept) {
+    TempFolder dir;
+    auto path = dir / "history.json";
+    writeHistory(path, 1);
+    Saving saving;
+    RunHistoryStore store(path, saving.writer, saving.queue);
+    store.add(makeRun(2, 20));
+    saving.writer.flush();  // saved; its list not taken in yet
+    {
+        WriterGate gate(saving.writer);
+        store.add(makeRun(3, 30));
+        store.add(makeRun(4, 40));
+        EXPECT_EQ(saving.queue.drain(), 1);
+        EXPECT_EQ(tagsOf(store.runs()), (std::vector<int>{4, 3, 2, 1}));
+    }
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(tagsOf(saving.runsIn(path)), (std::vector<int>{4, 3, 2, 1}));
+    EXPECT_EQ(tagsOf(store.runs()), (std::vector<int>{4, 3, 2, 1}));
+    EXPECT_EQ(saving.queue.drain(), 1) << "the hand-back finds its list taken in already";
+    EXPECT_EQ(tagsOf(store.runs()), (std::vector<int>{4, 3, 2, 1}));
+}
+
+// A store that goes finishes its save first; the hand-back that arrives afterwards does nothing.
+TEST(RunHistoryStore, AStoreThatGoesFinishesItsSaveAndItsHandBackDoesNothing) {
+    TempFolder dir;
+    auto path = dir / "history.json";
+    Saving saving;
+    {
+        RunHistoryStore store(path, saving.writer, saving.queue);
+        WriterGate gate(saving.writer);
+        store.add(makeRun(1, 10));
+        gate.release();
+    }
+    EXPECT_EQ(tagsOf(saving.runsIn(path)), (std::vector<int>{1}));
+    EXPECT_EQ(saving.queue.drain(), 1);
 }
 
 }  // namespace
