@@ -3,6 +3,7 @@
 #include <future>
 
 #include "platform/storage/StoreWriter.h"
+#include "support/Gate.h"
 
 namespace qv::testing {
 
@@ -12,26 +13,18 @@ class WriterGate {
 public:
     explicit WriterGate(StoreWriter& writer) {
         auto holding = entered_.get_future();
-        writer.submit(this, [this, released = released_.get_future().share()] {
+        writer.submit(this, [this, released = gate_.opened()] {
             entered_.set_value();
             released.wait();
         });
         holding.wait();
     }
-    ~WriterGate() { release(); }
-    WriterGate(const WriterGate&) = delete;
-    WriterGate& operator=(const WriterGate&) = delete;
 
-    void release() {
-        if (open_) return;
-        open_ = true;
-        released_.set_value();
-    }
+    void release() { gate_.release(); }
 
 private:
     std::promise<void> entered_;
-    std::promise<void> released_;
-    bool open_ = false;
+    Gate gate_;
 };
 
 }  // namespace qv::testing
