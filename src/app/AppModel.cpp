@@ -357,14 +357,17 @@ void AppModel::showSharePicture(std::uint64_t generation, const ShareImage& pict
     announce();
 }
 
+void AppModel::takePendingShareCard() {
+    if (!pendingShareCard_) return;
+    shareImage_ = pendingShareCard_->get();
+    pendingShareCard_.reset();
+}
+
 void AppModel::collectShareCard(std::uint64_t generation) {
     // A later run (or none) has replaced the card this one was made for.
     if (generation != shareGeneration_) return;
     // SHARE may have waited for the card already; the observers hear of it here all the same.
-    if (pendingShareCard_) {
-        shareImage_ = pendingShareCard_->get();
-        pendingShareCard_.reset();
-    }
+    takePendingShareCard();
     announce();
     if (smokeAwaitsCard_ && lastResult_) {
         smokeAwaitsCard_ = false;
@@ -374,10 +377,7 @@ void AppModel::collectShareCard(std::uint64_t generation) {
 
 const ShareImage* AppModel::awaitShareImage() {
     // Called from inside an action: the observers are told when the worker's task comes back.
-    if (pendingShareCard_) {
-        shareImage_ = pendingShareCard_->get();
-        pendingShareCard_.reset();
-    }
+    takePendingShareCard();
     return shareImage_ && shareImage_->hasPng() ? &*shareImage_ : nullptr;
 }
 

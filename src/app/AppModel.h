@@ -158,6 +158,8 @@ private:
     void showSharePicture(std::uint64_t generation, const ShareImage& picture);
     // The worker's whole card of `generation` has come back to the main thread.
     void collectShareCard(std::uint64_t generation);
+    // The card being made, waited for if need be, becomes the card.
+    void takePendingShareCard();
 
     LaunchOptions options_;
     AppStores stores_;

@@ -1,5 +1,6 @@
 #include "ui/kit/NeonBackground.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -27,7 +28,7 @@ NeonBackground::Mote NeonBackground::mote(int i, double w, double h, double t, b
     const double s = 0.015 + 0.02 * std::abs(std::sin(3.1 * a));
     const double d = reduceMotion ? 0 : s * t;
     const double y = h * (1 - fract(std::abs(std::cos(1.7 * a)) + d));
-    const double r = 1.2 + 2.2 * std::abs(std::sin(5.3 * a));
+    const double r = std::max(0.5, std::round(2 * (1.2 + 2.2 * std::abs(std::sin(5.3 * a)))) / 2);
     static constexpr DisplayColor colours[4] = {Palette::cyanColor, Palette::magentaColor, Palette::goldColor,
                                                 Palette::violetColor};
     return {{x, y}, r, color(colours[i % 4], 0.25 + 0.35 * std::abs(std::sin(a + t)))};
@@ -38,8 +39,8 @@ void NeonBackground::drawFrame(Canvas& canvas, double w, double h, double t) con
     canvas.save();
     drawStill(canvas, w, h);
     const double phase = gridPhase(t, reduceMotion);
-    for (int k = 0; k <= 13; ++k) drawGridLine(canvas, 0, w, gridLineY(k, phase, h));
-    for (int i = 0; i < 36; ++i) {
+    for (int k = 0; k < kGridLines; ++k) drawGridLine(canvas, 0, w, gridLineY(k, phase, h));
+    for (int i = 0; i < kMotes; ++i) {
         const Mote m = mote(i, w, h, t, reduceMotion);
         drawMote(canvas, m.centre, m.radius, m.color);
     }

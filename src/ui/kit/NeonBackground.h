@@ -13,6 +13,8 @@ struct NeonBackground {
     bool reduceMotion = false;
 
     static constexpr double kMaxFramesPerSecond = 30;
+    static constexpr int kGridLines = 14;  // horizontal ones
+    static constexpr int kMotes = 36;
 
     // One frame at time t (seconds since 2001-01-01 00:00:00 UTC) into the top-down space
     // of the canvas, filling (0, 0, w, h): the still part, the grid's horizontal lines and
@@ -30,6 +32,7 @@ struct NeonBackground {
     static double gridPhase(double t, bool reduceMotion);
     // y of horizontal grid line k (0 ... 13).
     static double gridLineY(int k, double phase, double h);
+    // Radii are in half points, so that motes of a colour share a few pictures.
     struct Mote {
         Point centre;
         double radius = 0;

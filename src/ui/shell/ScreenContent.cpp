@@ -53,7 +53,7 @@ AnyView backdropFrame(const kit::NeonBackground& backdrop, view::Size size, doub
                     })
                         .contentKey(view::contentKey(backdrop.accent)));
     const double phase = NeonBackground::gridPhase(now, backdrop.reduceMotion);
-    for (int k = 0; k <= 13; ++k) {
+    for (int k = 0; k < NeonBackground::kGridLines; ++k) {
         const double y = NeonBackground::gridLineY(k, phase, h);
         parts.push_back(view::paintInside([](Canvas& canvas, Rect r) {
                             NeonBackground::drawGridLine(canvas, r.x, r.width, r.y + kGridLineAt);
@@ -63,11 +63,9 @@ AnyView backdropFrame(const kit::NeonBackground& backdrop, view::Size size, doub
                             .offset({0, y - kGridLineAt})
                             .ownLayer());
     }
-    for (int i = 0; i < 36; ++i) {
+    for (int i = 0; i < NeonBackground::kMotes; ++i) {
         const NeonBackground::Mote m = NeonBackground::mote(i, w, h, now, backdrop.reduceMotion);
-        // Sizes in half points, so that motes of a colour share a few pictures (uploaded once
-        // when the backdrop comes back, rather than three dozen).
-        const double radius = std::max(0.5, std::round(2 * m.radius) / 2);
+        const double radius = m.radius;
         const double box = 2 * std::ceil(radius + 1);
         const Color solid{m.color.r, m.color.g, m.color.b, 1};
         parts.push_back(view::paintInside([solid, radius](Canvas& canvas, Rect r) {
