@@ -253,7 +253,7 @@ protected:
                 const Rect r = seg.insetBy(2, 2);
                 painting::fillPath(c, Shape::roundedRect(5).path(r), r, Paint::solid(spec_.tint.withAlpha(0.85)));
             }
-            const TextBlock& b = blocks_[i];
+            const TextBlock& b = *blocks_[i];
             painting::drawTextBlock(c, b, {seg.midX() - b.width / 2, seg.midY() - b.height / 2},
                                     Paint::solid(on ? Color::black(0.9) : Color::white(0.85)), {});
         }
@@ -261,7 +261,7 @@ protected:
 
 private:
     PickerSpec spec_;
-    std::vector<TextBlock> blocks_;
+    std::vector<SharedTextBlock> blocks_;
 };
 
 class SpinnerView : public View {

@@ -24,18 +24,19 @@ public:
     void hashContent(ContentHasher& h) const override {
         const TextSpec spec = resolved();
         h.add(string_).add(spec.style).add(spec.color).add(spec.fill).add(spec.alignment).add(spec.lineLimit);
-        h.add(spec.minimumScale).add(block_.width).add(block_.height).add(block_.lines).add(block_.scale).add(block_.truncated);
+        const TextBlock& b = block();
+        h.add(spec.minimumScale).add(b.width).add(b.height).add(b.lines).add(b.scale).add(b.truncated);
     }
 
 protected:
     Size sizeThatFits(Proposal p, LayoutContext& ctx) override {
         const double width = finite(p.width).value_or(kInfinity);
-        const TextBlock& b = blockFor(width, ctx);
+        SharedTextBlock b = blockFor(width, ctx);
         // A cut line may come out a rounding error wider than the room it was cut for.
-        const Size size{std::min(b.width, width), b.height};
+        const Size size{std::min(b->width, width), b->height};
         if (measuredPass_ != ctx.pass) measured_.clear();
         measuredPass_ = ctx.pass;
-        measured_.push_back({size.width, b});
+        measured_.push_back({size.width, std::move(b)});
         return size;
     }
     void place(Rect f, LayoutContext& ctx) override {
@@ -51,21 +52,26 @@ protected:
     }
     void paint(DrawContext& ctx) override {
         const TextSpec spec = resolved();
+        const TextBlock& b = block();
         const double x = spec.alignment == TextAlign::left     ? frame_.x
-                         : spec.alignment == TextAlign::center ? frame_.x + (frame_.width - block_.width) / 2
-                                                               : frame_.maxX() - block_.width;
-        const Point at{x, frame_.y + (frame_.height - block_.height) / 2};
-        painting::drawTextBlock(ctx.canvas, block_, at, spec.fill ? *spec.fill : Paint::solid(spec.color), ctx.shadows);
+                         : spec.alignment == TextAlign::center ? frame_.x + (frame_.width - b.width) / 2
+                                                               : frame_.maxX() - b.width;
+        const Point at{x, frame_.y + (frame_.height - b.height) / 2};
+        painting::drawTextBlock(ctx.canvas, b, at, spec.fill ? *spec.fill : Paint::solid(spec.color), ctx.shadows);
     }
 
 private:
     // A text offered at least its natural width is set as it is: the text layout is not
     // stable at exactly that width (it may shrink or cut by a rounding error).
-    const TextBlock& blockFor(double width, LayoutContext& ctx) const {
+    SharedTextBlock blockFor(double width, LayoutContext& ctx) const {
         const TextSpec spec = resolved();
-        const TextBlock& natural = ctx.text.layout(string_, spec, kInfinity);
-        if (width >= natural.width - 1e-3) return natural;
+        SharedTextBlock natural = ctx.text.layout(string_, spec, kInfinity);
+        if (width >= natural->width - 1e-3) return natural;
         return ctx.text.layout(string_, spec, width);
+    }
+    const TextBlock& block() const {
+        static const TextBlock kNone;
+        return block_ ? *block_ : kNone;
     }
     TextSpec resolved() const {
         if (spec_) return *spec_;
@@ -77,8 +83,8 @@ private:
     }
     std::string string_;
     std::optional<TextSpec> spec_;
-    TextBlock block_;
-    std::vector<std::pair<double, TextBlock>> measured_;
+    SharedTextBlock block_;  // none before the first layout
+    std::vector<std::pair<double, SharedTextBlock>> measured_;
     unsigned measuredPass_ = ~0u;
 };
 

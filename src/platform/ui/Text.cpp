@@ -18,7 +18,7 @@ std::size_t textBlockBytes(const TextBlock& block) {
     return sizeof(TextBlock) + block.outline.elements().capacity() * sizeof(Path::Element);
 }
 
-const TextBlock& TextCache::layout(std::string_view text, const TextSpec& spec, double maxWidth) {
+SharedTextBlock TextCache::layout(std::string_view text, const TextSpec& spec, double maxWidth) {
     const TextFit fit = textFit(spec, maxWidth);
     std::string key;
     const double numbers[] = {spec.style.font.size, spec.style.kerning, fit.maxWidth, fit.minimumScale};
@@ -37,9 +37,9 @@ const TextBlock& TextCache::layout(std::string_view text, const TextSpec& spec, 
     // A copy holds its outline in a vector of exactly its size: the layout's own grew by
     // doubling and may hold nearly twice the room.
     const TextBlock laidOut = layoutText(text, spec.style, fit);
-    Entry& entry = order_.emplace_front(Entry{std::move(key), TextBlock(laidOut), 0, trims_});
+    Entry& entry = order_.emplace_front(Entry{std::move(key), std::make_shared<const TextBlock>(laidOut), 0, trims_});
     // The map's key views the entry's own key, which a list node never moves.
-    entry.bytes = textBlockBytes(entry.block) + entry.key.capacity() + sizeof(Entry) + 4 * sizeof(void*);
+    entry.bytes = textBlockBytes(*entry.block) + entry.key.capacity() + sizeof(Entry) + 4 * sizeof(void*);
     bytes_ += entry.bytes;
     blocks_.emplace(entry.key, order_.begin());
     // The block just made stays, however large: it is the one asked for.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,10 +28,14 @@ struct TextSpec {
     }
 };
 
+// A laid-out text block, shared: views keep the cache's block rather than a copy of its
+// outlines, so measuring a text again (every frame of an animation) copies nothing.
+using SharedTextBlock = std::shared_ptr<const TextBlock>;
+
 // Text blocks laid out once and kept: layout asks for the same text at the same width many
 // times over, and a screen at rest lays out nothing. A block holds its glyph outlines (about
 // 14 KB a short line), so the cache is bounded by the bytes it holds, not by a count, and the
-// least recently used blocks go first.
+// least recently used blocks go first (a view still showing one keeps it alive).
 //
 // A text that keeps changing (the title's countdown, once a second, laid out at two widths)
 // makes new blocks that are never asked for again. `trim`, called after each layout of the
@@ -45,8 +50,8 @@ public:
 
     explicit TextCache(std::size_t byteLimit = kByteLimit, std::size_t restingByteLimit = kRestingByteLimit)
         : byteLimit_(byteLimit), restingByteLimit_(restingByteLimit) {}
-    // The block stays valid until the next call.
-    const TextBlock& layout(std::string_view text, const TextSpec& spec, double maxWidth);
+    // Never null.
+    SharedTextBlock layout(std::string_view text, const TextSpec& spec, double maxWidth);
     // Drops the least recently used blocks that no layout asked for since the last trim, while
     // the cache holds more than its resting bound.
     void trim();
@@ -62,7 +67,7 @@ public:
 private:
     struct Entry {
         std::string key;
-        TextBlock block;
+        SharedTextBlock block;
         std::size_t bytes = 0;
         std::uint64_t trimsBefore = 0;  // the trims made before its last use
     };

@@ -25,12 +25,13 @@ std::size_t bytesOfOneCountdown() {
 
 TEST(TextCache, LaysOutEachTextSpecAndWidthOnce) {
     TextCache cache;
-    const TextBlock& a = cache.layout("PLAY DAILY", kLabel, kInfinity);
+    const SharedTextBlock shared = cache.layout("PLAY DAILY", kLabel, kInfinity);
+    const TextBlock& a = *shared;
     EXPECT_GT(a.width, 0);
     EXPECT_FALSE(a.empty());
     // The cached outline holds no spare room.
     EXPECT_EQ(a.outline.elements().capacity(), a.outline.elements().size());
-    cache.layout("PLAY DAILY", kLabel, kInfinity);
+    EXPECT_EQ(cache.layout("PLAY DAILY", kLabel, kInfinity), shared) << "the same block, not a copy";
     EXPECT_EQ(cache.layoutsMade(), 1u);
     cache.layout("PLAY DAILY", kLabel, 40);  // cut to a narrower width: another block
     TextSpec larger = kLabel;
@@ -62,11 +63,12 @@ TEST(TextCache, StaysWithinItsByteBoundDroppingTheLeastRecentlyUsed) {
 
 TEST(TextCache, ABlockLargerThanTheBoundIsStillGiven) {
     TextCache cache(64, 64);
-    const TextBlock& b = cache.layout(countdown(42), kLabel, kInfinity);
-    EXPECT_FALSE(b.empty());
+    const SharedTextBlock b = cache.layout(countdown(42), kLabel, kInfinity);
+    EXPECT_FALSE(b->empty());
     EXPECT_EQ(cache.size(), 1u);
     cache.layout(countdown(43), kLabel, kInfinity);
     EXPECT_EQ(cache.size(), 1u);
+    EXPECT_FALSE(b->empty()) << "a block dropped from the cache lives on where it is shown";
 }
 
 TEST(TextCache, TrimKeepsWhatWasUsedSinceTheLastTrimAndRestsWithinItsRestingBound) {
