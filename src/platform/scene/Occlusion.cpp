@@ -54,4 +54,17 @@ std::vector<PixelRect> outside(const PixelRect& area, const PixelRect& hole) {
     return parts;
 }
 
+bool drawnPixelForTexel(const std::array<Point, 4>& corners, double texelsWide, double texelsHigh) {
+    constexpr double e = 1e-3;
+    const auto whole = [](double v) { return std::abs(v - std::round(v)) < e; };
+    const Point& bottomLeft = corners[0];
+    const Point& topRight = corners[2];
+    if (corners[1].y != bottomLeft.y || corners[3].x != bottomLeft.x || corners[1].x != topRight.x ||
+        corners[3].y != topRight.y) {
+        return false;
+    }
+    if (!whole(bottomLeft.x) || !whole(bottomLeft.y) || !whole(topRight.x) || !whole(topRight.y)) return false;
+    return std::abs(topRight.x - bottomLeft.x - texelsWide) < e && std::abs(bottomLeft.y - topRight.y - texelsHigh) < e;
+}
+
 }  // namespace qv

@@ -30,6 +30,10 @@ PixelRect touchedPixels(const std::array<Point, 4>& corners);
 // The pixels a quad covers whole, when it is a rectangle along the axes (in the order
 // bottom-left, bottom-right, top-right, top-left, or mirrored); none otherwise.
 std::optional<PixelRect> coveredPixels(const std::array<Point, 4>& corners);
+// Whether a quad (bottom-left, bottom-right, top-right, top-left, in pixels, y down) puts a
+// picture of texelsWide x texelsHigh upright on the pixel grid at its own size: every pixel is
+// then one texel, and sampling it filtered or not gives the same colours.
+bool drawnPixelForTexel(const std::array<Point, 4>& corners, double texelsWide, double texelsHigh);
 // `area` without `hole`: up to four rectangles (above, below, left of and right of the hole);
 // none when the hole covers it all, `area` itself when they do not meet.
 std::vector<PixelRect> outside(const PixelRect& area, const PixelRect& hole);

@@ -30,9 +30,13 @@ SDL_Texture* upload(SDL_Renderer* renderer, int width, int height, const std::ve
     return t;
 }
 
-// How many textures of pictures that are gone are kept for reuse, and for how many frames.
+// How many textures of pictures that are gone are kept for reuse, and for how many frames:
+// small ones for the pictures that replace them in the next frames, large ones (making a
+// window's texture costs a software GL about 10 ms) for the next screen or room.
 constexpr std::size_t kSpareLimit = 4;
 constexpr std::uint64_t kSpareFrames = 2;
+constexpr std::size_t kLargeSpareLimit = 3;
+constexpr std::uint64_t kLargeSpareFrames = 3600;
 // GPU copies this large that are not drawn for kIdleFrames are let go. Of those not drawn for
 // kIdleGraceFrames no more than kIdleKeepBytes are kept, the least recently drawn going first:
 // a run at a fast clock passes a room a second, and each left its copy for five seconds.
@@ -90,6 +94,7 @@ struct SceneRenderer::Impl {
     std::vector<int> indices;
     SDL_Texture* batchTexture = nullptr;
     SDL_BlendMode batchMode = SDL_BLENDMODE_NONE;
+    SDL_ScaleMode batchScaleMode = SDL_ScaleModeLinear;
     std::uint64_t frame = 0;
     RenderStats stats;
 
@@ -101,6 +106,7 @@ struct SceneRenderer::Impl {
         SDL_Texture* texture;
         int width, height;
         std::uint64_t frame;
+        bool large() const { return std::size_t(width) * std::size_t(height) * 4 >= kIdleBytes; }
     };
     std::vector<Spare> spares;
     // Scratch of collect(): the large idle copies.
@@ -158,9 +164,12 @@ struct SceneRenderer::Impl {
             return;
         }
         spares.push_back({texture, w, h, frame});
-        if (spares.size() > kSpareLimit) {
-            SDL_DestroyTexture(spares.front().texture);
-            spares.erase(spares.begin());
+        const bool large = spares.back().large();
+        const auto ofItsKind = [&](const Spare& spare) { return spare.large() == large; };
+        if (std::size_t(std::count_if(spares.begin(), spares.end(), ofItsKind)) > (large ? kLargeSpareLimit : kSpareLimit)) {
+            const auto oldest = std::find_if(spares.begin(), spares.end(), ofItsKind);
+            SDL_DestroyTexture(oldest->texture);
+            spares.erase(oldest);
         }
     }
 
@@ -252,6 +261,13 @@ struct SceneRenderer::Impl {
         if (!indices.empty()) {
             if (batchTexture) {
                 SDL_SetTextureBlendMode(batchTexture, batchMode);
+                SDL_ScaleMode current = SDL_ScaleModeLinear;
+                if (SDL_GetTextureScaleMode(batchTexture, &current) == 0 && current != batchScaleMode) {
+                    // The filter is the texture's own state, set at once: what is queued of it
+                    // is drawn first.
+                    SDL_RenderFlush(renderer);
+                    SDL_SetTextureScaleMode(batchTexture, batchScaleMode);
+                }
             } else {
                 SDL_SetRenderDrawBlendMode(renderer, batchMode);
             }
@@ -265,6 +281,13 @@ struct SceneRenderer::Impl {
 
     static constexpr float kMaxQuadSide = 256;
 
+    static bool pixelForTexel(const std::array<SDL_FPoint, 4>& at, SDL_Texture* texture, float uMax, float vMax) {
+        int w = 0, h = 0;
+        return SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) == 0 &&
+               drawnPixelForTexel(pointsOf(at), double(w) * uMax, double(h) * vMax);
+    }
+
+
     void quad(const std::array<SDL_FPoint, 4>& at, SDL_Texture* texture, SDL_BlendMode mode, double r, double g,
               double b, double a, float uMax = 1, float vMax = 1) {
         if (!(a > 0)) return;
@@ -272,10 +295,16 @@ struct SceneRenderer::Impl {
         for (const SDL_FPoint& p : at) {
             if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
         }
-        if (texture != batchTexture || mode != batchMode) {
+        // Unfiltered where filtering changes nothing: a software GL copies such a picture far
+        // faster.
+        const SDL_ScaleMode scaleMode = texture && !software && pixelForTexel(at, texture, uMax, vMax)
+                                            ? SDL_ScaleModeNearest
+                                            : SDL_ScaleModeLinear;
+        if (texture != batchTexture || mode != batchMode || scaleMode != batchScaleMode) {
             flush();
             batchTexture = texture;
             batchMode = mode;
+            batchScaleMode = scaleMode;
         }
         const double k = premultiplied ? a : 1;
         const SDL_Color c{byte(r * k), byte(g * k), byte(b * k), byte(a)};
@@ -490,8 +519,8 @@ struct SceneRenderer::Impl {
             idleBytes += copy.bytes;
             if (idleBytes <= kIdleKeepBytes) continue;
             const GpuTexture& g = textures.at(copy.key);
-            if (g.main) SDL_DestroyTexture(g.main);
-            if (g.silhouette) SDL_DestroyTexture(g.silhouette);
+            retire(g.main);
+            retire(g.silhouette);
             textures.erase(copy.key);
         }
         for (auto it = textures.begin(); it != textures.end();) {
@@ -500,8 +529,8 @@ struct SceneRenderer::Impl {
             // around the one shown) gives back its GPU copy; it is uploaded again if shown.
             const bool idle = g.bytes >= kIdleBytes && g.lastDrawn + kIdleFrames < frame;
             if (idle) {
-                if (g.main) SDL_DestroyTexture(g.main);
-                if (g.silhouette) SDL_DestroyTexture(g.silhouette);
+                retire(g.main);
+                retire(g.silhouette);
                 it = textures.erase(it);
             } else if (it->second.source.expired()) {
                 retire(it->second.main);
@@ -521,10 +550,11 @@ struct SceneRenderer::Impl {
             labelBytes -= oldest->second.bytes;
             labels.erase(oldest);
         }
-        while (!spares.empty() && spares.front().frame + kSpareFrames < frame) {
-            SDL_DestroyTexture(spares.front().texture);
-            spares.erase(spares.begin());
-        }
+        std::erase_if(spares, [&](const Spare& spare) {
+            const bool old = spare.frame + (spare.large() ? kLargeSpareFrames : kSpareFrames) < frame;
+            if (old) SDL_DestroyTexture(spare.texture);
+            return old;
+        });
     }
 };
 

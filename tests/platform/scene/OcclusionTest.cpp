@@ -52,5 +52,25 @@ TEST(Occlusion, OutsideAHoleAreAtMostFourRectanglesThatAddUp) {
     EXPECT_TRUE(outside({}, {0, 16, 1280, 768}).empty());
 }
 
+// Filtering changes nothing only for a picture laid upright on whole pixels at its own size.
+TEST(Occlusion, APictureIsDrawnPixelForTexelOnlyUprightOnWholePixelsAtItsSize) {
+    const auto mirrored = [](std::array<Point, 4> c) { return std::array<Point, 4>{c[1], c[0], c[3], c[2]}; };
+    const struct {
+        std::array<Point, 4> corners;
+        bool pixelForTexel;
+    } cases[] = {
+        {rect(10, 20, 110, 70), true},
+        {rect(10.0002, 20, 110.0002, 70), true},   // a rounding error off the grid
+        {rect(10.5, 20, 110.5, 70), false},        // between pixels
+        {rect(10, 20, 111, 70), false},            // stretched
+        {rect(10, 20, 60, 45), false},             // shrunk (a card at half its size)
+        {mirrored(rect(10, 20, 110, 70)), false},
+        {{{{10, 70}, {110, 71}, {110, 21}, {10, 20}}}, false},  // turned a little
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(drawnPixelForTexel(c.corners, 100, 50), c.pixelForTexel) << c.corners[0].x << "," << c.corners[1].x;
+    }
+}
+
 }  // namespace
 }  // namespace qv

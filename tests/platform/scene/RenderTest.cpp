@@ -212,6 +212,23 @@ TEST(Textures, UploadedOnceAndFreedWhenTheTextureIsGone) {
     EXPECT_EQ(stage.target.renderer().textureCount(), 1u);  // the first one's copy is freed
 }
 
+// A picture about to fade in is made a texture while it cannot be seen, so that its first
+// visible frame uploads nothing; drawn at no opacity it costs no blend.
+TEST(Textures, APictureAtNoOpacityIsUploadedAndNotDrawn) {
+    Stage stage({32, 32});
+    auto s = sprite(solidTexture(8, 8, {1, 1, 1, 1}), {8, 8}, {16, 16});
+    s->alpha = 0;
+    stage.scene->addChild(s);
+    Bitmap frame = stage.draw();
+    EXPECT_EQ(stage.target.lastStats().textureUploads, 1);
+    EXPECT_EQ(stage.target.lastStats().quads, 0);
+    expectNear(probe(frame, 16, 16), 0, 0, 0);
+    s->alpha = 1;
+    frame = stage.draw();
+    EXPECT_EQ(stage.target.lastStats().textureUploads, 0);
+    expectNear(probe(frame, 16, 16), 255, 255, 255);
+}
+
 // The room pictures kept for the rooms around the shown one hold megabytes each: a large
 // picture not drawn for a while lets its GPU copy go, and is uploaded again when shown.
 TEST(Textures, ALargePictureNotDrawnForAWhileLetsItsCopyGo) {
