@@ -1,7 +1,10 @@
 #include "platform/ui/Compositor.h"
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_set>
+
+#include "platform/dispatch/Clock.h"
 
 #include "platform/ui/CompositorPlan.h"
 
@@ -87,7 +90,8 @@ std::size_t Compositor::bytesHeld() const {
     return bytes + shadowMasks_.stats().bytes;
 }
 
-std::vector<Layer> Compositor::compose(View& root, Size window, double scale, std::uint64_t& nextVersion) {
+std::vector<Layer> Compositor::compose(View& root, Size window, double scale, std::uint64_t& nextVersion,
+                                       PaintBudget budget) {
     ++pass_;
     Plan plan(*this, window, scale);
     plan.top(root);
@@ -96,6 +100,13 @@ std::vector<Layer> Compositor::compose(View& root, Size window, double scale, st
     // Copies (pixels shared): keeping a new picture may move or drop kept ones.
     std::vector<std::vector<std::optional<Kept>>> pictures(plan.groups.size());
     std::vector<std::vector<Rect>> areas(plan.groups.size());
+    struct Unkept {
+        std::size_t group, surface;
+        std::string key;
+        std::uint64_t digest;
+        bool shareable;
+    };
+    std::vector<Unkept> toPaint;
     for (std::size_t gi = 0; gi < plan.groups.size(); ++gi) {
         Plan::Group& g = plan.groups[gi];
         pictures[gi].resize(g.surfaces.size());
@@ -106,7 +117,7 @@ std::vector<Layer> Compositor::compose(View& root, Size window, double scale, st
             const Rect area = plan.area(g, s);
             if (!(area.width > 0) || !(area.height > 0)) continue;
             areas[gi][si] = area;
-            const std::string key = plan.surfaceKey(g, int(si));
+            std::string key = plan.surfaceKey(g, int(si));
             const std::uint64_t digest = plan.digest(g, s);
             if (!s.hash.fresh()) {
                 if (const Kept* k = find(key, digest)) {
@@ -120,21 +131,41 @@ std::vector<Layer> Compositor::compose(View& root, Size window, double scale, st
                     continue;
                 }
             }
-            const auto pw = std::max<std::int64_t>(1, std::lround(area.width * scale));
-            const auto ph = std::max<std::int64_t>(1, std::lround(area.height * scale));
-            std::optional<Canvas> canvas = Canvas::create(pw, ph);
-            if (!canvas) continue;
-            canvas->useShadowMasks(&shadowMasks_);
-            painting::beginWindowSpace(*canvas, scale, {area.x, area.y});
-            DrawContext ctx(*canvas, scale);
-            ctx.visible = g.top ? g.bounds : kEverywhere;
-            ctx.shadows = g.shadows;
-            const ComposeFilter filter{&g.surfaceOf, &g.reach, int(si), g.top ? nullptr : g.root};
-            ctx.filter = &filter;
-            g.root->draw(ctx);
-            ++paints_;
-            pictures[gi][si] = keep(key, digest, std::move(*canvas).takeBitmap(), nextVersion++);
+            toPaint.push_back({gi, si, std::move(key), digest, !s.hash.fresh()});
         }
+    }
+    std::stable_partition(toPaint.begin(), toPaint.end(), [&](const Unkept& u) { return !kept_.contains(u.key); });
+    complete_ = true;
+    int painted = 0;
+    for (const Unkept& u : toPaint) {
+        // Painted for another place a moment ago.
+        if (u.shareable) {
+            if (std::optional<Kept> twin = findTwin(u.digest)) {
+                pictures[u.group][u.surface] = keep(u.key, u.digest, twin->bitmap, twin->version);
+                continue;
+            }
+        }
+        if (steadySeconds() >= budget.until && !(budget.atLeastOne && painted == 0)) {
+            complete_ = false;
+            continue;
+        }
+        Plan::Group& g = plan.groups[u.group];
+        const Rect area = areas[u.group][u.surface];
+        const auto pw = std::max<std::int64_t>(1, std::lround(area.width * scale));
+        const auto ph = std::max<std::int64_t>(1, std::lround(area.height * scale));
+        std::optional<Canvas> canvas = Canvas::create(pw, ph);
+        if (!canvas) continue;
+        canvas->useShadowMasks(&shadowMasks_);
+        painting::beginWindowSpace(*canvas, scale, {area.x, area.y});
+        DrawContext ctx(*canvas, scale);
+        ctx.visible = g.top ? g.bounds : kEverywhere;
+        ctx.shadows = g.shadows;
+        const ComposeFilter filter{&g.surfaceOf, &g.reach, int(u.surface), g.top ? nullptr : g.root};
+        ctx.filter = &filter;
+        g.root->draw(ctx);
+        ++paints_;
+        ++painted;
+        pictures[u.group][u.surface] = keep(u.key, u.digest, std::move(*canvas).takeBitmap(), nextVersion++);
     }
 
     // Back to front.

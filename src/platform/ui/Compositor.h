@@ -23,6 +23,13 @@ struct Layer {
     std::uint64_t version = 0;
 };
 
+// How long a composition may go on painting. A picture not painted by then is left out of
+// its layers (the composition is incomplete) and painted by a later composition.
+struct PaintBudget {
+    double until = kInfinity;  // on the steady clock (steadySeconds)
+    bool atLeastOne = false;   // one picture is painted whatever the time, so that work goes on
+};
+
 // Paints a laid-out view tree as retained pictures: the tree's own drawing in window-sized
 // pictures, and every isolated view (a button, an animation) in a picture of its own size,
 // which the renderer places, scales and fades. A picture is painted again only when what
@@ -32,7 +39,12 @@ public:
     // The window's pictures of `root`, back to front, named after the isolated view they show
     // (the tree's own pictures have no name). Versions are drawn from `nextVersion`, shared by
     // all compositors of a window so that a version names one picture.
-    std::vector<Layer> compose(View& root, Size window, double scale, std::uint64_t& nextVersion);
+    // Pictures never painted in their place come first, so that a tree painted over several
+    // compositions is whole even when some of its pictures change on every one.
+    std::vector<Layer> compose(View& root, Size window, double scale, std::uint64_t& nextVersion,
+                               PaintBudget budget = {});
+    // Whether the last composition painted every picture it needed.
+    bool complete() const { return complete_; }
     // Pictures painted so far (for tests and benchmarks of what a change costs).
     std::uint64_t paints() const { return paints_; }
     // Bytes held by kept pictures and shadow masks.
@@ -64,6 +76,7 @@ private:
     ShadowMaskCache shadowMasks_;
     std::uint64_t pass_ = 0;
     std::uint64_t paints_ = 0;
+    bool complete_ = true;
 };
 
 // A part of a picture (pixels), copied; empty when the part is.

@@ -79,7 +79,9 @@ void LayerSprites::show(const std::vector<Layer>& layers, Size windowPoints) {
         // Scene points have y up.
         s.position = {layer.rect.midX(), windowPoints.height - layer.rect.midY()};
         s.alpha = layer.opacity;
-        s.isHidden = !(layer.opacity > 0) || !picture.texture;
+        // At no opacity it is drawn as nothing, but the renderer makes its texture ready (a
+        // screen about to fade in).
+        s.isHidden = !picture.texture;
     }
     forgetUnshown(windowPoints);
 }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <nlohmann/json.hpp>
 
+#include "platform/dispatch/Clock.h"
 #include "platform/storage/AtomicFile.h"
 
 
@@ -26,7 +27,19 @@ struct UiHost::Tree {
     Compositor compositor;
     std::vector<Layer> layers;  // at full opacity
     double opacity = 1;
+    // Painted over several updates before its fade in starts (and the leaving screen's fade
+    // out with it).
+    bool preparing = false;
+    int updatesPreparing = 0;
 };
+
+namespace {
+
+// A screen whose pictures keep changing faster than the budget paints them is painted whole
+// after this many updates.
+constexpr int kMostUpdatesPreparing = 20;
+
+}  // namespace
 
 UiHost::UiHost(Options options) : options_(std::move(options)) {
     if (!options_.clock) options_.clock = steadySeconds;
@@ -57,25 +70,41 @@ void UiHost::setScreen(std::string name, Body body, bool animated) {
     next->layerName = "screen";
     const double t = now();
     if (animated && screen_) {
-        const Animation fade = Animation::easeInOutCurve(options_.crossFadeSeconds);
+        if (screen_->preparing) {
+            // Never shown: the screen still showing stays the one that leaves.
+            redrawsOfGone_ += screen_->compositor.paints();
+            screen_.reset();
+        } else {
+            // A screen still fading in when it is left fades out from where it stood.
+            if (leaving_) redrawsOfGone_ += leaving_->compositor.paints();
+            leaving_ = std::move(screen_);
+            leaving_->layerName = "leaving";
+        }
         next->fade = AnimatedValue(0);
-        next->fade.setTarget(1, t, fade);
-        // A screen still fading in when it is left fades out from where it stood.
-        if (leaving_) redrawsOfGone_ += leaving_->compositor.paints();
-        leaving_ = std::move(screen_);
-        leaving_->layerName = "leaving";
-        leaving_->fade.setTarget(0, t, fade);
+        next->preparing = true;
+        starved_ = false;
+        screen_ = std::move(next);
+        if (!std::isfinite(options_.paintBudgetSeconds)) finishPreparing(t);
     } else {
         for (Tree* t : {leaving_.get(), screen_.get()}) {
             if (t) redrawsOfGone_ += t->compositor.paints();
         }
         leaving_.reset();
+        screen_ = std::move(next);
     }
-    screen_ = std::move(next);
     ++screensShown_;
     screenName_ = std::move(name);
     elementsStale_ = true;
     capturedKey_.clear();
+}
+
+bool UiHost::preparing() const { return screen_ && screen_->preparing; }
+
+void UiHost::finishPreparing(double t) {
+    const Animation fade = Animation::easeInOutCurve(options_.crossFadeSeconds);
+    screen_->preparing = false;
+    screen_->fade.setTarget(1, t, fade);
+    if (leaving_) leaving_->fade.setTarget(0, t, fade);
 }
 
 void UiHost::invalidate() {
@@ -116,12 +145,24 @@ void UiHost::layoutTree(Tree& tree) {
     tree.needsDraw = true;
 }
 
-void UiHost::drawTree(Tree& tree) {
-    tree.layers.clear();
-    if (tree.root) {
-        tree.layers = tree.compositor.compose(**tree.root, options_.windowPoints, options_.scale, nextVersion_);
+void UiHost::drawTree(Tree& tree, PaintBudget budget) {
+    if (!tree.root) {
+        tree.layers.clear();
+        tree.needsDraw = false;
+        return;
     }
-    tree.needsDraw = false;
+    std::vector<Layer> layers = tree.compositor.compose(**tree.root, options_.windowPoints, options_.scale, nextVersion_, budget);
+    tree.needsDraw = !tree.compositor.complete();
+    // Shown in part, a tree keeps what it showed until it is whole (the backdrop behind a
+    // screen being prepared); one about to fade in holds its pictures at no opacity, so that
+    // they are made into textures meanwhile.
+    if (!tree.needsDraw || tree.preparing || tree.layers.empty()) tree.layers = std::move(layers);
+}
+
+PaintBudget UiHost::budgetFor(const Tree& tree, double updateStart, std::uint64_t paintsBefore) const {
+    if (!preparing()) return {};
+    if (screen_->updatesPreparing >= kMostUpdatesPreparing) return {};
+    return {.until = updateStart + options_.paintBudgetSeconds, .atLeastOne = starved_ && redrawCount() == paintsBefore};
 }
 
 std::uint64_t UiHost::redrawCount() const {
@@ -146,22 +187,39 @@ ShadowMaskCache::Stats UiHost::shadowMaskStats() const {
 
 bool UiHost::update() {
     const double t = now();
+    const double updateStart = steadySeconds();
+    const std::uint64_t paintsBefore = redrawCount();
     bool changed = false;
-    if (leaving_ && leaving_->fade.done(t)) {
+    if (leaving_ && !preparing() && leaving_->fade.done(t)) {
         redrawsOfGone_ += leaving_->compositor.paints();
         leaving_.reset();
         changed = true;
     }
     nextFrame_ = kInfinity;
+    // Every tree laid out before any is painted: a new screen's layout counts against the
+    // budget of the backdrop's painting as well as its own.
     for (Tree* tree : {background_.get(), leaving_.get(), screen_.get()}) {
         if (!tree) continue;
         if (tree != leaving_.get() && tree->needsBuild) tree->needsLayout = true;
         if (t >= tree->nextFrame) tree->needsLayout = true;
         if (tree->needsLayout) layoutTree(*tree);
+    }
+    for (Tree* tree : {background_.get(), leaving_.get(), screen_.get()}) {
+        if (!tree) continue;
         if (tree->needsDraw) {
-            drawTree(*tree);
+            drawTree(*tree, budgetFor(*tree, updateStart, paintsBefore));
             changed = true;
         }
+        if (tree->needsDraw) nextFrame_ = t;  // painted in part: the rest next time
+    }
+    if (preparing()) {
+        ++screen_->updatesPreparing;
+        starved_ = redrawCount() == paintsBefore;
+        if (!screen_->needsDraw && !(background_ && background_->needsDraw)) finishPreparing(t);
+        nextFrame_ = t;
+    }
+    for (Tree* tree : {background_.get(), leaving_.get(), screen_.get()}) {
+        if (!tree) continue;
         const double opacity = tree->fade.value(t);
         if (opacity != tree->opacity) {
             tree->opacity = opacity;

@@ -30,6 +30,12 @@ public:
         double scale = 1;  // window pixels per point
         Clock clock;       // seconds; steadySeconds when empty
         double crossFadeSeconds = 0.22;
+        // How long an update may spend painting a screen about to fade in (and the backdrop
+        // changing with it). What is left waits for the next update: the screen before stays
+        // as it was, the new one starts its fade once it is painted whole, and a change of
+        // screen never holds up one frame with all of its painting. Infinite: a screen is
+        // painted whole by the update that first shows it (tests, offscreen frames).
+        double paintBudgetSeconds = kInfinity;
         // With a path the tree is written there (as JSON, through the storage layer's atomic
         // writer) whenever it changes. A failure is said once on stderr (see treeDumpError).
         std::optional<std::string> treeDumpPath;
@@ -97,7 +103,10 @@ private:
     Tree* topTree();
     View* viewForKey(View& root, const std::string& key);
     void layoutTree(Tree& tree);
-    void drawTree(Tree& tree);
+    void drawTree(Tree& tree, PaintBudget budget);
+    bool preparing() const;
+    PaintBudget budgetFor(const Tree& tree, double updateStart, std::uint64_t paintsBefore) const;
+    void finishPreparing(double t);
     void dispatchToCaptured(PointerPhase phase, Point at);
     void dispatchPointer(PointerPhase phase, Point at);
     void post(LayoutContext& ctx);
@@ -122,6 +131,8 @@ private:
     double nextFrame_ = 0;
     std::uint64_t redrawsOfGone_ = 0;  // by trees no longer shown
     std::uint64_t nextVersion_ = 1;
+    // The update before painted nothing of the screen being prepared.
+    bool starved_ = false;
     unsigned pass_ = 0;
 };
 

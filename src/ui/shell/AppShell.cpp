@@ -107,6 +107,9 @@ bool AppShell::openWindow() {
                                       .scale = host_->pixelScale(),
                                       .clock = {},
                                       .crossFadeSeconds = 0.22,
+                                      // Half a frame at 60 a second: a new screen is painted
+                                      // over a few frames while the one before still shows.
+                                      .paintBudgetSeconds = 0.008,
                                       .treeDumpPath = view::UiHost::treeDumpPathFromEnvironment()});
     interface_.emplace(*ui_);
     return true;

@@ -12,10 +12,11 @@ namespace {
 // A host with a backdrop and a screen, shown through sprites as the window shows them.
 struct Composited {
     ManualClock clock;
-    UiHost host{{.windowPoints = {320, 200}, .clock = clock.clock()}};
+    UiHost host;
     LayerSprites sprites;
 
-    explicit Composited(UiHost::Body screen) {
+    explicit Composited(UiHost::Body screen, double paintBudgetSeconds = kInfinity)
+        : host({.windowPoints = {320, 200}, .clock = clock.clock(), .paintBudgetSeconds = paintBudgetSeconds}) {
         host.setBackground([] { return colorFill(Color{0.05, 0, 0.1, 1}); });
         host.setScreen("screen", std::move(screen), false);
         frame();
@@ -125,6 +126,87 @@ TEST(Compositor, AScreenChangeCrossFadesWithoutPainting) {
     c.host.setScreen("next", [] { return text("NEXT"); });
     c.frame();  // the new screen is painted once
     EXPECT_EQ(c.costOf(20, 1.0 / 60), (std::pair<std::uint64_t, std::uint64_t>{0, 0}));
+}
+
+// The opacity of each sprite of the layers named `prefix` ("leaving", "screen").
+std::vector<double> alphasOf(const LayerSprites& sprites, const std::string& prefix) {
+    std::vector<double> alphas;
+    for (const auto& node : sprites.node()->children()) {
+        if (node->name.starts_with(prefix)) alphas.push_back(node->isHidden ? -1 : node->alpha);
+    }
+    return alphas;
+}
+
+// A screen of four pictures: its own drawing and three layers.
+AnyView fourPictures() {
+    return vstack({text("NEXT"), springButton("a"), text("ONE").ownLayer(), text("TWO").ownLayer()});
+}
+
+// With no time to paint in a frame, a new screen is painted a picture at a time, every other
+// frame. Meanwhile the screen before stays whole and the new one is held at no opacity (its
+// pictures are made textures); once it is painted whole the two cross-fade, and nothing is
+// painted twice.
+TEST(ScreenChange, ANewScreenIsPaintedOverSeveralFramesAndFadesInWhenWhole) {
+    Composited c([] { return vstack({text("TITLE"), springButton("go")}); }, 0);
+    const std::uint64_t paintsBefore = c.host.redrawCount();
+    c.host.setScreen("next", [] { return fourPictures(); });
+    int frames = 0;
+    for (; frames < 40; ++frames) {
+        c.clock.advance(1.0 / 60);
+        c.frame();
+        const std::vector<double> leaving = alphasOf(c.sprites, "leaving");
+        ASSERT_FALSE(leaving.empty());
+        if (leaving[0] < 1) break;  // the cross-fade has begun
+        for (double a : leaving) EXPECT_EQ(a, 1) << frames;
+        for (double a : alphasOf(c.sprites, "screen")) EXPECT_EQ(a, 0) << "hidden from the renderer, or shown: " << frames;
+    }
+    const std::uint64_t painted = c.host.redrawCount() - paintsBefore;
+    EXPECT_EQ(painted, 4u);
+    EXPECT_GE(frames, int(2 * painted - 1)) << "a picture every other frame";
+    EXPECT_LT(frames, 40);
+    c.clock.advance(0.1);
+    c.frame();
+    for (double a : alphasOf(c.sprites, "screen")) EXPECT_GT(a, 0.3);
+    EXPECT_EQ(c.costOf(30, 1.0 / 60), (std::pair<std::uint64_t, std::uint64_t>{0, 0}));
+    EXPECT_TRUE(alphasOf(c.sprites, "leaving").empty());
+    EXPECT_EQ(c.host.redrawCount() - paintsBefore, painted);
+}
+
+// A screen replaced before it showed never shows: the screen on view stays until the newest
+// one is ready, and then fades out.
+TEST(ScreenChange, AScreenLeftBeforeItShowedNeverShows) {
+    Composited c([] { return text("TITLE"); }, 0);
+    c.host.setScreen("next", [] { return fourPictures(); });
+    c.frame();
+    c.frame();
+    c.host.setScreen("last", [] { return text("LAST").id("last"); });
+    bool faded = false;
+    for (int i = 0; i < 40 && !faded; ++i) {
+        c.clock.advance(1.0 / 60);
+        c.frame();
+        for (const auto& node : c.sprites.node()->children()) EXPECT_EQ(node->name.find('#'), std::string::npos) << "no button of the screen left";
+        const std::vector<double> leaving = alphasOf(c.sprites, "leaving");
+        ASSERT_EQ(leaving.size(), 1u);
+        faded = leaving[0] < 1;
+    }
+    EXPECT_TRUE(faded);
+    EXPECT_TRUE(c.host.find("last"));
+}
+
+// A screen whose pictures change on every frame (a clock, a spinner) still shows: after a
+// bounded number of frames it is painted whole in one.
+TEST(ScreenChange, AScreenThatChangesOnEveryFrameStillShows) {
+    Composited c([] { return text("TITLE"); }, 0);
+    int builds = 0;
+    c.host.setScreen("ticking", [&builds] { return vstack({text(std::to_string(++builds)), springButton("a")}); });
+    bool shown = false;
+    for (int i = 0; i < 60 && !shown; ++i) {
+        c.host.invalidate();
+        c.clock.advance(1.0 / 60);
+        c.frame();
+        shown = alphasOf(c.sprites, "leaving").empty() || alphasOf(c.sprites, "leaving")[0] < 1;
+    }
+    EXPECT_TRUE(shown);
 }
 
 TEST(Compositor, PicturesScrolledPartlyOutOfSightAreCutToTheViewport) {
