@@ -38,6 +38,9 @@ public:
     void addPolygon(const std::vector<Point>& points);  // move, lines, close
     void addLine(Point from, Point to);                  // an open two-point subpath
 
+    // Room for `count` more elements (a text's outline, whose length is known before it is built).
+    void reserveMore(std::size_t count) { elements_.reserve(elements_.size() + count); }
+
     bool empty() const { return elements_.empty(); }
     const std::vector<Element>& elements() const { return elements_; }
     // Bounding box of every point and control point; all zeros when empty.

@@ -137,6 +137,22 @@ void appendOutline(Path& out, cairo_t* cr, PangoLayout* layout, double dx) {
     cairo_new_path(cr);
     cairo_restore(cr);
     if (path->status == CAIRO_STATUS_SUCCESS) {
+        // Counted first: an outline grown by doubling would be copied over and over, and hold
+        // up to twice its size.
+        std::size_t count = 0;
+        bool moved = false;
+        for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
+            switch (path->data[i].header.type) {
+                case CAIRO_PATH_MOVE_TO: moved = true; break;
+                case CAIRO_PATH_LINE_TO:
+                case CAIRO_PATH_CURVE_TO:
+                    count += moved ? 2 : 1;
+                    moved = false;
+                    break;
+                case CAIRO_PATH_CLOSE_PATH: ++count; break;
+            }
+        }
+        out.reserveMore(count);
         // A move is kept only when a figure follows it (the starting point is a lone move).
         std::optional<Point> pendingMove;
         auto startFigure = [&] {

@@ -34,10 +34,8 @@ SharedTextBlock TextCache::layout(std::string_view text, const TextSpec& spec, d
         return it->second->block;
     }
     ++layoutsMade_;
-    // A copy holds its outline in a vector of exactly its size: the layout's own grew by
-    // doubling and may hold nearly twice the room.
-    const TextBlock laidOut = layoutText(text, spec.style, fit);
-    Entry& entry = order_.emplace_front(Entry{std::move(key), std::make_shared<const TextBlock>(laidOut), 0, trims_});
+    auto laidOut = std::make_shared<const TextBlock>(layoutText(text, spec.style, fit));
+    Entry& entry = order_.emplace_front(Entry{std::move(key), std::move(laidOut), 0, trims_});
     // The map's key views the entry's own key, which a list node never moves.
     entry.bytes = textBlockBytes(*entry.block) + entry.key.capacity() + sizeof(Entry) + 4 * sizeof(void*);
     bytes_ += entry.bytes;
