@@ -6,6 +6,11 @@
 //   screenFrame/NAME      a whole interface frame when the model changed: the animated neon
 //                         backdrop a frame on and the screen rebuilt, both redrawn.
 //   backdropFrame         a frame at rest on a menu: only the animated backdrop redrawn.
+//   screenChange/NAME     the title changing to NAME as the window changes screens: the new
+//                         screen painted within a budget of 8 ms a frame while the title stays,
+//                         then the cross-fade; each frame laid out, drawn, made into textures
+//                         and rendered offscreen. Counters: the worst frame, its layout and
+//                         painting alone, and the frames before the new screen starts to show.
 //   resultsFirstFrame/N   the results screen shown after a run: its first frame and the
 //                         next one, with the card visible, each laid out, drawn, made into the
 //                         layers' textures and rendered offscreen (the software renderer
@@ -162,6 +167,52 @@ struct InterfaceFrame {
         return target->lastStats();
     }
 };
+
+void screenChange(benchmark::State& state) {
+    GameContext context;
+    Screens s;
+    const std::string name = kScreenNames[state.range(0)];
+    double worst = 0, worstUpdate = 0;
+    int hidden = 0, changes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A window of its own each time: its pictures' versions start again.
+        InterfaceFrame frame;
+        if (!frame.target) {
+            state.SkipWithError("no offscreen renderer");
+            break;
+        }
+        view::UiHost host({.windowPoints = kWindow, .clock = s.uiClock.clock(), .paintBudgetSeconds = 0.008});
+        host.setBackground([&s] { return ui::screenBackdrop(*s.app.model, false); });
+        host.setScreen("title", s.body("title"), false);
+        frame.draw(host);
+        // A new screen object each time, as the shell makes one per showing.
+        s.classSelect = std::make_unique<screens::ClassSelectScreen>(s.fixture.services());
+        s.results = std::make_unique<screens::ResultsScreen>(s.fixture.services());
+        s.history = std::make_unique<screens::HistoryScreen>(s.fixture.services());
+        state.ResumeTiming();
+        host.setScreen(name, s.body(name));
+        bool shown = false;
+        // Until the cross-fade is over and the screen rests.
+        for (int i = 0; i < 120; ++i) {
+            const double t = steadySeconds();
+            host.update();
+            worstUpdate = std::max(worstUpdate, steadySeconds() - t);
+            frame.draw(host);
+            worst = std::max(worst, steadySeconds() - t);
+            for (const view::Layer& l : host.layers()) shown = shown || (l.name.starts_with("leaving") && l.opacity < 1);
+            if (!shown) ++hidden;
+            s.uiClock.advance(1.0 / 60);
+            if (host.nextFrameTime() > s.uiClock.now()) break;
+        }
+        ++changes;
+    }
+    state.counters["worstFrameMs"] = worst * 1000;
+    state.counters["worstLayoutPaintMs"] = worstUpdate * 1000;
+    state.counters["framesBeforeShown"] = double(hidden) / std::max(1, changes);
+    state.SetLabel(name);
+}
+BENCHMARK(screenChange)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
 
 void resultsFirstFrame(benchmark::State& state) {
     GameContext context;

@@ -35,7 +35,7 @@ SDL_Texture* upload(SDL_Renderer* renderer, int width, int height, const std::ve
 // window's texture costs a software GL about 10 ms) for the next screen or room.
 constexpr std::size_t kSpareLimit = 4;
 constexpr std::uint64_t kSpareFrames = 2;
-constexpr std::size_t kLargeSpareLimit = 3;
+constexpr std::size_t kLargeSpareBytes = std::size_t(12) << 20;  // three window's textures, one room picture
 constexpr std::uint64_t kLargeSpareFrames = 3600;
 // GPU copies this large that are not drawn for kIdleFrames are let go. Of those not drawn for
 // kIdleGraceFrames no more than kIdleKeepBytes are kept, the least recently drawn going first:
@@ -106,7 +106,8 @@ struct SceneRenderer::Impl {
         SDL_Texture* texture;
         int width, height;
         std::uint64_t frame;
-        bool large() const { return std::size_t(width) * std::size_t(height) * 4 >= kIdleBytes; }
+        std::size_t bytes() const { return std::size_t(width) * std::size_t(height) * 4; }
+        bool large() const { return bytes() >= kIdleBytes; }
     };
     std::vector<Spare> spares;
     // Scratch of collect(): the large idle copies.
@@ -164,13 +165,28 @@ struct SceneRenderer::Impl {
             return;
         }
         spares.push_back({texture, w, h, frame});
-        const bool large = spares.back().large();
-        const auto ofItsKind = [&](const Spare& spare) { return spare.large() == large; };
-        if (std::size_t(std::count_if(spares.begin(), spares.end(), ofItsKind)) > (large ? kLargeSpareLimit : kSpareLimit)) {
-            const auto oldest = std::find_if(spares.begin(), spares.end(), ofItsKind);
-            SDL_DestroyTexture(oldest->texture);
-            spares.erase(oldest);
+        const auto oldest = [&](bool large) {
+            return std::find_if(spares.begin(), spares.end(), [&](const Spare& spare) { return spare.large() == large; });
+        };
+        std::size_t small = 0, largeBytes = 0;
+        for (const Spare& spare : spares) {
+            if (spare.large()) {
+                largeBytes += spare.bytes();
+            } else {
+                ++small;
+            }
         }
+        for (; small > kSpareLimit; --small) destroySpare(oldest(false));
+        while (largeBytes > kLargeSpareBytes) {
+            const auto it = oldest(true);
+            largeBytes -= it->bytes();
+            destroySpare(it);
+        }
+    }
+
+    void destroySpare(std::vector<Spare>::iterator it) {
+        SDL_DestroyTexture(it->texture);
+        spares.erase(it);
     }
 
     // A texture of `b` (premultiplied ARGB), in a spare of its size when there is one.
