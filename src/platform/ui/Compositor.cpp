@@ -14,8 +14,9 @@ using namespace compositing;
 
 namespace {
 
-// Kept pictures per place (a press's two ends), and how many compositions an unused one stays.
-constexpr std::size_t kKeptPerPlace = 2;
+// Kept pictures per place (a press's two ends; a button that takes three colours in turn, as
+// START RUN does the class's), and how many compositions an unused one stays.
+constexpr std::size_t kKeptPerPlace = 3;
 constexpr std::uint64_t kKeepPasses = 600;
 
 }  // namespace

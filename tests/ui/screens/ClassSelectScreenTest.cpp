@@ -113,6 +113,25 @@ TEST(ClassSelectScreen, StartRunTakesTheClassColour) {
     }
 }
 
+// Choosing among the three classes over and over paints each look once: START RUN in three
+// colours, each card selected and not.
+TEST(ClassSelectScreen, ChoosingClassesAgainPaintsNothing) {
+    ScreenHarness h;
+    ClassSelectScreen screen(h.fixture.services());
+    h.show(screen);
+    const auto chooseEach = [&h] {
+        for (const char* card : {"classCard.archer", "classCard.alchemist", "classCard.knight"}) {
+            ASSERT_TRUE(h.host.click(card));
+            h.frame();
+            h.settle();
+        }
+    };
+    chooseEach();
+    const std::uint64_t painted = h.host.redrawCount();
+    chooseEach();
+    EXPECT_EQ(h.host.redrawCount(), painted);
+}
+
 // The dark ink of START RUN's symbol and title sits in the middle of the button.
 TEST(ClassSelectScreen, StartRunLabelIsCentred) {
     for (const double height : {800.0, 519.0}) {
