@@ -33,6 +33,17 @@ SharedTextBlock TextCache::layout(std::string_view text, const TextSpec& spec, d
         it->second->trimsBefore = trims_;
         return it->second->block;
     }
+    if (recording_) {
+        if ((!std::isfinite(fit.maxWidth) || fit.maxWidth == 0) && recorded_.insert(key).second) {
+            recording_->push_back({std::string(text), spec, maxWidth});
+        }
+        TextBlock rough;
+        const double size = std::isfinite(spec.style.font.size) ? spec.style.font.size : 0;
+        rough.width = std::min(fit.maxWidth, 0.55 * size * double(text.size()));
+        rough.height = 1.2 * size;
+        rough.lines = 1;
+        return std::make_shared<const TextBlock>(std::move(rough));
+    }
     ++layoutsMade_;
     auto laidOut = std::make_shared<const TextBlock>(layoutText(text, spec.style, fit));
     Entry& entry = order_.emplace_front(Entry{std::move(key), std::move(laidOut), 0, trims_});
@@ -43,6 +54,13 @@ SharedTextBlock TextCache::layout(std::string_view text, const TextSpec& spec, d
     // The block just made stays, however large: it is the one asked for.
     while (bytes_ > byteLimit_ && order_.size() > 1) dropOldest();
     return entry.block;
+}
+
+std::vector<TextCache::Request> TextCache::stopRecording() {
+    std::vector<Request> requests = recording_ ? std::move(*recording_) : std::vector<Request>{};
+    recording_.reset();
+    recorded_.clear();
+    return requests;
 }
 
 void TextCache::trim() {

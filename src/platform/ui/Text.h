@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "platform/canvas/TextLayout.h"
 #include "platform/ui/Geometry.h"
@@ -56,6 +58,23 @@ public:
     // the cache holds more than its resting bound.
     void trim();
 
+    // A text a layout asked for and did not find.
+    struct Request {
+        std::string text;
+        TextSpec spec;
+        double maxWidth;
+    };
+    // While recording, a text not in the cache is not laid out: a rough block stands in for
+    // it, and the request is noted when its width is one that does not depend on the rest of
+    // the layout (the text's own, or none: a stack's probe). A screen's texts found so are
+    // laid out a few at a time (the first text of each face and size loads the font, about a
+    // millisecond), and the screen's layout then finds them all.
+    void startRecording() {
+        recording_.emplace();
+        recorded_.clear();
+    }
+    std::vector<Request> stopRecording();
+
     std::size_t size() const { return blocks_.size(); }
     // What the cached blocks and their keys hold.
     std::size_t bytes() const { return bytes_; }
@@ -78,6 +97,8 @@ private:
     std::size_t bytes_ = 0;
     std::uint64_t layoutsMade_ = 0;
     std::uint64_t trims_ = 0;
+    std::optional<std::vector<Request>> recording_;
+    std::unordered_set<std::string> recorded_;  // their keys, each noted once
     // Most recently used first: the blocks used since the last trim lead the list.
     std::list<Entry> order_;
     std::unordered_map<std::string_view, std::list<Entry>::iterator> blocks_;

@@ -31,6 +31,10 @@ struct UiHost::Tree {
     // out with it).
     bool preparing = false;
     int updatesPreparing = 0;
+    // A screen being prepared is first laid out roughly, to find the texts it has not laid
+    // out yet; they are laid out a few at a time before its layout.
+    bool textsLookedFor = false;
+    std::vector<TextCache::Request> textsToLayOut;
 };
 
 namespace {
@@ -121,7 +125,29 @@ void UiHost::resize(Size windowPoints, double scale) {
     }
 }
 
+void UiHost::lookForTexts(Tree& tree) {
+    text_.startRecording();
+    layoutTree(tree);
+    tree.textsToLayOut = text_.stopRecording();
+    tree.textsLookedFor = true;
+    // Laid out again, and only then drawn and shown in the element tree, once its texts are.
+    tree.needsLayout = true;
+    tree.needsDraw = false;
+}
+
+std::size_t UiHost::layOutTexts(Tree& tree, PaintBudget budget) {
+    std::size_t done = 0;
+    for (const TextCache::Request& r : tree.textsToLayOut) {
+        if (steadySeconds() >= budget.until && !(budget.atLeastOne && done == 0)) break;
+        text_.layout(r.text, r.spec, r.maxWidth);
+        ++done;
+    }
+    tree.textsToLayOut.erase(tree.textsToLayOut.begin(), tree.textsToLayOut.begin() + std::ptrdiff_t(done));
+    return done;
+}
+
 void UiHost::layoutTree(Tree& tree) {
+    tree.textsToLayOut.clear();  // laid out now, whatever was left
     if (tree.needsBuild || !tree.root) {
         tree.root = tree.body ? tree.body() : AnyView();
         (*tree.root)->assignKeys("r");
@@ -198,24 +224,34 @@ bool UiHost::update() {
     nextFrame_ = kInfinity;
     // Every tree laid out before any is painted: a new screen's layout counts against the
     // budget of the backdrop's painting as well as its own.
+    const bool findingTexts = preparing() && !screen_->textsLookedFor;
+    if (findingTexts) lookForTexts(*screen_);
+    const bool layingOutTexts = !findingTexts && preparing() && !screen_->textsToLayOut.empty();
+    const std::size_t textsLaidOut = layingOutTexts ? layOutTexts(*screen_, budgetFor(*screen_, updateStart, paintsBefore)) : 0;
     for (Tree* tree : {background_.get(), leaving_.get(), screen_.get()}) {
         if (!tree) continue;
         if (tree != leaving_.get() && tree->needsBuild) tree->needsLayout = true;
         if (t >= tree->nextFrame) tree->needsLayout = true;
+        // A screen being prepared is laid out in an update of its own, once its texts are.
+        if (tree == screen_.get() && (findingTexts || layingOutTexts)) continue;
         if (tree->needsLayout) layoutTree(*tree);
     }
     for (Tree* tree : {background_.get(), leaving_.get(), screen_.get()}) {
         if (!tree) continue;
+        if (tree == screen_.get() && (findingTexts || layingOutTexts)) continue;
         if (tree->needsDraw) {
-            drawTree(*tree, budgetFor(*tree, updateStart, paintsBefore));
+            PaintBudget budget = budgetFor(*tree, updateStart, paintsBefore);
+            if (findingTexts) budget.until = std::min(budget.until, updateStart);  // that frame's work is done
+            drawTree(*tree, budget);
             changed = true;
         }
         if (tree->needsDraw) nextFrame_ = t;  // painted in part: the rest next time
     }
     if (preparing()) {
         ++screen_->updatesPreparing;
-        starved_ = redrawCount() == paintsBefore;
-        if (!screen_->needsDraw && !(background_ && background_->needsDraw)) finishPreparing(t);
+        // Nothing done for it: the next update does one thing whatever the time.
+        starved_ = redrawCount() == paintsBefore && !findingTexts && textsLaidOut == 0;
+        if (!screen_->needsLayout && !screen_->needsDraw && !(background_ && background_->needsDraw)) finishPreparing(t);
         nextFrame_ = t;
     }
     for (Tree* tree : {background_.get(), leaving_.get(), screen_.get()}) {
@@ -239,7 +275,8 @@ bool UiHost::update() {
             }
         }
     }
-    if (!elementsStale_) return changed;  // the tree is as it was
+    // The element tree shows what is laid out for real: not a screen's rough first layout.
+    if (!elementsStale_ || (screen_ && screen_->needsLayout)) return changed;
     elementsStale_ = false;
     if (screen_ && screen_->root) {
         elements_ = collectElements(**screen_->root, {0, 0, options_.windowPoints.width, options_.windowPoints.height});

@@ -103,6 +103,9 @@ private:
     Tree* topTree();
     View* viewForKey(View& root, const std::string& key);
     void layoutTree(Tree& tree);
+    void lookForTexts(Tree& tree);
+    // Lays out the texts a screen being prepared lacks, as the budget allows; how many.
+    std::size_t layOutTexts(Tree& tree, PaintBudget budget);
     void drawTree(Tree& tree, PaintBudget budget);
     bool preparing() const;
     PaintBudget budgetFor(const Tree& tree, double updateStart, std::uint64_t paintsBefore) const;

@@ -142,18 +142,20 @@ AnyView fourPictures() {
     return vstack({text("NEXT"), springButton("a"), text("ONE").ownLayer(), text("TWO").ownLayer()});
 }
 
-// With no time to paint in a frame, a new screen is painted a picture at a time, every other
-// frame. Meanwhile the screen before stays whole and the new one is held at no opacity (its
+// With no time to paint in a frame, a new screen's texts are laid out and its pictures painted
+// one at a time, every other frame. Meanwhile the screen before stays whole and the new one is held at no opacity (its
 // pictures are made textures); once it is painted whole the two cross-fade, and nothing is
 // painted twice.
 TEST(ScreenChange, ANewScreenIsPaintedOverSeveralFramesAndFadesInWhenWhole) {
     Composited c([] { return vstack({text("TITLE"), springButton("go")}); }, 0);
     const std::uint64_t paintsBefore = c.host.redrawCount();
     c.host.setScreen("next", [] { return fourPictures(); });
+    std::optional<Rect> firstSeen;  // where the element tree first shows the new screen's button
     int frames = 0;
     for (; frames < 40; ++frames) {
         c.clock.advance(1.0 / 60);
         c.frame();
+        if (const std::optional<Element> a = c.host.find("a"); a && !firstSeen) firstSeen = a->rect;
         const std::vector<double> leaving = alphasOf(c.sprites, "leaving");
         ASSERT_FALSE(leaving.empty());
         if (leaving[0] < 1) break;  // the cross-fade has begun
@@ -170,6 +172,11 @@ TEST(ScreenChange, ANewScreenIsPaintedOverSeveralFramesAndFadesInWhenWhole) {
     EXPECT_EQ(c.costOf(30, 1.0 / 60), (std::pair<std::uint64_t, std::uint64_t>{0, 0}));
     EXPECT_TRUE(alphasOf(c.sprites, "leaving").empty());
     EXPECT_EQ(c.host.redrawCount() - paintsBefore, painted);
+    // Never where a rough layout put it before its texts were laid out.
+    ASSERT_TRUE(firstSeen);
+    EXPECT_EQ(firstSeen->x, c.host.find("a")->rect.x);
+    EXPECT_EQ(firstSeen->width, c.host.find("a")->rect.width);
+    EXPECT_EQ(firstSeen->y, c.host.find("a")->rect.y);
 }
 
 // A screen replaced before it showed never shows: the screen on view stays until the newest

@@ -97,4 +97,27 @@ TEST(TextCache, TrimKeepsWhatWasUsedSinceTheLastTrimAndRestsWithinItsRestingBoun
 }
 
 }  // namespace
+// A screen's rough first layout lays out no text: it notes, once each, the texts whose width
+// does not depend on the rest of the layout, and those found in the cache are given as they are.
+TEST(TextCache, RecordingNotesTheTextsToLayOutWithoutLayingThemOut) {
+    TextCache cache;
+    const SharedTextBlock known = cache.layout("PLAY DAILY", kLabel, kInfinity);
+    cache.startRecording();
+    EXPECT_EQ(cache.layout("PLAY DAILY", kLabel, kInfinity), known);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_GT(cache.layout("PRACTICE", kLabel, kInfinity)->width, 0) << "a rough block stands in";
+        cache.layout("PRACTICE", kLabel, 0);
+        cache.layout("PRACTICE", kLabel, 37.5);  // a width the rough layout made up
+    }
+    const std::vector<TextCache::Request> requests = cache.stopRecording();
+    EXPECT_EQ(cache.layoutsMade(), 1u);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].text, "PRACTICE");
+    EXPECT_EQ(requests[0].maxWidth, kInfinity);
+    EXPECT_EQ(requests[1].maxWidth, 0);
+    for (const TextCache::Request& r : requests) cache.layout(r.text, r.spec, r.maxWidth);
+    EXPECT_EQ(cache.layoutsMade(), 3u);
+    EXPECT_EQ(cache.size(), 3u);
+}
+
 }  // namespace qv::view
