@@ -110,6 +110,7 @@ struct SceneRenderer::Impl {
         bool large() const { return bytes() >= kIdleBytes; }
     };
     std::vector<Spare> spares;
+    int keptWidth = 0, keptHeight = 0;  // the size of the spare kept ready (the window's)
     // Scratch of collect(): the large idle copies.
     struct IdleCopy {
         std::uint64_t lastDrawn;
@@ -165,8 +166,17 @@ struct SceneRenderer::Impl {
             return;
         }
         spares.push_back({texture, w, h, frame});
+        // The oldest of a kind, but the one spare of the size kept ready.
         const auto oldest = [&](bool large) {
-            return std::find_if(spares.begin(), spares.end(), [&](const Spare& spare) { return spare.large() == large; });
+            bool keptSeen = false;
+            return std::find_if(spares.begin(), spares.end(), [&](const Spare& spare) {
+                if (spare.large() != large) return false;
+                if (keptSpareSize(spare) && !keptSeen) {
+                    keptSeen = true;
+                    return false;
+                }
+                return true;
+            });
         };
         std::size_t small = 0, largeBytes = 0;
         for (const Spare& spare : spares) {
@@ -176,12 +186,32 @@ struct SceneRenderer::Impl {
                 ++small;
             }
         }
-        for (; small > kSpareLimit; --small) destroySpare(oldest(false));
+        for (; small > kSpareLimit; --small) {
+            const auto it = oldest(false);
+            if (it == spares.end()) break;
+            destroySpare(it);
+        }
         while (largeBytes > kLargeSpareBytes) {
             const auto it = oldest(true);
+            if (it == spares.end()) break;
             largeBytes -= it->bytes();
             destroySpare(it);
         }
+    }
+
+    bool keptSpareSize(const Spare& spare) const { return spare.width == keptWidth && spare.height == keptHeight; }
+
+    void keepSpare(int width, int height) {
+        if (!premultiplied || width <= 0 || height <= 0) return;  // only premultiplied uploads reuse textures
+        keptWidth = width;
+        keptHeight = height;
+        for (const Spare& spare : spares) {
+            if (spare.width == width && spare.height == height) return;
+        }
+        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+        if (!t) return;
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        retire(t);
     }
 
     void destroySpare(std::vector<Spare>::iterator it) {
@@ -566,7 +596,13 @@ struct SceneRenderer::Impl {
             labelBytes -= oldest->second.bytes;
             labels.erase(oldest);
         }
+        bool keptSeen = false;
         std::erase_if(spares, [&](const Spare& spare) {
+            // One of the size kept ready stays however long it waits.
+            if (keptSpareSize(spare) && !keptSeen) {
+                keptSeen = true;
+                return false;
+            }
             const bool old = spare.frame + (spare.large() ? kLargeSpareFrames : kSpareFrames) < frame;
             if (old) SDL_DestroyTexture(spare.texture);
             return old;
@@ -580,6 +616,7 @@ SceneRenderer::~SceneRenderer() = default;
 RenderStats SceneRenderer::render(const Scene& scene, double pixelScale, const Scene* overlay) {
     return impl_->render(scene, pixelScale, overlay);
 }
+void SceneRenderer::keepSpare(int pixelWidth, int pixelHeight) { impl_->keepSpare(pixelWidth, pixelHeight); }
 bool SceneRenderer::premultiplied() const { return impl_->premultiplied; }
 void SceneRenderer::releaseTextures() { impl_->release(); }
 std::size_t SceneRenderer::textureCount() const { return impl_->textures.size(); }

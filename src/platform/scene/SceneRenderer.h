@@ -39,6 +39,11 @@ public:
     // the overlay scene on top of it in the same frame (the interface over a paused run).
     RenderStats render(const Scene& scene, double pixelScale, const Scene* overlay = nullptr);
 
+    // Makes a texture of this size ready for the next picture of it, unless one is waiting:
+    // making a window's texture costs a software GL about 10 ms, better spent in a frame with
+    // time to spare than in the one that first shows a new screen's picture.
+    void keepSpare(int pixelWidth, int pixelHeight);
+
     // Whether textures are blended premultiplied (the renderer has custom blend modes).
     bool premultiplied() const;
     // Frees every GPU texture now (they are made again when next drawn).

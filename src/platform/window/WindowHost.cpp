@@ -181,6 +181,11 @@ bool WindowHost::runFrame(Scene& scene, MainQueue* queue, Scene* overlay) {
     if (overlay) overlay->runFrame(start);
     m.stats = m.renderer->render(scene, m.pixelScale(), overlay);
     SDL_RenderPresent(m.sdlRenderer);
+    // A frame with time to spare makes a window's texture ready for the next screen's picture.
+    if (steadySeconds() - start < kFramePeriod * 0.3) {
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(m.sdlRenderer, &w, &h) == 0) m.renderer->keepSpare(w, h);
+    }
 
     const double done = steadySeconds();
     FrameTiming timing;
