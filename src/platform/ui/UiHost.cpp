@@ -185,7 +185,7 @@ void UiHost::drawTree(Tree& tree, PaintBudget budget) {
     if (!tree.needsDraw || tree.preparing || tree.layers.empty()) tree.layers = std::move(layers);
 }
 
-PaintBudget UiHost::budgetFor(const Tree& tree, double updateStart, std::uint64_t paintsBefore) const {
+PaintBudget UiHost::budgetFor(double updateStart, std::uint64_t paintsBefore) const {
     if (!preparing()) return {};
     if (screen_->updatesPreparing >= kMostUpdatesPreparing) return {};
     return {.until = updateStart + options_.paintBudgetSeconds, .atLeastOne = starved_ && redrawCount() == paintsBefore};
@@ -222,12 +222,12 @@ bool UiHost::update() {
         changed = true;
     }
     nextFrame_ = kInfinity;
-    // Every tree laid out before any is painted: a new screen's layout counts against the
-    // budget of the backdrop's painting as well as its own.
     const bool findingTexts = preparing() && !screen_->textsLookedFor;
     if (findingTexts) lookForTexts(*screen_);
     const bool layingOutTexts = !findingTexts && preparing() && !screen_->textsToLayOut.empty();
-    const std::size_t textsLaidOut = layingOutTexts ? layOutTexts(*screen_, budgetFor(*screen_, updateStart, paintsBefore)) : 0;
+    const std::size_t textsLaidOut = layingOutTexts ? layOutTexts(*screen_, budgetFor(updateStart, paintsBefore)) : 0;
+    // Every tree laid out before any is painted: a new screen's layout counts against the
+    // budget of the backdrop's painting as well as its own.
     for (Tree* tree : {background_.get(), leaving_.get(), screen_.get()}) {
         if (!tree) continue;
         if (tree != leaving_.get() && tree->needsBuild) tree->needsLayout = true;
@@ -240,7 +240,7 @@ bool UiHost::update() {
         if (!tree) continue;
         if (tree == screen_.get() && (findingTexts || layingOutTexts)) continue;
         if (tree->needsDraw) {
-            PaintBudget budget = budgetFor(*tree, updateStart, paintsBefore);
+            PaintBudget budget = budgetFor(updateStart, paintsBefore);
             if (findingTexts) budget.until = std::min(budget.until, updateStart);  // that frame's work is done
             drawTree(*tree, budget);
             changed = true;

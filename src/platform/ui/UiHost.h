@@ -108,7 +108,8 @@ private:
     std::size_t layOutTexts(Tree& tree, PaintBudget budget);
     void drawTree(Tree& tree, PaintBudget budget);
     bool preparing() const;
-    PaintBudget budgetFor(const Tree& tree, double updateStart, std::uint64_t paintsBefore) const;
+    // What an update may paint: without bound but while a screen is being prepared.
+    PaintBudget budgetFor(double updateStart, std::uint64_t paintsBefore) const;
     void finishPreparing(double t);
     void dispatchToCaptured(PointerPhase phase, Point at);
     void dispatchPointer(PointerPhase phase, Point at);
