@@ -369,7 +369,11 @@ void scrollTargets(View& v, Point p, std::vector<View*>& out) {
 
 UiHost::Tree* UiHost::topTree() {
     if (!screen_) return nullptr;
-    if (screen_->needsBuild || screen_->needsLayout || !screen_->root) layoutTree(*screen_);
+    // Input meets the screen as last laid out, as it is shown: a press or a drag earlier in the
+    // same frame moves nothing the input is aimed at, and the layout that follows the input
+    // is done once, by the update. A screen whose model changed is built anew first, and one
+    // being prepared is laid out for real.
+    if (!screen_->root || screen_->needsBuild || (screen_->needsLayout && screen_->preparing)) layoutTree(*screen_);
     return screen_.get();
 }
 
