@@ -1,13 +1,14 @@
 #include "app/RunHistoryStore.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "app/AppPaths.h"
-#include "json/JsonText.h"
+#include "app/RunHistoryText.h"
 #include "world/DailyInfo.h"
 
 namespace qv {
@@ -45,12 +46,26 @@ std::optional<std::filesystem::path> RunHistoryStore::defaultFilePath(const Envi
 RunHistoryStore::RunHistoryStore(std::optional<std::filesystem::path> file, StoreWriter& writer, MainQueue& queue,
                                  StoreFile::WallClock now)
     : writer_(&writer), queue_(&queue) {
-    if (file) file_.emplace(std::move(*file), std::move(now));
+    if (file) {
+        file_.emplace(std::move(*file), std::move(now));
+        file_->setLockWait([&writer] { return writer.givingUp(); });
+    }
     load();
 }
 
 RunHistoryStore::~RunHistoryStore() {
-    if (writer_) writer_->flush();
+    if (!writer_) return;
+    writer_->flushBeforeQuit();
+    std::lock_guard lock(mutex_);
+    if (unsaved_.empty() || !file_) return;
+    std::string runs;
+    for (const auto& added : unsaved_) {
+        const nlohmann::json record = toJson(added.run);
+        runs += "\n  " + record.value("date", std::string()) + " " + std::string(added.run.mode.isDaily() ? "daily" : "practice") +
+                ", " + groupedNumber(added.run.score.total()) + " points (" + added.run.id.uuidString() + ")";
+    }
+    std::fprintf(stderr, "Quorvale: %zu run%s could not be saved to %s:%s\n", unsaved_.size(),
+                 unsaved_.size() == 1 ? "" : "s", file_->path().c_str(), runs.c_str());
 }
 
 std::optional<std::filesystem::path> RunHistoryStore::filePath() const {
@@ -61,29 +76,17 @@ std::optional<std::filesystem::path> RunHistoryStore::filePath() const {
 std::optional<std::vector<RunResult>> RunHistoryStore::decode(const StoreFile::ReadResult& read) {
     if (read.status == StoreFile::ReadStatus::missing) return std::vector<RunResult>{};
     if (read.status != StoreFile::ReadStatus::ok) return std::nullopt;
-    auto list = json::parseText(read.bytes);
-    if (!list || !list->is_array()) {
-        file_->markDamaged();
-        return std::nullopt;
-    }
-    std::vector<RunResult> runs;
-    runs.reserve(list->size());
-    for (const auto& record : *list) {
-        auto run = runResultFromJson(record);
-        if (!run) {
-            // One bad record spoils the file as a whole; it is kept aside, never overwritten.
-            file_->markDamaged();
-            return std::nullopt;
-        }
-        runs.push_back(std::move(*run));
-    }
+    std::optional<std::vector<RunResult>> runs = RunHistoryText::read(read.bytes);
+    // One bad record spoils the file as a whole; it is kept aside, never overwritten.
+    if (!runs) file_->markDamaged();
     return runs;
 }
 
 void RunHistoryStore::load() {
     if (!file_) return;
-    file_->removeStaleTemporaries();
     if (auto runs = decode(file_->read())) runs_ = std::move(*runs);
+    // The clean-up looks at the folder: that is the writer's work, not the main thread's.
+    writer_->submit(&*file_, [this] { file_->removeStaleTemporaries(); });
 }
 
 void RunHistoryStore::add(RunResult result) {
@@ -121,20 +124,15 @@ void RunHistoryStore::save(const std::weak_ptr<RunHistoryStore*>& handBack) {
     std::vector<RunResult> merged;
     const bool wrote = file_->update([&](const StoreFile::ReadResult& now) -> std::optional<std::string> {
         // The file as it is now holds the runs every copy of the game saved; this one's
-        // unsaved runs go in front. A file that is damaged now is moved aside and
-        // replaced by them alone.
+        // unsaved runs go in front, those it holds already (by id) once. A file that is
+        // damaged now is moved aside and replaced by them alone.
         merged.clear();
         for (const auto& added : ours) merged.push_back(added.run);
         const std::vector<RunResult> onFile = decode(now).value_or(std::vector<RunResult>{});
         merged.insert(merged.end(), onFile.begin(), onFile.end());
-        if (merged.size() > kMaxRuns) merged.resize(kMaxRuns);
-        try {
-            auto list = nlohmann::json::array();
-            for (const auto& run : merged) list.push_back(toJson(run));
-            return list.dump();
-        } catch (const nlohmann::json::exception&) {
-            return std::nullopt;  // cannot be encoded: the runs stay in memory, the next addition tries again
-        }
+        merged = RunHistoryText::eachOnce(std::move(merged));
+        // None when it cannot be encoded: the runs stay in memory, the next addition tries again.
+        return RunHistoryText::write(merged);
     });
     {
         std::lock_guard lock(mutex_);
@@ -163,7 +161,7 @@ void RunHistoryStore::takeSaved() {
     runs.reserve(ahead_.size() + saved->runs.size());
     for (const auto& added : ahead_) runs.push_back(added.run);
     runs.insert(runs.end(), std::make_move_iterator(saved->runs.begin()), std::make_move_iterator(saved->runs.end()));
-    if (runs.size() > kMaxRuns) runs.resize(kMaxRuns);
+    runs = RunHistoryText::eachOnce(std::move(runs));
     if (runs == runs_) return;
     runs_ = std::move(runs);
     changes_.announce();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/ChangeSignal.h"
+#include "app/RunHistoryText.h"
 #include "platform/dispatch/MainQueue.h"
 #include "platform/storage/StoreFile.h"
 #include "platform/storage/StoreWriter.h"
@@ -25,7 +26,7 @@ namespace qv {
 // (which may hold another copy's runs) comes back to the main thread as a main-queue task.
 class RunHistoryStore {
 public:
-    static constexpr std::size_t kMaxRuns = 200;
+    static constexpr std::size_t kMaxRuns = RunHistoryText::kMaxRuns;
 
     // The history file's place, its folder created on every call (a failure to create it is
     // ignored). None when the user has no usable home.
@@ -33,13 +34,16 @@ public:
 
     // A history kept in memory only.
     explicit RunHistoryStore(std::nullopt_t = std::nullopt) {}
-    // Loads the file when one is given (none keeps the history in memory only); a missing file
-    // is an empty history. A file that cannot be read or decoded also gives an empty history,
-    // but it is moved aside (not overwritten) before the first save. Saves run on `writer`'s
-    // thread and hand their list back through `queue`; both must outlive the store.
+    // Loads the file when one is given (none keeps the history in memory only), its newest 200
+    // runs; a missing file is an empty history. A file that cannot be decoded also gives an
+    // empty history, but it is moved aside (not overwritten) before the first save; one that
+    // cannot be read at all (see StoreFile) is left alone, and nothing is saved over it. Saves
+    // run on `writer`'s thread and hand their list back through `queue`; both must outlive the
+    // store. Nothing here waits for a lock.
     RunHistoryStore(std::optional<std::filesystem::path> file, StoreWriter& writer, MainQueue& queue,
                     StoreFile::WallClock now = std::chrono::system_clock::now);
-    // Waits for its saves.
+    // Waits for its saves (for another copy's lock, no longer than the writer's quit bound),
+    // then says on stderr which runs it could not save.
     ~RunHistoryStore();
     RunHistoryStore(const RunHistoryStore&) = delete;
     RunHistoryStore& operator=(const RunHistoryStore&) = delete;
@@ -50,7 +54,7 @@ public:
     // Puts the run first, drops any beyond 200 from the end, tells the observers, and queues a
     // save, returning before it runs. The save, under the file's lock, reads the file as it is
     // now (another copy of the game may have added runs), puts this copy's unsaved runs in
-    // front, trims to 200 and replaces the file. Back on the main thread, the list saved
+    // front, keeps each run (by id) once, trims to 200 and replaces the file. Back on the main thread, the list saved
     // becomes the list in memory, with any run added here since the save began still in
     // front. A failed write is said once on stderr: the run stays in memory and the next
     // addition saves it with the new one.

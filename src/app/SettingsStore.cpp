@@ -57,7 +57,7 @@ SettingsStore::SettingsStore(std::unique_ptr<KeyValueStore> defaults)
     : SettingsStore(std::move(defaults), Outlets{}) {}
 
 void SettingsStore::changed(std::string_view key) {
-    changedHere_.insert(std::string(key));
+    unsaved_.insert(std::string(key));
     changes_.announce();
     save();
 }
@@ -76,12 +76,14 @@ void SettingsStore::setSfxVolume(double volume) {
 
 void SettingsStore::dragMusicVolume(double volume) {
     setVolume(musicVolume_, volume);
+    unsaved_.insert("musicVolume");
     changes_.announce();
     applyAudio();
 }
 
 void SettingsStore::dragSfxVolume(double volume) {
     setVolume(sfxVolume_, volume);
+    unsaved_.insert("sfxVolume");
     changes_.announce();
     applyAudio();
 }
@@ -123,11 +125,12 @@ void SettingsStore::save() {
         {"selectedClass", std::string(rawValue(selectedClass_))},
         {"selectedTrail", std::string(rawValue(selectedTrail_))},
     };
-    // All seven are written, but only those changed here overwrite what the file holds now:
-    // the others only fill in a missing or unusable value, so that a setting another copy of
-    // the game changed meanwhile is kept.
+    // All seven are written, but only those changed here since the last save overwrite what
+    // the file holds now: the others only fill in a missing or unusable value, so that a
+    // setting another copy of the game changed meanwhile is kept.
     KeyValueStore::Entries changes, fillIns;
-    for (const auto& entry : all) (changedHere_.contains(entry.first) ? changes : fillIns).push_back(entry);
+    for (const auto& entry : all) (unsaved_.contains(entry.first) ? changes : fillIns).push_back(entry);
+    unsaved_.clear();
     // A failed write is not the player's problem mid-game: the values stay in effect and the
     // next change tries again with all of them (the store says once on stderr why it failed).
     defaults_->set(changes, fillIns);

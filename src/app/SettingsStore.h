@@ -15,8 +15,8 @@ namespace qv {
 class AudioManager;
 
 // The player's seven lasting settings. They are read from the key-value store once, at
-// creation; every change is handed back to the store at once (all seven keys, those changed in
-// this process over what another copy of the game saved, the rest only where missing), which
+// creation; every change is handed back to the store at once (all seven keys, those changed
+// since the last save over what another copy of the game saved, the rest only where missing), which
 // saves it off the caller's thread; a volume change is pushed into the audio manager and a
 // haptics change into the haptics switch.
 class SettingsStore {
@@ -50,7 +50,7 @@ public:
     void setMusicVolume(double volume);
     void setSfxVolume(double volume);
     // A volume while its slider is dragged: it changes, is heard and takes effect, and is
-    // written once, by `save`, when the drag ends.
+    // written once, by `save`, when the drag ends (over what the file holds, as a set volume is).
     void dragMusicVolume(double volume);
     void dragSfxVolume(double volume);
     void setScreenShake(bool on);
@@ -59,7 +59,7 @@ public:
     void setSelectedClass(PlayerClass playerClass);
     void setSelectedTrail(TrailStyle trail);
 
-    // Saves all seven keys: the ones changed in this process as they are here, the others
+    // Saves all seven keys: the ones changed since the last save as they are here, the others
     // only where the store lacks a usable value.
     void save();
     // Waits until the saves made so far are on disk (or failed); false when the last failed.
@@ -77,8 +77,9 @@ private:
     Outlets outlets_;
     bool loading_ = false;
     ChangeSignal changes_;
-    // The keys set in this process: a save writes them over whatever the file holds now.
-    std::set<std::string, std::less<>> changedHere_;
+    // The keys changed (or dragged) since the last save: it writes them over whatever the
+    // file holds now.
+    std::set<std::string, std::less<>> unsaved_;
 
     double musicVolume_ = kDefaultMusicVolume;
     double sfxVolume_ = kDefaultSfxVolume;

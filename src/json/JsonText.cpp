@@ -36,11 +36,20 @@ int nestingDepth(std::string_view text, int limit) {
 }
 
 std::optional<nlohmann::json> parseText(std::string_view text, std::string* error) {
+    return parseText(text, nullptr, error);
+}
+
+std::optional<nlohmann::json> parseText(std::string_view text, const nlohmann::json::parser_callback_t& filter,
+                                        std::string* error) {
+    if (text.find('\0') != std::string_view::npos) {
+        if (error) *error = "it holds a NUL byte";
+        return std::nullopt;
+    }
     if (nestingDepth(text) > kMaxDepth) {
         if (error) *error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
         return std::nullopt;
     }
-    nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json value = nlohmann::json::parse(text, filter, false);
     if (value.is_discarded()) {
         if (error) *error = "not valid JSON";
         return std::nullopt;

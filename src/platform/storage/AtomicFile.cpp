@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,20 +51,64 @@ std::filesystem::path folderOf(const std::filesystem::path& path) {
     return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
-// Writes `bytes` to a new hidden file in `folder`, flushed to disk, readable by all. Answers
-// its path; on failure nothing is left and `error` says what went wrong with `target`.
-std::optional<std::string> writeTemporary(const std::filesystem::path& folder, const std::filesystem::path& target,
-                                          std::string_view bytes, std::string* error) {
-    std::string temp = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
-    int fd = ::mkstemp(temp.data());
+// A temporary file, written and flushed, that this process holds locked until it is closed:
+// a clean-up in another copy of the game leaves it alone meanwhile.
+class Temporary {
+public:
+    Temporary(std::string path, int fd) : path_(std::move(path)), fd_(fd) {}
+    Temporary(Temporary&& other) noexcept : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)) {}
+    Temporary& operator=(Temporary&&) = delete;
+    ~Temporary() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    const std::string& path() const { return path_; }
+    // Removes it (a write that failed).
+    void discard() const { ::unlink(path_.c_str()); }
+
+private:
+    std::string path_;
+    int fd_;
+};
+
+// A new temporary file beside `target`, open and locked. A clean-up that found it before the
+// lock was taken may have removed it: then another is made.
+int createLockedTemporary(const std::filesystem::path& folder, const std::filesystem::path& target, std::string& path) {
+    for (int tries = 0; tries < 8; ++tries) {
+        path = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+        const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+        if (fd < 0) return -1;
+        struct stat made {};
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &made) == 0 && made.st_nlink > 0) return fd;
+        ::close(fd);
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
+// Writes `bytes` to a new hidden file in `folder`, flushed to disk, with the permissions (and,
+// where allowed, the owner) of `keep`, or readable by all without one. Answers the file, still
+// locked; on failure nothing is left and `error` says what went wrong with `target`.
+std::optional<Temporary> writeTemporary(const std::filesystem::path& folder, const std::filesystem::path& target,
+                                        std::string_view bytes, const struct stat* keep, std::string* error) {
+    std::string temp;
+    const int fd = createLockedTemporary(folder, target, temp);
     if (fd < 0) {
         failWith(error, "cannot create a temporary file for " + target.string(), errno);
         return std::nullopt;
     }
+    // Another descriptor of the same open file keeps the lock once this one is closed.
+    const int holder = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    // Giving the file to its old owner (or group) works only where the process may: otherwise
+    // the new file stays this user's, with the old file's permission bits.
+    if (keep && holder >= 0 && ::fchown(fd, keep->st_uid, keep->st_gid) != 0) {
+        [[maybe_unused]] const int ignored = ::fchown(fd, static_cast<uid_t>(-1), keep->st_gid);
+    }
     const char* step = nullptr;
-    if (!writeAll(fd, bytes)) {
+    if (holder < 0) {
+        step = "cannot lock the temporary file of";
+    } else if (!writeAll(fd, bytes)) {
         step = "cannot write";
-    } else if (::fchmod(fd, 0644) != 0) {
+    } else if (::fchmod(fd, keep ? (keep->st_mode & 07777) : 0644) != 0) {
         step = "cannot set the permissions of";
     } else if (::fsync(fd) != 0) {
         step = "cannot flush";
@@ -74,10 +120,11 @@ std::optional<std::string> writeTemporary(const std::filesystem::path& folder, c
     }
     if (step) {
         ::unlink(temp.c_str());
+        if (holder >= 0) ::close(holder);
         failWith(error, std::string(step) + " " + target.string(), err);
         return std::nullopt;
     }
-    return temp;
+    return Temporary(std::move(temp), holder);
 }
 
 // Gives the file `from` the name `to` only if no file has it. 0 on success, else the error
@@ -96,6 +143,27 @@ constexpr int kMostNumberedNames = 9999;
 // As many links as the system itself follows in one path.
 constexpr int kMostLinkHops = 40;
 
+// ".history.json.tmp-XXXXXX", as writeTemporary names the temporary files of "history.json".
+bool isTemporaryOf(const std::string& name, const std::string& file) {
+    const std::string prefix = "." + file + ".tmp-";
+    return name.size() == prefix.size() + 6 && name.starts_with(prefix);
+}
+
+// Removes the temporary file at `path` if no process holds it: one that is being written is
+// locked by its writer, one a killed save left is not.
+bool removeIfAbandoned(const std::filesystem::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool removed = false;
+    struct stat opened {}, named {};
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::lstat(path.c_str(), &named) == 0 && named.st_ino == opened.st_ino && named.st_dev == opened.st_dev) {
+        removed = ::unlink(path.c_str()) == 0;
+    }
+    ::close(fd);
+    return removed;
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> linkTarget(const std::filesystem::path& path) {
@@ -113,31 +181,55 @@ std::optional<std::filesystem::path> linkTarget(const std::filesystem::path& pat
     return std::nullopt;
 }
 
-bool writeFileAtomically(const std::filesystem::path& given, std::string_view bytes, std::string* error,
-                         Links links) {
+Replaced replaceFileAtomically(const std::filesystem::path& given, std::string_view bytes, std::string* error,
+                               Links links) {
     std::filesystem::path path = given;
     if (links == Links::writeThrough) {
         const std::optional<std::filesystem::path> target = linkTarget(given);
-        if (!target) return failWith(error, "cannot replace " + given.string(), ELOOP);
+        if (!target) {
+            failWith(error, "cannot replace " + given.string(), ELOOP);
+            return Replaced::no;
+        }
         path = *target;
     }
     // Only a regular file is ever replaced: renaming over a device (say /dev/null, for a
     // process with the rights) would remove the device itself.
     struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+    const bool exists = ::stat(path.c_str(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode)) {
         if (error) *error = "cannot replace " + path.string() + ": it is not a regular file";
-        return false;
+        return Replaced::no;
     }
     const std::filesystem::path folder = folderOf(path);
-    const std::optional<std::string> temp = writeTemporary(folder, path, bytes, error);
-    if (!temp) return false;
-    if (::rename(temp->c_str(), path.c_str()) != 0) {
+    const std::optional<Temporary> temp = writeTemporary(folder, path, bytes, exists ? &existing : nullptr, error);
+    if (!temp) return Replaced::no;
+    if (::rename(temp->path().c_str(), path.c_str()) != 0) {
         const int err = errno;
-        ::unlink(temp->c_str());
-        return failWith(error, "cannot rename over " + path.string(), err);
+        temp->discard();
+        failWith(error, "cannot rename over " + path.string(), err);
+        return Replaced::no;
     }
-    if (!syncFolder(folder)) return failWith(error, "cannot flush the folder " + folder.string(), errno);
-    return true;
+    if (!syncFolder(folder)) {
+        failWith(error, "saved " + path.string() + " but cannot flush the folder " + folder.string(), errno);
+        return Replaced::notDurable;
+    }
+    return Replaced::durable;
+}
+
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error, Links links) {
+    return replaceFileAtomically(path, bytes, error, links) != Replaced::no;
+}
+
+int removeStaleTemporaries(const std::filesystem::path& target) {
+    const std::string file = target.filename().string();
+    std::error_code ec;
+    int removed = 0;
+    for (auto it = std::filesystem::directory_iterator(folderOf(target), ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::filesystem::path& found = it->path();
+        if (isTemporaryOf(found.filename().string(), file) && removeIfAbandoned(found)) ++removed;
+    }
+    return removed;
 }
 
 bool removeFile(const std::filesystem::path& path) {
@@ -159,14 +251,14 @@ std::optional<std::filesystem::path> writeNewFile(const std::filesystem::path& f
                                                   std::string_view extension, std::string_view bytes,
                                                   std::string* error) {
     const std::filesystem::path first = folder / numberedFileName(stem, extension, 1);
-    const std::optional<std::string> temp = writeTemporary(folder, first, bytes, error);
+    const std::optional<Temporary> temp = writeTemporary(folder, first, bytes, nullptr, error);
     if (!temp) return std::nullopt;
     for (int n = 1; n <= kMostNumberedNames; ++n) {
         const std::filesystem::path target = folder / numberedFileName(stem, extension, n);
-        const int err = moveWithoutReplacing(*temp, target);
+        const int err = moveWithoutReplacing(temp->path(), target);
         if (err == EEXIST) continue;
         if (err != 0) {
-            ::unlink(temp->c_str());
+            temp->discard();
             failWith(error, "cannot save " + target.string(), err);
             return std::nullopt;
         }
@@ -176,7 +268,7 @@ std::optional<std::filesystem::path> writeNewFile(const std::filesystem::path& f
         }
         return target;
     }
-    ::unlink(temp->c_str());
+    temp->discard();
     if (error) *error = "cannot save in " + folder.string() + ": every name is taken";
     return std::nullopt;
 }

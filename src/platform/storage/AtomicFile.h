@@ -13,15 +13,30 @@ namespace qv {
 // one, never a mixture. On failure the temporary file is removed, the old file is untouched,
 // and `error` (when given) says what went wrong, naming the file. An existing `path` that is
 // not a regular file (a folder, a device) is refused, never replaced. The temporary file has
-// an unpredictable name and is created afresh (never through a link planted in its place).
+// an unpredictable name, is created afresh (never through a link planted in its place) and is
+// locked (flock) by this process until it has its name, so that a clean-up never takes it for
+// one a killed save left behind. The new file keeps the permission bits of the one it
+// replaces (and its owner and group, where the process may set them).
 //
 // A symbolic link at `path` is by default replaced by the new file, its target untouched, so
 // that a planted link cannot redirect the write. With `Links::writeThrough` the file the link
 // points to is replaced instead (atomically, in its own folder) and the link is kept: a
 // player's settings may live in a dotfiles folder.
 enum class Links { replace, writeThrough };
+
+// How a replacement went. `notDurable`: the new file is in place and whole (readers see it),
+// but the folder could not be flushed, so after a power cut the old one may be back; `error`
+// says so. It counts as written: writing the same bytes again would not help.
+enum class Replaced { no, notDurable, durable };
+Replaced replaceFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr,
+                               Links links = Links::replace);
+// Whether replaceFileAtomically wrote the file (durable or not).
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error = nullptr,
                          Links links = Links::replace);
+
+// Removes the temporary files of `target` (".<name>.tmp-XXXXXX" beside it) that a killed
+// save left behind: only those no live process holds locked. Answers how many went.
+int removeStaleTemporaries(const std::filesystem::path& target);
 
 // The file a chain of symbolic links at `path` ends at (`path` itself when it is no link);
 // relative links are taken from the folder of the link. None when the chain is too long.

@@ -7,7 +7,7 @@
 
 namespace qv {
 
-StoreWriter::StoreWriter() : thread_([this] { run(); }) {}
+StoreWriter::StoreWriter(std::chrono::milliseconds quitWait) : quitWait_(quitWait), thread_([this] { run(); }) {}
 
 StoreWriter::~StoreWriter() {
     {
@@ -36,6 +36,16 @@ void StoreWriter::submit(const void* owner, Save save) {
 void StoreWriter::flush() {
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return pending_.empty() && !busy_; });
+}
+
+bool StoreWriter::flushWithin(std::chrono::milliseconds bound) {
+    std::unique_lock lock(mutex_);
+    const auto done = [this] { return pending_.empty() && !busy_; };
+    if (idle_.wait_for(lock, bound, done)) return true;
+    givingUp_ = true;
+    idle_.wait(lock, done);
+    givingUp_ = false;
+    return false;
 }
 
 StoreWriter::Stats StoreWriter::stats() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -22,7 +24,11 @@ class StoreWriter {
 public:
     using Save = std::function<void()>;
 
-    StoreWriter();
+    // How long the game, as it quits, waits for its saves when another copy holds a lock.
+    static constexpr std::chrono::milliseconds kQuitWait{20'000};
+
+    // `quitWait`: the bound flushBeforeQuit keeps to.
+    explicit StoreWriter(std::chrono::milliseconds quitWait = kQuitWait);
     ~StoreWriter();  // finishes every queued save, then joins
     StoreWriter(const StoreWriter&) = delete;
     StoreWriter& operator=(const StoreWriter&) = delete;
@@ -31,6 +37,14 @@ public:
     void submit(const void* owner, Save save);
     // Blocks until every save queued so far has finished.
     void flush();
+    // Blocks until every save queued so far has finished, waiting for other copies' locks no
+    // longer than `bound`: once it has passed, givingUp() is true until the queue is empty, so
+    // saves waiting for a lock stop waiting (and fail, saying so). True when all finished in time.
+    bool flushWithin(std::chrono::milliseconds bound);
+    // flushWithin the writer's quit bound: what a store does as it goes.
+    bool flushBeforeQuit() { return flushWithin(quitWait_); }
+    // Whether a save waiting for a lock should stop waiting (see flushWithin). Any thread.
+    bool givingUp() const { return givingUp_.load(); }
 
     struct Stats {
         std::size_t queued = 0;     // submits
@@ -55,6 +69,8 @@ private:
     bool busy_ = false;
     bool stopping_ = false;
     Stats stats_;
+    std::chrono::milliseconds quitWait_;
+    std::atomic<bool> givingUp_{false};
     std::thread thread_;
 };
 

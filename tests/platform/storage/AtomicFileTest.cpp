@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/storage/AtomicFile.h"
@@ -91,6 +92,49 @@ TEST(AtomicFile, ALinkIsWrittenThroughOnlyWhenAsked) {
     std::string error;
     EXPECT_FALSE(writeFileAtomically(dir / "config" / "loop.json", "x", &error, Links::writeThrough));
     EXPECT_NE(error.find("loop.json"), std::string::npos) << error;
+}
+
+// A player made the file private (0600), or it belongs to another user of the machine: the
+// new file keeps its permission bits, and its owner where the process may give it away.
+TEST(AtomicFile, AReplacedFileKeepsItsPermissionsAndOwner) {
+    TempFolder dir;
+    auto file = dir / "settings.json";
+    ASSERT_TRUE(writeFileAtomically(file, "old"));
+    ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+    const bool root = ::geteuid() == 0;
+    if (root) ASSERT_EQ(::chown(file.c_str(), testing::kNobody, testing::kNobody), 0);
+    ASSERT_TRUE(writeFileAtomically(file, "new"));
+    struct stat now {};
+    ASSERT_EQ(::stat(file.c_str(), &now), 0);
+    EXPECT_EQ(now.st_mode & 07777, 0600u);
+    if (root) EXPECT_EQ(now.st_uid, testing::kNobody);
+    EXPECT_EQ(readText(file), "new");
+
+    ASSERT_TRUE(writeFileAtomically(dir / "fresh.json", "x"));
+    ASSERT_EQ(::stat((dir / "fresh.json").c_str(), &now), 0);
+    EXPECT_EQ(now.st_mode & 07777, 0644u) << "a new file is readable by all";
+}
+
+// The folder may be written but not read (so not flushed): the new file is in place and whole,
+// so the write counts as done, and the reason it may not survive a power cut is given.
+TEST(AtomicFile, AFileWrittenInAFolderThatCannotBeFlushedCountsAsWritten) {
+    TempFolder dir;
+    ::chmod(dir.path().c_str(), 0755);
+    ASSERT_TRUE(ensureFolder(dir / "data"));
+    ASSERT_EQ(::chown((dir / "data").c_str(), testing::unprivilegedOwner(), static_cast<gid_t>(-1)), 0);
+    ASSERT_EQ(::chmod((dir / "data").c_str(), 0300), 0);
+    const int status = testing::runInChild([&] {
+        if (!testing::dropPrivileges()) return 2;
+        std::string error;
+        if (replaceFileAtomically(dir / "data" / "history.json", "[1]", &error) != Replaced::notDurable) return 3;
+        if (error.find("flush") == std::string::npos) return 4;
+        return writeFileAtomically(dir / "data" / "history.json", "[2]") ? 0 : 5;
+    });
+    ::chmod((dir / "data").c_str(), 0700);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "cannot drop privileges here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(readText(dir / "data" / "history.json"), "[2]");
 }
 
 // A full disk (the write fails part-way) and a crash in mid-write (the process dies while

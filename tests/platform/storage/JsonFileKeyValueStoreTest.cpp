@@ -150,6 +150,8 @@ TEST_F(JsonFileKeyValueStoreTest, ChangesAreSavedOffTheCallersThreadAndABurstIsS
     TempFolder dir;
     auto path = dir / "settings.json";
     JsonFileKeyValueStore store(path, writer);
+    writer.flush();  // the start's clean-up of temporary files
+    const std::size_t before = writer.stats().ran;
     {
         WriterGate gate(writer);
         for (double volume : {0.1, 0.2, 0.3, 0.4}) store.set({{"musicVolume", volume}}, {{"haptics", true}});
@@ -160,7 +162,7 @@ TEST_F(JsonFileKeyValueStoreTest, ChangesAreSavedOffTheCallersThreadAndABurstIsS
     ASSERT_TRUE(store.flush());
     EXPECT_EQ(json::parse(readText(path)),
               (json{{"musicVolume", 0.4}, {"sfxVolume", 0.5}, {"haptics", true}, {"screenShake", false}}));
-    EXPECT_EQ(writer.stats().ran, 2u) << "the gate, then one save";
+    EXPECT_EQ(writer.stats().ran - before, 2u) << "the gate, then one save";
 }
 
 // Nothing is lost when the store goes: it waits for its queued save.
@@ -190,6 +192,29 @@ TEST_F(JsonFileKeyValueStoreTest, AFailedSaveIsSaidOnceAndFlushTellsIt) {
     EXPECT_NE(said.find("settings.json"), std::string::npos) << said;
     EXPECT_EQ(said.find('\n'), said.rfind('\n')) << "said once: " << said;
     EXPECT_EQ(store.value("haptics"), json(true)) << "held for this process";
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// A file holding what the store would not keep as it is (here a list of objects) is set aside
+// whole at the first change, never rewritten into something else.
+TEST_F(JsonFileKeyValueStoreTest, AFileWithValuesTheStoreWouldNotKeepIsSetAsideNotRewritten) {
+    TempFolder dir;
+    auto path = dir / "settings.json";
+    const std::string text = R"({"musicVolume": 0.1, "list": [{"a": 1}, {"b": 2}]})";
+    writeText(path, text);
+    JsonFileKeyValueStore store(path, writer, [] { return std::chrono::system_clock::time_point{}; });
+    EXPECT_FALSE(store.value("musicVolume"));
+    ::testing::internal::CaptureStderr();
+    store.set({{"haptics", false}});
+    ASSERT_TRUE(store.flush());
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(readText(dir / "settings.json.damaged-19700101T000000Z"), text);
+    EXPECT_EQ(readText(path), "{\"haptics\":false}\n");
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -212,7 +214,7 @@ TEST(StoreFile, TemporaryFilesLeftByAKilledSaveGoAtTheNextStart) {
     StoreFile file(dir / "history.json");
     EXPECT_EQ(file.removeStaleTemporaries(), 2);
     EXPECT_EQ(folderNames(dir.path()),
-              (std::vector<std::string>{".history.json.lock", ".history.json.tmp-folder", ".history.json.tmp-toolong1",
+              (std::vector<std::string>{".history.json.tmp-folder", ".history.json.tmp-toolong1",
                                         ".settings.json.tmp-a1B2c3", "history.json", "history.json.tmp-a1B2c3"}));
 }
 
@@ -236,6 +238,157 @@ TEST(StoreFile, ALinkedFileIsWrittenThroughAndKeptALink) {
     EXPECT_EQ(readText(dir / "dotfiles" / "history.json.damaged-20261216T152844Z"), "garbage");
     EXPECT_EQ(folderNames(dir / "dotfiles"),
               (std::vector<std::string>{"history.json", "history.json.damaged-20261216T152844Z"}));
+}
+
+}  // namespace
+}  // namespace qv
+
+namespace qv {
+namespace {
+
+// Holds a file locked (flock) as another copy of the game would, until it goes.
+class HeldLock {
+public:
+    explicit HeldLock(const std::filesystem::path& path)
+        : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+        if (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) release();
+    }
+    ~HeldLock() { release(); }
+    bool held() const { return fd_ >= 0; }
+    void release() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
+};
+
+// Another copy of the game holds the lock longer than any wait the save might once have given
+// up after (3 s), and saves meanwhile: the save waits, says so once, and then adds its change
+// to what the other copy saved.
+TEST(StoreFile, TheLockIsWaitedForAsLongAsItTakesAndALongWaitIsSaid) {
+    TempFolder dir;
+    StoreFile file(dir / "history.json");
+    file.setLockWait(nullptr, 100ms);
+    HeldLock other(file.lockPath());
+    ASSERT_TRUE(other.held());
+    ::testing::internal::CaptureStderr();
+    std::thread save([&] {
+        file.update([](const StoreFile::ReadResult& now) { return "ours+" + now.bytes; });
+    });
+    std::this_thread::sleep_for(3500ms);
+    writeText(dir / "history.json", "theirs");
+    other.release();
+    save.join();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(readText(dir / "history.json"), "ours+theirs");
+    EXPECT_NE(said.find("waiting for another copy"), std::string::npos) << said;
+    EXPECT_EQ(said.find("waiting", said.find("waiting") + 1), std::string::npos) << "said once: " << said;
+}
+
+TEST(StoreFile, AWaitForTheLockStopsOnlyWhenToldToGiveUp) {
+    TempFolder dir;
+    writeText(dir / "history.json", "theirs");
+    StoreFile file(dir / "history.json");
+    std::atomic<bool> giveUp = false;
+    file.setLockWait([&] { return giveUp.load(); });
+    HeldLock other(file.lockPath());
+    ::testing::internal::CaptureStderr();
+    std::string error;
+    std::thread save([&] { EXPECT_FALSE(file.update([](const StoreFile::ReadResult&) { return "ours"; }, &error)); });
+    std::this_thread::sleep_for(200ms);
+    giveUp = true;
+    save.join();
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(error.find("lock"), std::string::npos) << error;
+    EXPECT_EQ(readText(dir / "history.json"), "theirs");
+}
+
+// A save in another copy is writing its temporary file (and holds it locked) when this copy
+// starts: the clean-up removes only the temporary files of saves that were killed.
+TEST(StoreFile, TheCleanUpLeavesATemporaryFileASaveIsWriting) {
+    TempFolder dir;
+    writeText(dir / ".history.json.tmp-Live01", "being written");
+    writeText(dir / ".history.json.tmp-Dead01", "left by a killed save");
+    HeldLock writing(dir / ".history.json.tmp-Live01");
+    ASSERT_TRUE(writing.held());
+    StoreFile file(dir / "history.json");
+    EXPECT_EQ(file.removeStaleTemporaries(), 1);
+    EXPECT_EQ(folderNames(dir.path()), std::vector<std::string>{".history.json.tmp-Live01"});
+    writing.release();
+    EXPECT_EQ(file.removeStaleTemporaries(), 1);
+}
+
+// The name is a link to something that is not a regular file (settings.json -> /dev/null
+// turns saving off): nothing is moved, renamed or written, on either end of the link; the
+// save fails, saying why once. Something of the kind at the name itself, no link, is moved
+// aside within the game's folder as a damaged file.
+TEST(StoreFile, ALinkToAnythingButARegularFileIsNeverMovedNorWritten) {
+    TempFolder dir;
+    std::filesystem::create_directories(dir / "elsewhere");
+    std::filesystem::create_directories(dir / "game");
+    std::vector<std::string> kinds = {"fifo", "folder", "absent/file"};
+    ASSERT_TRUE(testing::makeFifo(dir / "elsewhere" / "fifo"));
+    std::filesystem::create_directories(dir / "elsewhere" / "folder");
+    if (testing::makeDevice(dir / "elsewhere" / "null", 1, 3)) kinds.push_back("null");
+    for (const std::string& kind : kinds) {
+        SCOPED_TRACE(kind);
+        const auto link = dir / "game" / "settings.json";
+        std::filesystem::remove(link);
+        std::filesystem::create_symlink(dir / "elsewhere" / kind, link);
+        const auto before = folderNames(dir / "elsewhere");
+        StoreFile file(link, fixedTime);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(file.read().status, StoreFile::ReadStatus::unavailable);
+        std::string error;
+        EXPECT_FALSE(file.update([](const StoreFile::ReadResult&) { return "{}"; }, &error));
+        EXPECT_FALSE(file.write("{}"));
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_EQ(folderNames(dir / "elsewhere"), before);
+        EXPECT_EQ(folderNames(dir / "game"), (std::vector<std::string>{".settings.json.lock", "settings.json"}));
+        EXPECT_NE(said.find(link.string()), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "said once: " << said;
+    }
+    if (kinds.back() == "null") EXPECT_TRUE(testing::isCharDevice(dir / "elsewhere" / "null"));
+
+    // At the name itself: moved aside in the game's folder, and a file saved in its place.
+    ASSERT_TRUE(testing::makeFifo(dir / "fifo.json"));
+    StoreFile fifo(dir / "fifo.json", fixedTime);
+    EXPECT_EQ(fifo.read().status, StoreFile::ReadStatus::damaged);
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(fifo.write("{}"));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "fifo.json.damaged-20261216T152844Z"));
+    EXPECT_EQ(readText(dir / "fifo.json"), "{}");
+}
+
+// A file the game may not open (another user's, 0600) is not a damaged one: it stays where it
+// is, as it is, and nothing is saved over it; stderr says why, once.
+TEST(StoreFile, AFileThatCannotBeOpenedIsLeftAsItIs) {
+    TempFolder dir;
+    ::chmod(dir.path().c_str(), 0755);
+    std::filesystem::create_directories(dir / "data");
+    ASSERT_EQ(::chown((dir / "data").c_str(), testing::unprivilegedOwner(), static_cast<gid_t>(-1)), 0);
+    writeText(dir / "data" / "history.json", "[\"runs\"]");
+    ::chmod((dir / "data" / "history.json").c_str(), 0);
+    const int status = testing::runInChild([&] {
+        if (!testing::dropPrivileges()) return 2;
+        StoreFile file(dir / "data" / "history.json", fixedTime);
+        ::testing::internal::CaptureStderr();
+        if (file.read().status != StoreFile::ReadStatus::unavailable) return 3;
+        if (file.update([](const StoreFile::ReadResult&) { return "[]"; })) return 4;
+        if (file.update([](const StoreFile::ReadResult&) { return "[]"; })) return 4;
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        if (std::count(said.begin(), said.end(), '\n') != 1 || said.find("history.json") == std::string::npos) return 5;
+        return 0;
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "cannot drop privileges here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(readText(dir / "data" / "history.json"), "[\"runs\"]");
+    EXPECT_EQ(folderNames(dir / "data"), (std::vector<std::string>{".history.json.lock", "history.json"}));
 }
 
 }  // namespace
