@@ -5,6 +5,7 @@
 #include "app/AppStores.h"
 #include "app/HarnessVariable.h"
 #include "platform/storage/ChildProcess.h"
+#include "platform/storage/HeldLock.h"
 #include "platform/storage/SpecialFiles.h"
 #include "platform/storage/TempFolder.h"
 
@@ -160,7 +161,9 @@ TEST_F(AppStoresTest, AFileSizeLimitFailsTheSaveInsteadOfKillingTheGame) {
         testing::limitFileSize(before.size() + 10, /*killed=*/true);  // as the system has it
         ::testing::internal::CaptureStderr();
         auto stores = open({});
-        stores.history->add(aRun());
+        RunResult another = aRun();
+        another.id.bytes[15] = 1;  // a run the file does not hold yet
+        stores.history->add(another);
         const bool saved = stores.history->flush();
         const std::string said = ::testing::internal::GetCapturedStderr();
         return !saved && stores.history->runs().size() == 2 && said.find("File too large") != std::string::npos ? 0 : 1;
@@ -170,6 +173,23 @@ TEST_F(AppStoresTest, AFileSizeLimitFailsTheSaveInsteadOfKillingTheGame) {
     EXPECT_EQ(readText(historyPath()), before);
     EXPECT_EQ(testing::folderNames(historyPath().parent_path()),
               (std::vector<std::string>{".history.json.lock", "history.json"}));
+}
+
+// Another copy holds both stores' locks (it is saving, or stuck) as the game starts: the start
+// waits for neither lock; the first frame comes as soon as ever.
+TEST_F(AppStoresTest, AHeldLockCostsTheStartNothing) {
+    HarnessVariable none(nullptr);
+    writeText(settingsPath(), R"({"haptics": false})");
+    writeText(historyPath(), nlohmann::json::array({toJson(aRun())}).dump());
+    testing::HeldLock settingsLock(settingsPath().parent_path() / ".settings.json.lock");
+    testing::HeldLock historyLock(historyPath().parent_path() / ".history.json.lock");
+    const int status = testing::runInChild([&] {
+        testing::failAfter(2);  // a start that waited for a lock once took 3 s a store
+        auto stores = open({});
+        return !stores.settings->haptics() && stores.history->runs().size() == 1 ? 0 : 1;
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << "the start waited for a lock";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include "app/AppPaths.h"
 #include "app/RunHistoryStore.h"
 #include "platform/storage/ChildProcess.h"
+#include "platform/storage/HeldLock.h"
 #include "platform/storage/TempFolder.h"
 #include "platform/storage/WriterGate.h"
 #include "world/DailyInfo.h"
@@ -138,15 +146,17 @@ TEST(RunHistoryStore, The201stAdditionDropsTheOldestRun) {
     EXPECT_EQ(json::parse(readText(path)).size(), 200u);
 }
 
-TEST(RunHistoryStore, AFileOf250RunsLoadsWholeAndTheNextAdditionLeaves200) {
+// The history keeps 200 runs: a longer file (another program's, an older version's) gives its
+// first 200, the newest, as it is read, and the next addition leaves 200.
+TEST(RunHistoryStore, AFileOf250RunsLoadsItsNewest200AndTheNextAdditionLeaves200) {
     TempFolder dir;
     auto path = dir / "history.json";
     auto runs = writeHistory(path, 250);
 
     Saving saving;
     RunHistoryStore store(path, saving.writer, saving.queue);
-    EXPECT_EQ(store.runs().size(), 250u);
-    EXPECT_EQ(store.runs(), runs) << "neither sorted nor trimmed on loading";
+    runs.resize(200);
+    EXPECT_EQ(store.runs(), runs) << "not sorted, and the newest 200 kept";
     addAll(store, {makeRun(251, 1)});
     EXPECT_EQ(store.runs().size(), 200u);
     EXPECT_EQ(tagOf(store.runs().back()), 52);
@@ -257,6 +267,9 @@ TEST(RunHistoryStore, ADamagedFileIsKeptAsideNotOverwritten) {
         "{}",
         "",
         "\x89PNG\r\n",
+        // The reader would stop at the NUL: the four runs after it would go without a word.
+        historyText({makeRun(3, 3), makeRun(2, 2), makeRun(1, 1)}) + std::string(1, '\0') +
+            historyText({makeRun(7, 7), makeRun(6, 6), makeRun(5, 5), makeRun(4, 4)}),
     };
     Saving saving;
     for (const auto& text : damaged) {
@@ -432,6 +445,7 @@ TEST(RunHistoryStore, AKilledSavesTemporaryFileGoesAtTheNextStart) {
     ASSERT_EQ(folderNames(dir.path()).size(), 3u) << "the lock, the history and a temporary file";
     Saving saving;
     RunHistoryStore store(path, saving.writer, saving.queue);
+    saving.writer.flush();  // the clean-up runs on the writer's thread
     EXPECT_EQ(folderNames(dir.path()), (std::vector<std::string>{".history.json.lock", "history.json"}));
     EXPECT_EQ(store.runs().size(), 150u);
 }
@@ -517,6 +531,96 @@ TEST(RunHistoryStore, AStoreThatGoesFinishesItsSaveAndItsHandBackDoesNothing) {
     }
     EXPECT_EQ(tagsOf(saving.runsIn(path)), (std::vector<int>{1}));
     EXPECT_EQ(saving.queue.drain(), 1);
+}
+
+// The folder can be written but not read, so a save cannot flush it once the new file is in
+// place: each save still counts as done, and the history holds each run once.
+TEST(RunHistoryStore, AHistorySavedThroughAFolderThatCannotBeFlushedHoldsEachRunOnce) {
+    TempFolder dir;
+    ::chmod(dir.path().c_str(), 0755);
+    std::filesystem::create_directories(dir / "data");
+    ASSERT_EQ(::chown((dir / "data").c_str(), testing::unprivilegedOwner(), static_cast<gid_t>(-1)), 0);
+    ASSERT_EQ(::chmod((dir / "data").c_str(), 0300), 0);
+    const auto path = dir / "data" / "history.json";
+    const int status = testing::runInChild([&] {
+        if (!testing::dropPrivileges()) return 2;
+        ::testing::internal::CaptureStderr();
+        Saving saving;
+        RunHistoryStore store(path, saving.writer, saving.queue);
+        for (int tag : {1, 2, 3}) {
+            store.add(makeRun(tag, tag));
+            if (!store.flush()) return 3;
+        }
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        return std::count(said.begin(), said.end(), '\n') == 1 && said.find("flush") != std::string::npos ? 0 : 4;
+    });
+    ::chmod((dir / "data").c_str(), 0700);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "cannot drop privileges here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    Saving saving;
+    EXPECT_EQ(tagsOf(saving.runsIn(path)), (std::vector<int>{3, 2, 1}));
+}
+
+// A run the file holds already (by id), whoever saved it, is not saved again.
+TEST(RunHistoryStore, ARunTheFileHoldsAlreadyIsKeptOnce) {
+    TempFolder dir;
+    auto path = dir / "history.json";
+    writeHistory(path, 2);
+    Saving saving;
+    RunHistoryStore store(path, saving.writer, saving.queue);
+    addAll(store, {makeRun(2, 2), makeRun(3, 3)});
+    EXPECT_EQ(tagsOf(saving.runsIn(path)), (std::vector<int>{3, 2, 1}));
+    EXPECT_EQ(tagsOf(store.runs()), (std::vector<int>{3, 2, 1}));
+}
+
+// Copy A is in the middle of a save (its lock held, its temporary file being written) when
+// copy B starts: B starts at once, leaves A's temporary file alone, and once A has saved, B's
+// run joins A's.
+TEST(RunHistoryStore, ACopyStartingDuringAnotherCopysSaveLosesNothing) {
+    TempFolder dir;
+    auto path = dir / "history.json";
+    writeHistory(path, 1);
+    testing::HeldLock saving(dir / ".history.json.lock");
+    const auto temporary = dir / ".history.json.tmp-Ab12Cd";
+    writeText(temporary, historyText({makeRun(2, 2), makeRun(1, 1)}));
+    testing::HeldLock writing(temporary);
+
+    Saving copyB;
+    RunHistoryStore store(path, copyB.writer, copyB.queue);
+    EXPECT_EQ(tagsOf(store.runs()), (std::vector<int>{1}));
+    {
+        testing::WriterGate gate(copyB.writer);  // entered once the start's clean-up is done
+        EXPECT_TRUE(std::filesystem::exists(temporary)) << "A's save in progress is not taken for a dead one";
+        store.add(makeRun(3, 3));
+    }
+
+    std::filesystem::rename(temporary, path);  // A's save ends
+    writing.release();
+    saving.release();
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(tagsOf(copyB.runsIn(path)), (std::vector<int>{3, 2, 1}));
+}
+
+// Another copy holds the lock for good as the game quits: the save waits only so long, then
+// the game says which runs it could not save, and leaves the file alone.
+TEST(RunHistoryStore, AtQuitASaveWaitsForTheLockBoundedlyAndSaysWhichRunsWereNotSaved) {
+    TempFolder dir;
+    auto path = dir / "history.json";
+    writeHistory(path, 1);
+    const std::string before = readText(path);
+    testing::HeldLock stuck(dir / ".history.json.lock");
+    MainQueue queue;
+    StoreWriter writer(std::chrono::milliseconds(300));
+    ::testing::internal::CaptureStderr();
+    {
+        RunHistoryStore store(path, writer, queue);
+        store.add(makeRun(7, 7));
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(makeRun(7, 7).id.uuidString()), std::string::npos) << said;
+    EXPECT_NE(said.find("could not be saved"), std::string::npos) << said;
+    EXPECT_EQ(readText(path), before);
 }
 
 }  // namespace

@@ -346,6 +346,8 @@ TEST_F(SettingsStoreFile, ChangesReturnBeforeTheSaveAndABurstIsSavedOnce) {
     TempFolder dir;
     auto path = *AppPaths::settingsFile(dir.environment());
     SettingsStore settings(std::make_unique<JsonFileKeyValueStore>(path, writer));
+    writer.flush();  // the start's clean-up of temporary files
+    const std::size_t before = writer.stats().ran;
     {
         WriterGate gate(writer);
         for (double volume = 0.0; volume <= 0.5; volume += 0.05) settings.dragMusicVolume(volume);
@@ -360,7 +362,47 @@ TEST_F(SettingsStoreFile, ChangesReturnBeforeTheSaveAndABurstIsSavedOnce) {
     EXPECT_EQ(saved["screenShake"], false);
     EXPECT_EQ(saved["sfxVolume"], 0.25);
     EXPECT_EQ(saved.size(), 7u);
-    EXPECT_EQ(writer.stats().ran, 2u) << "the gate, then one save";
+    EXPECT_EQ(writer.stats().ran - before, 2u) << "the gate, then one save";
+}
+
+// The settings screen and the pause menu drag a volume and save it when the slider is let go:
+// over a settings file that exists, the dragged volume is what the file keeps.
+TEST_F(SettingsStoreFile, ADraggedVolumeIsSavedOverAnExistingFile) {
+    TempFolder dir;
+    auto path = *AppPaths::settingsFile(dir.environment());
+    writeText(path, R"({"musicVolume": 0.7, "sfxVolume": 0.9, "screenShake": true})");
+    {
+        SettingsStore settings(std::make_unique<JsonFileKeyValueStore>(path, writer));
+        settings.setScreenShake(false);
+        settings.dragMusicVolume(0.3);
+        settings.dragMusicVolume(0.0);
+        settings.save();  // the music slider is let go
+        settings.dragSfxVolume(0.4);
+        settings.save();
+        ASSERT_TRUE(settings.flush());
+    }
+    SettingsStore again(std::make_unique<JsonFileKeyValueStore>(path, writer));
+    EXPECT_EQ(again.musicVolume(), 0.0);
+    EXPECT_EQ(again.sfxVolume(), 0.4);
+    EXPECT_FALSE(again.screenShake());
+}
+
+// Copy A changed screen shake long ago; copy B turned it back on since. When A saves another
+// change, only that one goes over the file: B's screen shake stays.
+TEST_F(SettingsStoreFile, ASettingChangedLongAgoDoesNotUndoAnotherCopysNewerChange) {
+    TempFolder dir;
+    auto path = *AppPaths::settingsFile(dir.environment());
+    SettingsStore a(std::make_unique<JsonFileKeyValueStore>(path, writer));
+    SettingsStore b(std::make_unique<JsonFileKeyValueStore>(path, writer));
+    a.setScreenShake(false);
+    ASSERT_TRUE(a.flush());
+    b.setScreenShake(true);
+    ASSERT_TRUE(b.flush());
+    a.setDamageNumbers(false);
+    ASSERT_TRUE(a.flush());
+    const auto saved = json::parse(readText(path));
+    EXPECT_EQ(saved["screenShake"], true);
+    EXPECT_EQ(saved["damageNumbers"], false);
 }
 
 }  // namespace

@@ -43,6 +43,16 @@ TEST(JsonText, TextNestedPastTheLimitIsRefusedBeforeItIsParsed) {
     EXPECT_EQ(error, "not valid JSON");
 }
 
+// nlohmann takes a NUL byte for the end of the text: whatever follows would be dropped
+// without a word. A text holding one is refused whole.
+TEST(JsonText, TextWithANulByteIsRefused) {
+    std::string error;
+    EXPECT_FALSE(json::parseText(std::string("[1, 2]\0[3, 4]", 13), &error));
+    EXPECT_EQ(error, "it holds a NUL byte");
+    EXPECT_FALSE(json::parseText(std::string("[1, 2]\0", 7)));
+    EXPECT_TRUE(json::parseText(R"(["\u0000"])")) << "an escaped NUL in a text is no NUL byte";
+}
+
 TEST(JsonText, EveryRecordReaderIsBounded) {
     std::string error;
     EXPECT_FALSE(runResultFromJsonText(R"({"id": )" + nested(200'000) + "}", &error));

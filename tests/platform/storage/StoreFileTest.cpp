@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/storage/ChildProcess.h"
+#include "platform/storage/HeldLock.h"
 #include "platform/storage/SpecialFiles.h"
 #include "platform/storage/StoreFile.h"
 #include "platform/storage/TempFolder.h"
@@ -246,24 +247,6 @@ TEST(StoreFile, ALinkedFileIsWrittenThroughAndKeptALink) {
 namespace qv {
 namespace {
 
-// Holds a file locked (flock) as another copy of the game would, until it goes.
-class HeldLock {
-public:
-    explicit HeldLock(const std::filesystem::path& path)
-        : fd_(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
-        if (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) release();
-    }
-    ~HeldLock() { release(); }
-    bool held() const { return fd_ >= 0; }
-    void release() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    int fd_;
-};
-
 // Another copy of the game holds the lock longer than any wait the save might once have given
 // up after (3 s), and saves meanwhile: the save waits, says so once, and then adds its change
 // to what the other copy saved.
@@ -271,7 +254,7 @@ TEST(StoreFile, TheLockIsWaitedForAsLongAsItTakesAndALongWaitIsSaid) {
     TempFolder dir;
     StoreFile file(dir / "history.json");
     file.setLockWait(nullptr, 100ms);
-    HeldLock other(file.lockPath());
+    testing::HeldLock other(file.lockPath());
     ASSERT_TRUE(other.held());
     ::testing::internal::CaptureStderr();
     std::thread save([&] {
@@ -293,7 +276,7 @@ TEST(StoreFile, AWaitForTheLockStopsOnlyWhenToldToGiveUp) {
     StoreFile file(dir / "history.json");
     std::atomic<bool> giveUp = false;
     file.setLockWait([&] { return giveUp.load(); });
-    HeldLock other(file.lockPath());
+    testing::HeldLock other(file.lockPath());
     ::testing::internal::CaptureStderr();
     std::string error;
     std::thread save([&] { EXPECT_FALSE(file.update([](const StoreFile::ReadResult&) { return "ours"; }, &error)); });
@@ -311,7 +294,7 @@ TEST(StoreFile, TheCleanUpLeavesATemporaryFileASaveIsWriting) {
     TempFolder dir;
     writeText(dir / ".history.json.tmp-Live01", "being written");
     writeText(dir / ".history.json.tmp-Dead01", "left by a killed save");
-    HeldLock writing(dir / ".history.json.tmp-Live01");
+    testing::HeldLock writing(dir / ".history.json.tmp-Live01");
     ASSERT_TRUE(writing.held());
     StoreFile file(dir / "history.json");
     EXPECT_EQ(file.removeStaleTemporaries(), 1);
