@@ -70,15 +70,19 @@ private:
     int fd_;
 };
 
-// A new temporary file beside `target`, open and locked. A clean-up that found it before the
-// lock was taken may have removed it: then another is made.
+// A new temporary file beside `target`, open and locked (where the file system has locks). A
+// clean-up that found it before the lock was taken may have removed it: then another is made.
 int createLockedTemporary(const std::filesystem::path& folder, const std::filesystem::path& target, std::string& path) {
     for (int tries = 0; tries < 8; ++tries) {
         path = (folder / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
         const int fd = ::mkostemp(path.data(), O_CLOEXEC);
         if (fd < 0) return -1;
+        // On a file system without locks the flock fails here and in every clean-up alike,
+        // which then removes nothing.
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
         struct stat made {};
-        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &made) == 0 && made.st_nlink > 0) return fd;
+        if (::fstat(fd, &made) == 0 && made.st_nlink > 0) return fd;
         ::close(fd);
     }
     errno = EAGAIN;

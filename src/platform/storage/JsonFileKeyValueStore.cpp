@@ -18,6 +18,7 @@ JsonFileKeyValueStore::JsonFileKeyValueStore(std::filesystem::path path, StoreWr
 
 JsonFileKeyValueStore::~JsonFileKeyValueStore() {
     writer_.flushBeforeQuit();
+    std::lock_guard lock(mutex_);
     std::string keys;
     for (const auto& [key, generation] : unsaved_) keys += (keys.empty() ? "" : ", ") + key;
     if (!keys.empty()) {
