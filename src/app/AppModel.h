@@ -94,6 +94,9 @@ public:
     // The card with its PNG, waiting for the worker if it is still being made; none when there
     // is no card or its PNG could not be made.
     const ShareImage* awaitShareImage();
+    // The whole card as the worker will hand it back, for another thread to wait on; none when
+    // no card is on its way (the card shown is then whole, or there is none).
+    const std::optional<std::shared_future<std::optional<ShareImage>>>& cardOnItsWay() const { return pendingShareCard_; }
     // The card is being drawn on the worker: no picture yet, but one is coming (unless it
     // cannot be made).
     bool shareCardPending() const { return !shareImage_ && pendingShareCard_.has_value(); }

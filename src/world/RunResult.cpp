@@ -15,12 +15,6 @@ namespace {
 constexpr std::int64_t kMaxInt = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kMinInt = std::numeric_limits<std::int64_t>::min();
 
-std::int64_t addSaturating(std::int64_t a, std::int64_t b) {
-    std::int64_t r = 0;
-    if (__builtin_add_overflow(a, b, &r)) return b > 0 ? kMaxInt : kMinInt;
-    return r;
-}
-
 bool contains(const std::vector<std::int64_t>& list, std::int64_t value) {
     for (auto v : list)
         if (v == value) return true;
@@ -146,10 +140,8 @@ std::string RunResult::shareText() const {
     text += std::string(classSymbol(playerClass)) + " " + std::string(displayName(playerClass)) + dot +
             capitalised(headline()) + dot + formatRunTime(seconds);
     text += "\n";
-    std::int64_t lootCount = 0;
-    for (auto n : stats.loot) lootCount = addSaturating(lootCount, n);
     text += "Score " + groupedNumber(score.total()) + dot + std::to_string(stats.totalKills()) + " kills" + dot +
-            std::to_string(lootCount) + " loot";
+            std::to_string(stats.totalLoot()) + " loot";
     text += "\n";
     text += roomMapEmoji();
     text += "\nSame dungeon for everyone today. #Quorvale";

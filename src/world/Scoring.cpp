@@ -54,6 +54,12 @@ std::int64_t RunStats::totalKills() const {
     return add(total, minionKills);
 }
 
+std::int64_t RunStats::totalLoot() const {
+    std::int64_t total = 0;
+    for (auto n : loot) total = add(total, n);
+    return total;
+}
+
 std::int64_t ScoreBreakdown::total() const {
     std::int64_t t = add(kills, loot);
     t = add(t, coins);

@@ -32,6 +32,8 @@ struct RunStats {
 
     // Ordinary, elite and minion kills together (saturating, never overflowing).
     std::int64_t totalKills() const;
+    // Items of every rarity together (saturating, never overflowing).
+    std::int64_t totalLoot() const;
 
     friend bool operator==(const RunStats&, const RunStats&) = default;
 };

@@ -89,6 +89,9 @@ TEST(Scoring, HugeCountersSaturateInsteadOfOverflowing) {
     EXPECT_EQ(b.hearts, kMax);
     EXPECT_EQ(b.total(), kMax);
     EXPECT_EQ(s.totalKills(), kMax);
+    EXPECT_EQ(s.totalLoot(), kMax);
+    s.loot = {std::numeric_limits<std::int64_t>::min(), -1, 0, 0};
+    EXPECT_EQ(s.totalLoot(), std::numeric_limits<std::int64_t>::min());
     s.kills = {std::numeric_limits<std::int64_t>::min(), 0, 0};
     s.eliteKills = {0, 0, 0};
     s.minionKills = 0;

@@ -14,10 +14,18 @@
 namespace lab {
 namespace {
 
+// The card draws a daily's date from its day key, which the game writes as "YYYY-MM-DD": a
+// longer one is no result of the game's (one of megabytes took minutes to lay out).
+constexpr std::size_t kDayKeyLength = std::string_view("YYYY-MM-DD").size();
+
 qv::RunResult resultFromFile(const std::string& path) {
     std::string error;
     auto result = qv::runResultFromJsonText(readInputFile(path), &error);
     if (!result) throw std::runtime_error(path + " is not a run result: " + error);
+    if (result->mode.isDaily() && result->mode.dayKey.size() > kDayKeyLength) {
+        throw std::runtime_error(path + " is not a run result: its dayKey (" + std::to_string(result->mode.dayKey.size()) +
+                                 " bytes) is longer than a date");
+    }
     return *result;
 }
 

@@ -22,13 +22,22 @@ void StoreWriter::submit(const void* owner, Save save) {
     {
         std::lock_guard lock(mutex_);
         ++stats_.queued;
-        auto waiting = std::find_if(pending_.begin(), pending_.end(), [owner](const Pending& p) { return p.owner == owner; });
+        auto waiting = std::find_if(pending_.begin(), pending_.end(), [owner](const Pending& p) { return p.owner && p.owner == owner; });
         if (waiting != pending_.end()) {
             waiting->save = std::move(save);
             ++stats_.coalesced;
             return;
         }
         pending_.push_back({owner, std::move(save)});
+    }
+    wake_.notify_one();
+}
+
+void StoreWriter::post(Save job) {
+    {
+        std::lock_guard lock(mutex_);
+        ++stats_.queued;
+        pending_.push_back({nullptr, std::move(job)});
     }
     wake_.notify_one();
 }

@@ -35,6 +35,9 @@ public:
 
     // Queues `save` for `owner`, replacing a save of the same owner that has not begun.
     void submit(const void* owner, Save save);
+    // Queues a job of file work that no later one replaces (a new file each time: a share
+    // card); it runs in its turn among the saves.
+    void post(Save job);
     // Blocks until every save queued so far has finished.
     void flush();
     // Blocks until every save queued so far has finished, waiting for other copies' locks no

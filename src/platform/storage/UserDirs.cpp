@@ -1,9 +1,10 @@
 #include "platform/storage/UserDirs.h"
 
 #include <cctype>
-#include <fstream>
 #include <sstream>
 #include <string>
+
+#include "platform/storage/InputFile.h"
 
 namespace qv::UserDirs {
 namespace {
@@ -104,11 +105,11 @@ std::optional<std::filesystem::path> picturesFolder(const EnvironmentReader& env
     }
     if (!hasHome) return std::nullopt;
     if (const auto config = configHome(env)) {
-        std::ifstream file(*config / "user-dirs.dirs", std::ios::binary);
+        // Anything but a small regular file (a FIFO that would block, a file of megabytes) is
+        // no list of folders: the folder falls back as if there were none.
+        const InputFile file = InputFile::read(*config / "user-dirs.dirs", kMaxFileBytes);
         if (file) {
-            std::ostringstream text;
-            text << file.rdbuf();
-            if (auto folder = folderIn(text.str(), "XDG_PICTURES_DIR", home)) return folder;
+            if (auto folder = folderIn(*file.bytes, "XDG_PICTURES_DIR", home)) return folder;
         }
     }
     std::error_code ec;

@@ -1,13 +1,11 @@
 #include "platform/ui/UiHost.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <utility>
 #include <nlohmann/json.hpp>
 
 #include "platform/dispatch/Clock.h"
-#include "platform/storage/AtomicFile.h"
 
 
 namespace qv::view {
@@ -47,6 +45,7 @@ constexpr int kMostUpdatesPreparing = 20;
 
 UiHost::UiHost(Options options) : options_(std::move(options)) {
     if (!options_.clock) options_.clock = steadySeconds;
+    if (options_.treeDumpPath) treeDump_ = std::make_unique<TreeDumpFile>(*options_.treeDumpPath, options_.treeDumpWriter);
 }
 
 UiHost::~UiHost() = default;
@@ -471,18 +470,15 @@ std::string UiHost::treeJson() const {
 }
 
 void UiHost::writeTreeIfChanged() {
-    if (!options_.treeDumpPath) return;
+    if (!treeDump_) return;
     std::string json = treeJson();
     if (json == lastTreeJson_) return;
-    std::string error;
-    if (writeFileAtomically(*options_.treeDumpPath, json + "\n", &error)) {
-        lastTreeJson_ = std::move(json);
-        treeDumpError_.reset();
-        return;
-    }
-    // Tried again at the next change; said once until it works.
-    if (treeDumpError_ != error) std::fprintf(stderr, "Quorvale: the element tree: %s\n", error.c_str());
-    treeDumpError_ = std::move(error);
+    lastTreeJson_ = json;
+    treeDump_->write(std::move(json));
+}
+
+std::optional<std::string> UiHost::treeDumpError() const {
+    return treeDump_ ? treeDump_->error() : std::nullopt;
 }
 
 bool UiHost::click(const std::string& identifier) {

@@ -11,6 +11,7 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/ui/Compositor.h"
 #include "platform/ui/ElementTree.h"
+#include "platform/ui/TreeDumpFile.h"
 #include "platform/ui/Views.h"
 
 namespace qv::view {
@@ -39,6 +40,9 @@ public:
         // With a path the tree is written there (as JSON, through the storage layer's atomic
         // writer) whenever it changes. A failure is said once on stderr (see treeDumpError).
         std::optional<std::string> treeDumpPath;
+        // The thread the tree is written on, so that no frame waits for the disk (see
+        // TreeDumpFile); none: in the update.
+        StoreWriter* treeDumpWriter = nullptr;
     };
     explicit UiHost(Options options);
     ~UiHost();
@@ -87,8 +91,8 @@ public:
     const std::vector<Element>& elements() const { return elements_; }
     std::optional<Element> find(const std::string& identifier) const;
     std::string treeJson() const;
-    // Why the last write of the tree dump failed; none when it succeeded (or there is none).
-    const std::optional<std::string>& treeDumpError() const { return treeDumpError_; }
+    // Why the last write of the tree dump that ran failed; none when it succeeded (or there is none).
+    std::optional<std::string> treeDumpError() const;
 
     // Test driving, each followed by an update: a click at an element's centre, a drag from
     // its centre by an offset (in steps), a key.
@@ -126,7 +130,7 @@ private:
     std::vector<Layer> layers_;
     std::vector<Element> elements_;
     std::string lastTreeJson_;
-    std::optional<std::string> treeDumpError_;
+    std::unique_ptr<TreeDumpFile> treeDump_;
     std::string capturedKey_;
     // Actions fired by the input being dispatched, waiting for the dispatch to end.
     std::vector<std::function<void()>> posted_;

@@ -18,12 +18,14 @@ std::optional<RunMapView::Layout> RunMapView::layout(double w, double h) const {
         minY = std::min(minY, result.roomGrid[2 * i + 1]);
         maxY = std::max(maxY, result.roomGrid[2 * i + 1]);
     }
-    const double cols = double(maxX - minX + 1), rows = double(maxY - minY + 1);
+    // A stored result's grid can hold any 64-bit numbers: the spans are taken as doubles,
+    // where a difference cannot overflow.
+    const double cols = double(maxX) - double(minX) + 1, rows = double(maxY) - double(minY) + 1;
     Layout l;
     l.cell = std::min({w / 5 * 1.6, w / std::max(cols, 3.0), h / std::max(rows, 3.0)});
     const double originX = (w - cols * l.cell) / 2, originY = (h - rows * l.cell) / 2;
     for (std::size_t i = 0; i < n; ++i) {
-        const double gx = double(result.roomGrid[2 * i] - minX), gy = double(result.roomGrid[2 * i + 1] - minY);
+        const double gx = double(result.roomGrid[2 * i]) - double(minX), gy = double(result.roomGrid[2 * i + 1]) - double(minY);
         l.centres.push_back({originX + (gx + 0.5) * l.cell, originY + (rows - 1 - gy + 0.5) * l.cell});
     }
     // A door to a room the result does not have is left out rather than drawn to nowhere.

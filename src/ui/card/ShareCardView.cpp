@@ -176,8 +176,7 @@ void ShareCardView::draw(Canvas& canvas) const {
     const double heroTextW = std::max({heroName.width, timeTitle.width, time.width});
     const double heroH = std::max(230.0, heroTextH);
 
-    std::int64_t loot = 0;
-    for (auto v : result.stats.loot) loot += v;
+    const std::int64_t loot = result.stats.totalLoot();
     const Tile score{"SCORE", groupedNumber(result.score.total()), Palette::goldColor, true};
     const std::array<Tile, 4> small{
         Tile{"KILLS", std::to_string(result.stats.totalKills()), Palette::magentaColor},

@@ -70,16 +70,21 @@ void ResultsScreen::copy() {
 void ResultsScreen::share() {
     const ShareImage* image = s_.navigator.shareImage();
     if (!image) return;
-    state_->shareNote = s_.navigator.shareCard(*image);
-    const std::uint64_t generation = ++state_->shareGeneration;
-    s_.navigator.refresh();
     std::weak_ptr<State> weak = state_;
     ScreenNavigator* nav = &s_.navigator;
-    s_.navigator.after(kShareNoteSeconds, [weak, nav, generation] {
-        auto st = weak.lock();
-        if (!st || st->shareGeneration != generation) return;
-        st->shareNote.clear();
+    // The note shows once the card is saved (on another thread), for a while from then.
+    s_.navigator.shareCard(*image, [weak, nav](std::string note) {
+        const auto state = weak.lock();
+        if (!state) return;  // the screen has gone meanwhile
+        state->shareNote = std::move(note);
+        const std::uint64_t generation = ++state->shareGeneration;
         nav->refresh();
+        nav->after(kShareNoteSeconds, [weak, nav, generation] {
+            auto st = weak.lock();
+            if (!st || st->shareGeneration != generation) return;
+            st->shareNote.clear();
+            nav->refresh();
+        });
     });
 }
 

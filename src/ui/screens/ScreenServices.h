@@ -54,9 +54,10 @@ public:
     // Puts text on the clipboard.
     virtual void copyToClipboard(const std::string& text) = 0;
     // Saves the share card where the player keeps pictures and puts its caption on the
-    // clipboard; answers the short note the SHARE button shows for a moment ("SAVED Quorvale.png",
-    // or what went wrong).
-    virtual std::string shareCard(const ShareImage& image) = 0;
+    // clipboard, off the main thread; `noted` is then handed the short note the SHARE button
+    // shows for a moment ("Card saved to ~/Pictures/Quorvale.png", or what went wrong), on
+    // the main thread.
+    virtual void shareCard(const ShareImage& image, std::function<void(std::string note)> noted) = 0;
     // Runs `task` on the main queue `seconds` from now.
     virtual void after(double seconds, std::function<void()> task) = 0;
     // A screen's own state changed outside the stores: rebuild it at the next frame.

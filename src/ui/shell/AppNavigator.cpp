@@ -1,5 +1,7 @@
 #include "ui/shell/AppNavigator.h"
 
+#include <future>
+
 #include "ui/shell/GameContainer.h"
 
 #include "app/AppPaths.h"
@@ -109,23 +111,58 @@ std::string reasonOf(const std::string& error) {
 
 }  // namespace
 
-std::string AppNavigator::shareCard(const ShareImage& image) {
-    const std::optional<std::filesystem::path> folder = AppPaths::picturesFolder(desktop_.environment);
-    if (!folder) return std::string(kSaveFailedPrefix) + "no folder for pictures";
-    if (!ensureFolder(*folder)) {
-        return std::string(kSaveFailedPrefix) + "cannot create " + displayPath(*folder, desktop_.environment);
-    }
-    // SHARE pressed before the worker has made the PNG waits for it: the same bytes either way.
-    const ShareImage* card = image.hasPng() ? &image : model_.awaitShareImage();
-    if (!card) return std::string(kSaveFailedPrefix) + "the card could not be made";
-    const std::vector<std::uint8_t>& png = card->pngData();
-    const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
+AppNavigator::SavedCard AppNavigator::saveCard(const EnvironmentReader& env, const std::optional<std::vector<std::uint8_t>>& png) {
+    if (!png) return {std::nullopt, "the card could not be made"};
+    const std::optional<std::filesystem::path> folder = AppPaths::picturesFolder(env);
+    if (!folder) return {std::nullopt, "no folder for pictures"};
+    if (!ensureFolder(*folder)) return {std::nullopt, "cannot create " + displayPath(*folder, env)};
+    const std::string_view bytes(reinterpret_cast<const char*>(png->data()), png->size());
     const std::filesystem::path name = ShareImage::kSuggestedFileName;
     std::string error;
-    const auto saved = writeNewFile(*folder, name.stem().string(), name.extension().string().substr(1), bytes, &error);
-    if (!saved) return kSaveFailedPrefix + reasonOf(error);
-    const bool copied = desktop_.setClipboardText(card->caption());
-    return savedNote(*saved, copied, desktop_.environment);
+    auto saved = writeNewFile(*folder, name.stem().string(), name.extension().string().substr(1), bytes, &error);
+    if (!saved) return {std::nullopt, reasonOf(error)};
+    return {std::move(saved), ""};
+}
+
+void AppNavigator::shareCard(const ShareImage& image, std::function<void(std::string note)> noted) {
+    // The PNG as it is, or (SHARE pressed while the worker still makes it) as the worker will
+    // hand it back: the same bytes either way, waited for off the main thread.
+    std::function<std::optional<std::vector<std::uint8_t>>()> png;
+    if (image.hasPng()) {
+        png = [bytes = image.pngData()] { return std::optional(bytes); };
+    } else if (const auto& coming = model_.cardOnItsWay()) {
+        png = [card = *coming]() -> std::optional<std::vector<std::uint8_t>> {
+            try {
+                const std::optional<ShareImage>& whole = card.get();
+                if (whole && whole->hasPng()) return whole->pngData();
+            } catch (const std::future_error&) {
+                // The worker went without making it.
+            }
+            return std::nullopt;
+        };
+    } else {
+        png = [] { return std::nullopt; };
+    }
+    auto save = [png = std::move(png), env = desktop_.environment, queue = &queue_, self = std::weak_ptr(self_),
+                 caption = image.caption(), noted = std::move(noted)]() mutable {
+        SavedCard saved = saveCard(env, png());
+        queue->post([self, saved = std::move(saved), caption = std::move(caption), noted = std::move(noted)] {
+            const auto navigator = self.lock();
+            if (!navigator) return;
+            AppNavigator& n = **navigator;
+            if (!saved.file) {
+                noted(kSaveFailedPrefix + saved.failure);
+                return;
+            }
+            const bool copied = n.desktop_.setClipboardText(caption);
+            noted(savedNote(*saved.file, copied, n.desktop_.environment));
+        });
+    };
+    if (desktop_.files) {
+        desktop_.files->post(std::move(save));
+    } else {
+        save();
+    }
 }
 
 void AppNavigator::after(double seconds, std::function<void()> task) {

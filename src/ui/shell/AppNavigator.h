@@ -7,6 +7,7 @@
 
 #include "app/AppModel.h"
 #include "platform/dispatch/MainQueue.h"
+#include "platform/storage/StoreWriter.h"
 #include "platform/storage/XdgPaths.h"
 #include "ui/screens/ScreenServices.h"
 
@@ -25,6 +26,9 @@ public:
         EnvironmentReader environment = processEnvironment;
         // The shown screen's state changed: rebuild it at the next frame.
         std::function<void()> refresh;
+        // The thread the share card is saved on (the stores' writer), so that no frame waits
+        // for the disk; none: in the call (tests, the lab's still screens).
+        StoreWriter* files = nullptr;
     };
 
     static constexpr const char* kSaveFailedPrefix = "Could not save the card: ";
@@ -63,9 +67,11 @@ public:
     void playAgain() override;
     void copyToClipboard(const std::string& text) override;
     // Saves the card's PNG as a new "Quorvale.png" ("Quorvale 2.png", ...) in the pictures
-    // folder and puts its caption on the clipboard; answers `savedNote`, or kSaveFailedPrefix
-    // and the reason (then nothing was written and the clipboard is as it was).
-    std::string shareCard(const ShareImage& image) override;
+    // folder and puts its caption on the clipboard. The folder is looked up, the PNG waited
+    // for (while the worker still makes it) and the file written on the `files` thread; back on
+    // the main queue `noted` is handed `savedNote`, or kSaveFailedPrefix and the reason (then
+    // nothing was written and the clipboard is as it was). Not called once the navigator is gone.
+    void shareCard(const ShareImage& image, std::function<void(std::string note)> noted) override;
     // Runs `task` `seconds` from now on the main queue, unless the screen that asked has
     // been replaced by then.
     void after(double seconds, std::function<void()> task) override;
@@ -80,6 +86,12 @@ public:
 
 private:
     void cancelPending();
+    // Where a share card went: its file, or why it could not be saved.
+    struct SavedCard {
+        std::optional<std::filesystem::path> file;
+        std::string failure;
+    };
+    static SavedCard saveCard(const EnvironmentReader& env, const std::optional<std::vector<std::uint8_t>>& png);
 
     AppModel& model_;
     MainQueue& queue_;
@@ -87,6 +99,8 @@ private:
     // Alive while the current screen is shown; each later task holds it weakly.
     std::shared_ptr<int> screenToken_ = std::make_shared<int>(0);
     std::set<MainQueue::TimerId> pending_;
+    // Alive with the navigator: a card saved on another thread comes back only to a live one.
+    std::shared_ptr<AppNavigator*> self_ = std::make_shared<AppNavigator*>(this);
 };
 
 }  // namespace qv::ui

@@ -13,6 +13,7 @@
 #include "app/GameContext.h"
 #include "audio/AudioManager.h"
 #include "platform/dispatch/MainQueue.h"
+#include "platform/dispatch/StopSignals.h"
 #include "platform/input/InputHub.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Clipboard.h"
@@ -110,7 +111,8 @@ bool AppShell::openWindow() {
                                       // Half a frame at 60 a second: a new screen is painted
                                       // over a few frames while the one before still shows.
                                       .paintBudgetSeconds = 0.008,
-                                      .treeDumpPath = view::UiHost::treeDumpPathFromEnvironment()});
+                                      .treeDumpPath = view::UiHost::treeDumpPathFromEnvironment(),
+                                      .treeDumpWriter = &context_.storeWriter()});
     interface_.emplace(*ui_);
     return true;
 }
@@ -129,7 +131,9 @@ void AppShell::buildInterface() {
     ui.setBackground([this, reduceMotion] { return screenBackdrop(*model_, reduceMotion); });
     navigator_ = std::make_unique<AppNavigator>(
         *model_, queue,
-        AppNavigator::Desktop{.setClipboardText = view::setClipboardText, .refresh = [&ui] { ui.invalidate(); }});
+        AppNavigator::Desktop{.setClipboardText = view::setClipboardText,
+                              .refresh = [&ui] { ui.invalidate(); },
+                              .files = &context_.storeWriter()});
     // On the game screen the interface shows the run's container: its game view and pause menu.
     switcher_ = std::make_unique<ScreenSwitcher>(*model_, ui, *navigator_,
                                                  [this] { return game_ ? game_->body() : view::emptyView(); });
@@ -171,11 +175,17 @@ void AppShell::showScreen(bool animated) {
 
 int AppShell::run() { return host_ ? runWindow() : runWithoutWindow(); }
 
-// The smoke run with no window: the main queue alone drives it.
+// The smoke run with no window: the main queue alone drives it, and a signal to stop ends it
+// between two of its tasks, before it writes a report.
 int AppShell::runWithoutWindow() {
     MainQueue& queue = context_.dispatch().mainQueue();
+    const StopSignals stop;
     model_->onLaunch();
     while (!exitStatus_) {
+        if (const int signal = stop.requested()) {
+            std::fprintf(stderr, "quorvale: the smoke run was stopped by signal %d (%s)\n", signal, strsignal(signal));
+            return 1;
+        }
         if (queue.drain() == 0) std::this_thread::sleep_for(std::chrono::microseconds(250));
     }
     return *exitStatus_;

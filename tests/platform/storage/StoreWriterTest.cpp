@@ -59,6 +59,24 @@ TEST(StoreWriter, ANewerSaveOfAnOwnerReplacesItsWaitingOne) {
     EXPECT_EQ(saved, (std::vector<std::string>{"a3", "b1", "a4", "a5"}));
 }
 
+// A posted job (a new file each time) is never replaced by a later one, and takes no save's
+// place; the saves around it still coalesce.
+TEST(StoreWriter, PostedJobsAllRunInTheirTurn) {
+    StoreWriter writer;
+    std::vector<std::string> ran;
+    const int a = 0;
+    {
+        WriterGate gate(writer);
+        writer.submit(&a, [&ran] { ran.emplace_back("a1"); });
+        writer.post([&ran] { ran.emplace_back("card1"); });
+        writer.post([&ran] { ran.emplace_back("card2"); });
+        writer.submit(nullptr, [&ran] { ran.emplace_back("none"); });
+        writer.submit(&a, [&ran] { ran.emplace_back("a2"); });
+    }
+    writer.flush();
+    EXPECT_EQ(ran, (std::vector<std::string>{"a2", "card1", "card2", "none"}));
+}
+
 TEST(StoreWriter, FinishesEverySaveQueuedBeforeItGoes) {
     std::atomic<int> ran = 0;
     std::vector<int> owners(50);

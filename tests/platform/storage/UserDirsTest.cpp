@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
+#include <sys/wait.h>
+
+#include "platform/storage/ChildProcess.h"
+#include "platform/storage/SpecialFiles.h"
 #include "platform/storage/TempFolder.h"
 #include "platform/storage/UserDirs.h"
 
@@ -77,6 +82,45 @@ TEST(UserDirs, PicturesFolderFallsBackToPicturesUnderHome) {
     EXPECT_EQ(UserDirs::picturesFolder(homeOnly), std::filesystem::path("/srv/photos"));
     // No absolute home: nothing.
     EXPECT_EQ(UserDirs::picturesFolder([](const char*) { return std::optional<std::string>("relative"); }), std::nullopt);
+}
+
+// The file is read as every input file is: a FIFO there used to freeze the game until a
+// signal, a file of hundreds of megabytes was read whole. Neither is a list of folders: the
+// folder falls back to ~/Pictures, at once.
+TEST(UserDirs, OnlyASmallRegularFileIsReadForThePicturesFolder) {
+    const std::string line = "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+    const struct {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* folder;
+    } cases[] = {
+        {"a list of folders with comments up to the bound",
+         [&](const auto& p) { writeText(p, std::string(UserDirs::kMaxFileBytes - line.size() - 1, '#') + "\n" + line); },
+         "Bilder"},
+        {"a folder", [](const auto& p) { std::filesystem::create_directories(p); }, "Pictures"},
+        {"300 MB, the line first",
+         [&](const auto& p) {
+             writeText(p, line);
+             std::filesystem::resize_file(p, std::uintmax_t{300} << 20);  // sparse: costs no disk
+         },
+         "Pictures"},
+        {"a FIFO with no writer", [](const auto& p) { ASSERT_TRUE(testing::makeFifo(p)); }, "Pictures"},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir;
+        std::filesystem::create_directories(dir / "home" / "Pictures");
+        std::filesystem::create_directories(dir / "config");
+        c.make(dir / "config" / "user-dirs.dirs");
+        const EnvironmentReader env = dir.environment();
+        const std::filesystem::path expected = dir / "home" / c.folder;
+        // In a child that a hang cannot keep: reading the FIFO used to wait for ever.
+        const int status = testing::runInChild([&] {
+            testing::failAfter(20);
+            return UserDirs::picturesFolder(env) == expected ? 0 : 1;
+        });
+        ASSERT_TRUE(WIFEXITED(status)) << c.what << ": killed by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0) << c.what << ": not " << expected;
+    }
 }
 
 TEST(UserDirs, AnAbsolutePicturesFolderInTheEnvironmentComesFirst) {

@@ -10,7 +10,9 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/UiHost.h"
 #include "platform/storage/SpecialFiles.h"
+#include "platform/storage/StoreWriter.h"
 #include "platform/storage/TempFolder.h"
+#include "platform/storage/WriterGate.h"
 
 namespace qv::view {
 namespace {
@@ -143,6 +145,55 @@ TEST(ElementTree, TheDumpIsWrittenSafelyOrTheFailureIsSaid) {
     }
     EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
     if (bad.size() == 3) EXPECT_TRUE(qv::testing::isCharDevice(dir / "full"));
+}
+
+// In the game the tree is written on the store writer's thread: an update used to write it
+// and flush it to disk twice on the main thread at every change (frames of 450 ms on a slow
+// disk). The update queues it and returns; versions still waiting give way to the latest,
+// which is the one on disk once the writer has run, whole.
+TEST(ElementTree, TheDumpIsWrittenOnTheStoreWritersThreadLatestLast) {
+    qv::testing::TempFolder dir;
+    const auto path = dir / "tree.json";
+    StoreWriter writer;
+    ManualClock clock;
+    int shown = 1;
+    UiHost host({.windowPoints = {400, 300}, .clock = clock.clock(), .treeDumpPath = path.string(), .treeDumpWriter = &writer});
+    host.setScreen("title", [&] {
+        std::vector<AnyView> tiles;
+        for (int i = 0; i < shown; ++i) tiles.push_back(tile("tile" + std::to_string(i), "Tile"));
+        return vstack(std::move(tiles), 4);
+    });
+    {
+        qv::testing::WriterGate held(writer);
+        for (shown = 1; shown <= 3; ++shown) {
+            host.invalidate();
+            host.update();
+        }
+        EXPECT_FALSE(std::filesystem::exists(path)) << "written in the update";
+        held.release();
+    }
+    writer.flush();
+    EXPECT_EQ(nlohmann::json::parse(slurp(path))["elements"].size(), 3u);
+    EXPECT_EQ(writer.stats().coalesced, 2u) << "the versions that waited gave way to the latest";
+    EXPECT_FALSE(host.treeDumpError());
+    EXPECT_EQ(qv::testing::folderNames(dir.path()), std::vector<std::string>{"tree.json"});
+
+    // A failure, said once, is known on the main thread once the writer has tried.
+    std::filesystem::create_directories(dir / "folder");
+    ::testing::internal::CaptureStderr();
+    UiHost failing({.windowPoints = {400, 300}, .clock = clock.clock(), .treeDumpPath = (dir / "folder").string(),
+                    .treeDumpWriter = &writer});
+    failing.setScreen("title", [] { return titleLike(false); });
+    failing.update();
+    writer.flush();
+    failing.invalidate();
+    failing.setScreen("other", [] { return titleLike(true); }, false);
+    failing.update();
+    writer.flush();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(failing.treeDumpError());
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
 }
 
 TEST(ElementTree, TestsFindElementsAndClickThem) {

@@ -10,6 +10,7 @@
 #include <sys/sysmacros.h>
 
 #include "LabProcess.h"
+#include "world/RunResult.h"
 
 // The lab program as a user meets it: bad command lines, records and full disks.
 
@@ -377,6 +378,30 @@ TEST(LabInputs, ABadInputFileIsAFailureNamingTheFile) {
     expectBadInput(commands[1], "badvalue.json", "run must be dailyVictory or practiceDeath or noCard, not 3");
     EXPECT_FALSE(fs::exists(f.work() / "card.png"));
     EXPECT_FALSE(fs::exists(f.work() / "screen.png"));
+}
+
+// A card draws a daily's date: a day key longer than one is a bad result file, said at once
+// (one of 5 MB took minutes to lay out and draw); a date's length is drawn.
+TEST(LabInputs, ACardRefusesADayKeyLongerThanADate) {
+    LabFolder f("daykey");
+    qv::RunResult result;
+    result.outcome = qv::RunOutcome::death;
+    const struct {
+        std::string dayKey;
+        int status;
+    } cases[] = {{"2026-12-17", 0}, {"2026-12-17T", 1}, {std::string(5 << 20, '9'), 1}};
+    for (const auto& c : cases) {
+        result.mode = qv::RunMode::daily(7, c.dayKey);
+        put(f.work() / "result.json", qv::toJson(result).dump());
+        fs::remove(f.work() / "card.png");
+        const Outcome o = f.run({"card", "--result", "result.json", "--out", "card.png"});
+        EXPECT_EQ(o.status, c.status) << c.dayKey.size() << " bytes: " << o.err;
+        EXPECT_EQ(fs::exists(f.work() / "card.png"), c.status == 0) << c.dayKey.size();
+        if (c.status != 0) {
+            EXPECT_NE(o.err.find("result.json is not a run result: its dayKey"), std::string::npos) << o.err;
+            EXPECT_TRUE(oneLine(o.err)) << o.err;
+        }
+    }
 }
 
 // --- Pictures and trees --------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -146,6 +147,39 @@ TEST(RunMapView, LinksToRoomsThatDoNotExistAreSkipped) {
     EXPECT_EQ(layout->links[1], std::make_pair(2, 8));
     // Drawing it is safe too.
     EXPECT_TRUE(renderShareCard(r, false).has_value());
+}
+
+// A stored result may hold any 64-bit counts: the map's spans and the loot tile's sum used to
+// overflow (undefined behaviour; the map drew the rooms of the widest grid in reverse).
+TEST(RunMapView, ExtremeGridsAndCountsAreDrawnWithoutOverflow) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max(), kMin = std::numeric_limits<std::int64_t>::min();
+    const struct {
+        const char* what;
+        std::vector<std::int64_t> grid;
+    } cases[] = {
+        {"widest columns", {kMin, 0, kMax, 0}},
+        {"widest rows", {0, kMax, 0, kMin}},
+        {"both", {kMin, kMin, kMax, kMax}},
+    };
+    for (const auto& c : cases) {
+        RunResult r = sampleResult(RunOutcome::victory);
+        r.roomKinds.resize(2);
+        r.roomGrid = c.grid;
+        r.roomLinks = {0, 1};
+        r.stats.loot = {kMax, kMax, kMin, kMax};
+        const auto layout = RunMapView{r}.layout(190, 190);
+        ASSERT_TRUE(layout) << c.what;
+        EXPECT_GT(layout->cell, 0) << c.what;
+        // The room further east (north) is drawn further right (higher up), in the frame.
+        const Point a = layout->centres[0], b = layout->centres[1];
+        EXPECT_EQ(a.x < b.x, c.grid[0] < c.grid[2]) << c.what;
+        EXPECT_EQ(a.y > b.y, c.grid[1] < c.grid[3]) << c.what;
+        for (const Point p : {a, b}) {
+            const bool inside = p.x > -1e-6 && p.x < 190 + 1e-6 && p.y > -1e-6 && p.y < 190 + 1e-6;
+            EXPECT_TRUE(inside) << c.what << ": " << p.x << ", " << p.y;
+        }
+        EXPECT_TRUE(renderShareCard(r, false).has_value()) << c.what;
+    }
 }
 
 TEST(RunMapView, GridGeometry) {

@@ -26,7 +26,8 @@ protected:
                                                                                  return true;
                                                                              },
                                                                          .environment = home.environment(),
-                                                                         .refresh = [this] { ui.invalidate(); }});
+                                                                         .refresh = [this] { ui.invalidate(); },
+                                                                         .files = &files});
         switcher = std::make_unique<ScreenSwitcher>(*model, ui, *navigator);
         switcher->update(false);
         redraw = model->changes().observe([this] {
@@ -40,9 +41,11 @@ protected:
         switcher.reset();
         navigator.reset();
     }
-    // Time passes: the queue's tasks and timers run, the cross-fade ends.
+    // Time passes: the files queued are written, the queue's tasks and timers run, the
+    // cross-fade ends.
     void settle(double seconds = 0.5) {
         for (double t = 0; t < seconds; t += 1.0 / 30) {
+            files.flush();
             clock.advance(1.0 / 30);
             queue.drain();
             ui.update();
@@ -66,7 +69,17 @@ protected:
         settle();
     }
 
+    // A navigator saves its share cards here, and asks after them.
+    std::string share(AppNavigator& saver, const ShareImage& card) {
+        std::optional<std::string> note;
+        saver.shareCard(card, [&note](std::string n) { note = std::move(n); });
+        files.flush();
+        queue.drain();
+        return note.value_or("<no note>");
+    }
+
     TempFolder home;
+    StoreWriter files;
     std::vector<std::string> clipboard;
     view::UiHost ui{{.windowPoints = {1280, 800}, .clock = clock.clock()}};
     std::unique_ptr<AppNavigator> navigator;
@@ -270,11 +283,39 @@ TEST_F(ScreenSwitcherWorkerTest, TheResultsShowTheCardOnceDrawnAndShareWaitsForI
     gate.release();
     pool.waitIdle();
     ASSERT_TRUE(ui.click("shareButton"));
+    files.flush();
     EXPECT_EQ(testing::readText(home / "home" / "Pictures" / "Quorvale.png"), std::string("\x89PNG!"));
+    queue.drain();
     EXPECT_EQ(clipboard, std::vector<std::string>{"card"});
     settle();
     EXPECT_EQ(ui.find("shareNote")->text, "Card saved to ~/Pictures/Quorvale.png · caption copied");
     EXPECT_TRUE(ui.find("shareCardImage"));
+}
+
+// SHARE pressed while the worker still makes the PNG used to wait for it on the main thread,
+// and then write and flush the file there too. The frame goes on: the file is written on the
+// store writer's thread once the PNG is made, and the note shows when it is.
+TEST_F(ScreenSwitcherWorkerTest, ShareBeforeThePngIsMadeHoldsUpNoFrame) {
+    std::filesystem::create_directories(home / "home" / "Pictures");
+    model->startRun(RunMode::practice(), PlayerClass::archer, TrailStyle::none);
+    model->finishRun(result(RunMode::practice(), 1200));
+    encoding.wait();
+    settle();
+    ASSERT_TRUE(ui.find("shareButton"));
+    ASSERT_TRUE(ui.click("shareButton"));  // the encoder still held: a wait here would never end
+    for (int frame = 0; frame < 10; ++frame) {
+        clock.advance(1.0 / 30);
+        queue.drain();
+        ui.update();
+    }
+    EXPECT_FALSE(ui.find("shareNote"));
+    EXPECT_TRUE(testing::folderNames(home / "home" / "Pictures").empty());
+    EXPECT_TRUE(clipboard.empty());
+    gate.release();
+    settle();
+    EXPECT_EQ(testing::readText(home / "home" / "Pictures" / "Quorvale.png"), std::string("\x89PNG!"));
+    EXPECT_EQ(clipboard, std::vector<std::string>{"card"});
+    EXPECT_EQ(ui.find("shareNote")->text, "Card saved to ~/Pictures/Quorvale.png · caption copied");
 }
 
 TEST_F(ScreenSwitcherTest, ShareFolders) {
@@ -293,10 +334,10 @@ TEST_F(ScreenSwitcherTest, ShareFolders) {
     };
     for (const auto& c : cases) {
         TempFolder dir;
-        AppNavigator saver(*model, queue, AppNavigator::Desktop{.environment = dir.environment()});
+        AppNavigator saver(*model, queue, AppNavigator::Desktop{.environment = dir.environment(), .files = &files});
         if (c.userDirs) testing::writeText(dir / "config" / "user-dirs.dirs", c.userDirs);
         if (c.picturesExists) std::filesystem::create_directories(dir / "home" / "Pictures");
-        const std::string note = saver.shareCard(card);
+        const std::string note = share(saver, card);
         EXPECT_TRUE(std::filesystem::exists(dir.path() / c.saved)) << c.what << ": " << note;
         // This navigator has no clipboard, so the note does not claim the caption was copied.
         const std::string expected =
@@ -310,7 +351,7 @@ TEST_F(ScreenSwitcherTest, AFailedShareSaysSoAndLosesNothing) {
     const ShareImage card({1, 2, 3}, Bitmap(), "caption");
     testing::writeText(home / "config" / "user-dirs.dirs", "XDG_PICTURES_DIR=\"$HOME/file/Pictures\"\n");
     testing::writeText(home / "home" / "file", "a file, not a folder");
-    EXPECT_EQ(navigator->shareCard(card), std::string(AppNavigator::kSaveFailedPrefix) + "cannot create ~/file/Pictures");
+    EXPECT_EQ(share(*navigator, card), std::string(AppNavigator::kSaveFailedPrefix) + "cannot create ~/file/Pictures");
     EXPECT_TRUE(clipboard.empty());
     EXPECT_EQ(testing::readText(home / "home" / "file"), "a file, not a folder");
     EXPECT_EQ(testing::folderNames(home / "home"), std::vector<std::string>{"file"});
