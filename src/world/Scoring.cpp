@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "world/JsonRead.h"
+#include "world/JsonFields.h"
 
 namespace qv {
 
@@ -33,17 +33,29 @@ std::int64_t entry(const std::vector<std::int64_t>& list, std::size_t i) {
     return i < list.size() ? list[i] : 0;
 }
 
-std::vector<std::int64_t> readIntList(const nlohmann::json& j, std::string_view key) {
-    const auto& a = json::asArray(json::member(j, key), key);
-    std::vector<std::int64_t> out;
-    out.reserve(a.size());
-    for (const auto& v : a) out.push_back(json::asInt64(v, key, kMin, kMax));
-    return out;
-}
+constexpr auto kRunStatsFields = std::tuple{
+    Field{"kills", &RunStats::kills, field::Int64List{}},
+    Field{"eliteKills", &RunStats::eliteKills, field::Int64List{}},
+    Field{"minionKills", &RunStats::minionKills, field::Int64{}},
+    Field{"coins", &RunStats::coins, field::Int64{}},
+    Field{"loot", &RunStats::loot, field::Int64List{}},
+    Field{"roomsCleared", &RunStats::roomsCleared, field::Int64{}},
+    Field{"visitedRooms", &RunStats::visitedRooms, field::Int64List{}},
+    Field{"clearedRooms", &RunStats::clearedRooms, field::Int64List{}},
+    Field{"damageTaken", &RunStats::damageTaken, field::Int64{}},
+    Field{"damageDealt", &RunStats::damageDealt, field::FiniteDouble{}},
+    Field{"potionsUsed", &RunStats::potionsUsed, field::Int64{}},
+    Field{"bossPhaseReached", &RunStats::bossPhaseReached, field::Int64{}},
+    Field{"bossDefeated", &RunStats::bossDefeated, field::Bool{}},
+    Field{"deathRoom", &RunStats::deathRoom, field::Optional<field::Int64>{}},
+};
 
-std::int64_t getInt64(const nlohmann::json& j, std::string_view key) {
-    return json::asInt64(json::member(j, key), key, kMin, kMax);
-}
+constexpr auto kScoreBreakdownFields = std::tuple{
+    Field{"kills", &ScoreBreakdown::kills, field::Int64{}}, Field{"loot", &ScoreBreakdown::loot, field::Int64{}},
+    Field{"coins", &ScoreBreakdown::coins, field::Int64{}}, Field{"rooms", &ScoreBreakdown::rooms, field::Int64{}},
+    Field{"boss", &ScoreBreakdown::boss, field::Int64{}},   Field{"time", &ScoreBreakdown::time, field::Int64{}},
+    Field{"hearts", &ScoreBreakdown::hearts, field::Int64{}},
+};
 
 }  // namespace
 
@@ -100,68 +112,18 @@ ScoreBreakdown ScoreBreakdown::forRun(const RunStats& s, bool victory, double se
     return b;
 }
 
-nlohmann::json toJson(const RunStats& s) {
-    nlohmann::json j = nlohmann::json::object();
-    j["kills"] = s.kills;
-    j["eliteKills"] = s.eliteKills;
-    j["minionKills"] = s.minionKills;
-    j["coins"] = s.coins;
-    j["loot"] = s.loot;
-    j["roomsCleared"] = s.roomsCleared;
-    j["visitedRooms"] = s.visitedRooms;
-    j["clearedRooms"] = s.clearedRooms;
-    j["damageTaken"] = s.damageTaken;
-    // JSON has no NaN or infinity; write the nearest finite value rather than a null
-    // that could never be read back.
-    double dealt = s.damageDealt;
-    if (std::isnan(dealt)) dealt = 0;
-    dealt = std::clamp(dealt, std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
-    j["damageDealt"] = dealt;
-    j["potionsUsed"] = s.potionsUsed;
-    j["bossPhaseReached"] = s.bossPhaseReached;
-    j["bossDefeated"] = s.bossDefeated;
-    if (s.deathRoom) j["deathRoom"] = *s.deathRoom;
-    return j;
-}
+nlohmann::json toJson(const RunStats& s) { return json::writeFields(s, kRunStatsFields); }
 
-nlohmann::json toJson(const ScoreBreakdown& b) {
-    return {{"kills", b.kills}, {"loot", b.loot}, {"coins", b.coins}, {"rooms", b.rooms},
-            {"boss", b.boss},   {"time", b.time}, {"hearts", b.hearts}};
-}
+nlohmann::json toJson(const ScoreBreakdown& b) { return json::writeFields(b, kScoreBreakdownFields); }
 
 namespace json {
 
 RunStats readRunStats(const nlohmann::json& v, std::string_view key) {
-    asObject(v, key);
-    RunStats s;
-    s.kills = readIntList(v, "kills");
-    s.eliteKills = readIntList(v, "eliteKills");
-    s.minionKills = getInt64(v, "minionKills");
-    s.coins = getInt64(v, "coins");
-    s.loot = readIntList(v, "loot");
-    s.roomsCleared = getInt64(v, "roomsCleared");
-    s.visitedRooms = readIntList(v, "visitedRooms");
-    s.clearedRooms = readIntList(v, "clearedRooms");
-    s.damageTaken = getInt64(v, "damageTaken");
-    s.damageDealt = getDouble(v, "damageDealt");
-    s.potionsUsed = getInt64(v, "potionsUsed");
-    s.bossPhaseReached = getInt64(v, "bossPhaseReached");
-    s.bossDefeated = getBool(v, "bossDefeated");
-    if (has(v, "deathRoom")) s.deathRoom = getInt64(v, "deathRoom");
-    return s;
+    return readFields<RunStats>(v, key, kRunStatsFields);
 }
 
 ScoreBreakdown readScoreBreakdown(const nlohmann::json& v, std::string_view key) {
-    asObject(v, key);
-    ScoreBreakdown b;
-    b.kills = getInt64(v, "kills");
-    b.loot = getInt64(v, "loot");
-    b.coins = getInt64(v, "coins");
-    b.rooms = getInt64(v, "rooms");
-    b.boss = getInt64(v, "boss");
-    b.time = getInt64(v, "time");
-    b.hearts = getInt64(v, "hearts");
-    return b;
+    return readFields<ScoreBreakdown>(v, key, kScoreBreakdownFields);
 }
 
 }  // namespace json
