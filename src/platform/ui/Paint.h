@@ -11,7 +11,7 @@
 #include "platform/canvas/Path.h"
 #include "platform/canvas/TextLayout.h"
 #include "platform/ui/ContentKey.h"
-#include "platform/ui/Geometry.h"
+#include "platform/ui/LayoutGeometry.h"
 
 namespace qv::view {
 
