@@ -2,24 +2,15 @@
 
 #include <cmath>
 #include <cstdio>
-#include <limits>
 
 #include <nlohmann/json.hpp>
 
 #include "world/JsonFields.h"
+#include "world/Saturating.h"
 
 namespace qv {
 
 namespace {
-
-constexpr std::int64_t kMaxInt = std::numeric_limits<std::int64_t>::max();
-constexpr std::int64_t kMinInt = std::numeric_limits<std::int64_t>::min();
-
-std::int64_t addSaturating(std::int64_t a, std::int64_t b) {
-    std::int64_t r = 0;
-    if (__builtin_add_overflow(a, b, &r)) return b > 0 ? kMaxInt : kMinInt;
-    return r;
-}
 
 bool contains(const std::vector<std::int64_t>& list, std::int64_t value) {
     for (auto v : list)
@@ -183,7 +174,7 @@ std::string RunResult::shareText() const {
             capitalised(headline()) + dot + formatRunTime(seconds);
     text += "\n";
     std::int64_t lootCount = 0;
-    for (auto n : stats.loot) lootCount = addSaturating(lootCount, n);
+    for (auto n : stats.loot) lootCount = saturatingAdd(lootCount, n);
     text += "Score " + groupedNumber(score.total()) + dot + std::to_string(stats.totalKills()) + " kills" + dot +
             std::to_string(lootCount) + " loot";
     text += "\n";

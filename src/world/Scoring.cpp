@@ -2,32 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include <nlohmann/json.hpp>
 
 #include "world/JsonFields.h"
+#include "world/Saturating.h"
 
 namespace qv {
 
 namespace {
-
-// Counters read back from a hand-edited history can be anything; no real run comes near
-// the 64-bit range, so saturate there instead of overflowing.
-constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
-constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
-
-std::int64_t add(std::int64_t a, std::int64_t b) {
-    std::int64_t r = 0;
-    if (__builtin_add_overflow(a, b, &r)) return b > 0 ? kMax : kMin;
-    return r;
-}
-
-std::int64_t mul(std::int64_t a, std::int64_t b) {
-    std::int64_t r = 0;
-    if (__builtin_mul_overflow(a, b, &r)) return (a < 0) == (b < 0) ? kMax : kMin;
-    return r;
-}
 
 std::int64_t entry(const std::vector<std::int64_t>& list, std::size_t i) {
     return i < list.size() ? list[i] : 0;
@@ -61,35 +44,35 @@ constexpr auto kScoreBreakdownFields = std::tuple{
 
 std::int64_t RunStats::totalKills() const {
     std::int64_t total = 0;
-    for (auto k : kills) total = add(total, k);
-    for (auto k : eliteKills) total = add(total, k);
-    return add(total, minionKills);
+    for (auto k : kills) total = saturatingAdd(total, k);
+    for (auto k : eliteKills) total = saturatingAdd(total, k);
+    return saturatingAdd(total, minionKills);
 }
 
 std::int64_t ScoreBreakdown::total() const {
-    std::int64_t t = add(kills, loot);
-    t = add(t, coins);
-    t = add(t, rooms);
-    t = add(t, boss);
-    t = add(t, time);
-    return add(t, hearts);
+    std::int64_t t = saturatingAdd(kills, loot);
+    t = saturatingAdd(t, coins);
+    t = saturatingAdd(t, rooms);
+    t = saturatingAdd(t, boss);
+    t = saturatingAdd(t, time);
+    return saturatingAdd(t, hearts);
 }
 
 std::int64_t ScoreBreakdown::killPoints(const RunStats& s) {
     static constexpr std::int64_t kValue[3] = {100, 120, 150};
     std::int64_t sum = 0;
     for (std::size_t k = 0; k < 3; ++k) {
-        sum = add(sum, mul(entry(s.kills, k), kValue[k]));
-        sum = add(sum, mul(mul(entry(s.eliteKills, k), kValue[k]), 3));
+        sum = saturatingAdd(sum, saturatingMul(entry(s.kills, k), kValue[k]));
+        sum = saturatingAdd(sum, saturatingMul(saturatingMul(entry(s.eliteKills, k), kValue[k]), 3));
     }
-    return add(sum, mul(s.minionKills, 25));
+    return saturatingAdd(sum, saturatingMul(s.minionKills, 25));
 }
 
 std::int64_t ScoreBreakdown::lootPoints(const RunStats& s) {
-    std::int64_t sum = mul(entry(s.loot, 0), 50);
-    sum = add(sum, mul(entry(s.loot, 1), 150));
-    sum = add(sum, mul(entry(s.loot, 2), 400));
-    return add(sum, mul(entry(s.loot, 3), 1000));
+    std::int64_t sum = saturatingMul(entry(s.loot, 0), 50);
+    sum = saturatingAdd(sum, saturatingMul(entry(s.loot, 1), 150));
+    sum = saturatingAdd(sum, saturatingMul(entry(s.loot, 2), 400));
+    return saturatingAdd(sum, saturatingMul(entry(s.loot, 3), 1000));
 }
 
 std::int64_t ScoreBreakdown::timeBonus(bool victory, double seconds) {
@@ -104,11 +87,11 @@ ScoreBreakdown ScoreBreakdown::forRun(const RunStats& s, bool victory, double se
     ScoreBreakdown b;
     b.kills = killPoints(s);
     b.loot = lootPoints(s);
-    b.coins = mul(std::max<std::int64_t>(s.coins, 0), 10);
-    b.rooms = mul(std::max<std::int64_t>(s.roomsCleared, 0), 250);
+    b.coins = saturatingMul(std::max<std::int64_t>(s.coins, 0), 10);
+    b.rooms = saturatingMul(std::max<std::int64_t>(s.roomsCleared, 0), 250);
     b.boss = victory && s.bossDefeated ? 5000 : 0;
     b.time = timeBonus(victory, seconds);
-    b.hearts = victory ? mul(std::max<std::int64_t>(halfHeartsLeft, 0), 150) : 0;
+    b.hearts = victory ? saturatingMul(std::max<std::int64_t>(halfHeartsLeft, 0), 150) : 0;
     return b;
 }
 
