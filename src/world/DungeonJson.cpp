@@ -78,6 +78,18 @@ Record readRecord(const json& j, const Context& context) {
     return record;
 }
 
+// `items` as a JSON list, each by `writeOne` (false for an item that cannot be written).
+template <class T, class WriteOne>
+bool writeList(Writer& w, const std::vector<T>& items, WriteOne&& writeOne) {
+    w.raw("[");
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) w.raw(",");
+        if (!writeOne(items[i])) return false;
+    }
+    w.raw("]");
+    return true;
+}
+
 // How one member is kept: how it is written (false for a value that cannot be) and read.
 struct Whole {
     int lo = INT32_MIN;
@@ -190,13 +202,7 @@ struct OptionalRecord {
 template <class Record>
 struct ListOf {
     static bool write(Writer& w, const std::vector<Record>& items) {
-        w.raw("[");
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            if (i > 0) w.raw(",");
-            if (!writeRecord(w, items[i])) return false;
-        }
-        w.raw("]");
-        return true;
+        return writeList(w, items, [&](const Record& item) { return writeRecord(w, item); });
     }
     static std::vector<Record> read(const json& j, std::string_view key, const Context& context) {
         const json& list = js::asArray(js::member(j, key), key);
@@ -209,13 +215,10 @@ struct ListOf {
 
 struct Tiles {
     static bool write(Writer& w, const std::vector<std::uint8_t>& tiles) {
-        w.raw("[");
-        for (std::size_t i = 0; i < tiles.size(); ++i) {
-            if (i > 0) w.raw(",");
-            w.number(static_cast<unsigned>(tiles[i]));
-        }
-        w.raw("]");
-        return true;
+        return writeList(w, tiles, [&](std::uint8_t tile) {
+            w.number(static_cast<unsigned>(tile));
+            return true;
+        });
     }
     static std::vector<std::uint8_t> read(const json& j, std::string_view key, const Context&) {
         const json& list = js::asArray(js::member(j, key), key);
