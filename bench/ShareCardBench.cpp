@@ -7,7 +7,7 @@
 #include "ui/card/ShareCardRenderer.h"
 #include "ui/kit/KitSheet.h"
 #include "ui/kit/NeonBackground.h"
-#include "ui/kit/Paint.h"
+#include "ui/kit/ScreenPainting.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <map>
 #include <string>
 
-#include "art/Texture.h"
 #include "platform/canvas/Bitmap.h"
+#include "platform/canvas/Texture.h"
 #include "platform/dispatch/LiveInstance.h"
 
 namespace qv {

@@ -15,9 +15,9 @@
 
 #include "art/Palette.h"
 #include "art/RoomArt.h"
-#include "art/Texture.h"
 #include "art/WorldColours.h"
 #include "platform/canvas/Canvas.h"
+#include "platform/canvas/Texture.h"
 #include "world/Dungeon.h"
 #include "world/Entities.h"
 #include "world/Loot.h"

@@ -29,6 +29,10 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kTextLift = 70;
 constexpr const char* kSeparator = " \u00B7 ";
 
+// False for every event type, but only once one is named: an unhandled event fails the build.
+template <class Event>
+constexpr bool kUnpresented = false;
+
 std::string rarityName(Rarity rarity) {
     switch (rarity) {
     case Rarity::common: return "Common";
@@ -390,6 +394,8 @@ void GameScene::present(const GameEvent& event) {
                            std::string("Guardian of the ") +
                                (world.config.mode.isDaily() ? "Daily Dungeon" : "Practice Dungeon"),
                            Palette::red, 1.9);
+            } else {
+                static_assert(kUnpresented<E>, "every world event needs a presentation here");
             }
         },
         event.value);

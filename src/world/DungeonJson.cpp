@@ -1,10 +1,12 @@
 // The dungeon's compact JSON form. The fingerprint hashes these bytes, so the writer spells
-// every byte out itself: members in ascending order of their names, no white space.
+// every byte out itself: members in ascending order of their names, no white space. Each
+// record's fields are listed once, in that order, for the writer and the reader alike.
 
 #include <charconv>
 #include <cstdio>
 
 #include "world/Dungeon.h"
+#include "world/JsonFields.h"
 #include "world/JsonRead.h"
 #include "world/SeededRandom.h"
 
@@ -37,215 +39,284 @@ public:
     }
 };
 
-bool write(Writer& w, const Door& door) {
-    if (!directionFromRawValue(rawValue(door.direction))) return false;
+namespace js = qv::json;
+using nlohmann::json;
+
+// What reading a field may need beyond its own value.
+struct Context {
+    int roomCount = 0;
+};
+
+// Each record's fields in ascending order of their keys: the order they are written in.
+template <class Record>
+struct Fields;
+
+template <class Record>
+bool writeRecord(Writer& w, const Record& record) {
     w.raw("{");
-    w.key("direction"), w.number(rawValue(door.direction)), w.raw(",");
-    w.key("locked"), w.boolean(door.locked), w.raw(",");
-    w.key("toRoom"), w.number(door.toRoom);
+    bool ok = true, first = true;
+    forEachField(Fields<Record>::list, [&](const auto& f) {
+        const auto& value = record.*f.member;
+        if constexpr (requires { f.codec.present(value); }) {
+            if (!f.codec.present(value)) return;
+        }
+        if (!ok) return;
+        if (!first) w.raw(",");
+        first = false;
+        w.key(f.key);
+        ok = f.codec.write(w, value);
+    });
     w.raw("}");
-    return true;
+    return ok;
 }
 
-bool write(Writer& w, const EnemySpawn& spawn) {
-    const std::string_view kind = rawValue(spawn.kind);
-    if (kind.empty()) return false;
-    w.raw("{");
-    w.key("elite"), w.boolean(spawn.elite), w.raw(",");
-    w.key("kind"), w.string(kind), w.raw(",");
-    w.key("tileX"), w.number(spawn.tileX), w.raw(",");
-    w.key("tileY"), w.number(spawn.tileY), w.raw(",");
-    w.key("wave"), w.number(spawn.wave);
-    w.raw("}");
-    return true;
+template <class Record>
+Record readRecord(const json& j, const Context& context) {
+    Record record;
+    forEachField(Fields<Record>::list,
+                 [&](const auto& f) { record.*f.member = f.codec.read(j, f.key, context); });
+    return record;
 }
 
-bool write(Writer& w, const ChestSpawn& chest) {
-    if (!rarityFromRawValue(rawValue(chest.rarity))) return false;
-    w.raw("{");
-    w.key("itemIndex"), w.number(chest.itemIndex), w.raw(",");
-    w.key("rarity"), w.number(rawValue(chest.rarity)), w.raw(",");
-    w.key("tileX"), w.number(chest.tileX), w.raw(",");
-    w.key("tileY"), w.number(chest.tileY);
-    w.raw("}");
-    return true;
-}
-
-bool write(Writer& w, const Decor& decor) {
-    w.raw("{");
-    w.key("kind"), w.number(decor.kind), w.raw(",");
-    w.key("tileX"), w.number(decor.tileX), w.raw(",");
-    w.key("tileY"), w.number(decor.tileY), w.raw(",");
-    w.key("variant"), w.number(decor.variant);
-    w.raw("}");
-    return true;
-}
-
-template <class T>
-bool writeList(Writer& w, const std::vector<T>& items) {
+// `items` as a JSON list, each by `writeOne` (false for an item that cannot be written).
+template <class T, class WriteOne>
+bool writeList(Writer& w, const std::vector<T>& items, WriteOne&& writeOne) {
     w.raw("[");
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i > 0) w.raw(",");
-        if (!write(w, items[i])) return false;
+        if (!writeOne(items[i])) return false;
     }
     w.raw("]");
     return true;
 }
 
-bool write(Writer& w, const Room& room) {
-    const std::string_view kind = rawValue(room.kind);
-    if (kind.empty()) return false;
-    w.raw("{");
-    if (room.chest) {
-        w.key("chest");
-        if (!write(w, *room.chest)) return false;
-        w.raw(",");
+// How one member is kept: how it is written (false for a value that cannot be) and read.
+struct Whole {
+    int lo = INT32_MIN;
+    int hi = INT32_MAX;
+    static bool write(Writer& w, int value) {
+        w.number(value);
+        return true;
     }
-    w.key("decor");
-    if (!writeList(w, room.decor)) return false;
-    w.raw(",");
-    w.key("depth"), w.number(room.depth), w.raw(",");
-    w.key("doors");
-    if (!writeList(w, room.doors)) return false;
-    w.raw(",");
-    w.key("dropsKey"), w.boolean(room.dropsKey), w.raw(",");
-    w.key("gridX"), w.number(room.gridX), w.raw(",");
-    w.key("gridY"), w.number(room.gridY), w.raw(",");
-    w.key("id"), w.number(room.id), w.raw(",");
-    w.key("kind"), w.string(kind), w.raw(",");
-    w.key("spawns");
-    if (!writeList(w, room.spawns)) return false;
-    w.raw(",");
-    w.key("template"), w.number(room.templateIndex), w.raw(",");
-    w.key("tiles"), w.raw("[");
-    for (std::size_t i = 0; i < room.tiles.size(); ++i) {
-        if (i > 0) w.raw(",");
-        w.number(static_cast<unsigned>(room.tiles[i]));
-    }
-    w.raw("]}");
-    return true;
-}
+    int read(const json& j, std::string_view key, const Context&) const { return js::getInt(j, key, lo, hi); }
+};
 
-bool write(Writer& w, const Dungeon& dungeon) {
-    w.raw("{");
-    w.key("bossRoom"), w.number(dungeon.bossRoom), w.raw(",");
-    w.key("keyRoom"), w.number(dungeon.keyRoom), w.raw(",");
-    w.key("rooms");
-    if (!writeList(w, dungeon.rooms)) return false;
-    w.raw(",");
-    w.key("seed"), w.number(dungeon.seed), w.raw(",");
-    w.key("startRoom"), w.number(dungeon.startRoom), w.raw(",");
-    w.key("treasureRoom"), w.number(dungeon.treasureRoom), w.raw(",");
-    w.key("version"), w.number(dungeon.version);
-    w.raw("}");
-    return true;
-}
+struct Whole64 {
+    static bool write(Writer& w, std::int64_t value) {
+        w.number(value);
+        return true;
+    }
+    static std::int64_t read(const json& j, std::string_view key, const Context&) {
+        return js::asInt64(js::member(j, key), key, INT64_MIN, INT64_MAX);
+    }
+};
+
+struct Unsigned64 {
+    static bool write(Writer& w, std::uint64_t value) {
+        w.number(value);
+        return true;
+    }
+    static std::uint64_t read(const json& j, std::string_view key, const Context&) { return js::getUInt64(j, key); }
+};
+
+struct Flag {
+    static bool write(Writer& w, bool value) {
+        w.boolean(value);
+        return true;
+    }
+    static bool read(const json& j, std::string_view key, const Context&) { return js::getBool(j, key); }
+};
+
+// A room of the dungeon, by number.
+struct RoomNumber {
+    static bool write(Writer& w, int value) {
+        w.number(value);
+        return true;
+    }
+    static int read(const json& j, std::string_view key, const Context& context) {
+        return js::getInt(j, key, 0, context.roomCount - 1);
+    }
+};
+
+// The room a door leads to.
+struct DoorTarget {
+    static bool write(Writer& w, int value) {
+        w.number(value);
+        return true;
+    }
+    static int read(const json& j, std::string_view key, const Context& context) {
+        const int room = js::getInt(j, key, 0, INT32_MAX);
+        if (room >= context.roomCount) js::failKey(key, "names no room of the dungeon");
+        return room;
+    }
+};
+
+// An enumeration written as its number 0 ... 3; a value that is no case is not written.
+template <class E, std::optional<E> (*fromRawValue)(std::int64_t)>
+struct NumberedCase {
+    static bool write(Writer& w, E value) {
+        if (!fromRawValue(rawValue(value))) return false;
+        w.number(rawValue(value));
+        return true;
+    }
+    static E read(const json& j, std::string_view key, const Context&) {
+        const auto value = fromRawValue(js::asInt64(js::member(j, key), key, INT64_MIN, INT64_MAX));
+        if (!value) js::failKey(key, "must be 0, 1, 2 or 3");
+        return *value;
+    }
+};
+
+// An enumeration written as its case name; a value that is no case is not written.
+template <class E, std::optional<E> (*fromRawValue)(std::string_view)>
+struct NamedCase {
+    std::string_view what;  // "enemy", "room"
+    static bool write(Writer& w, E value) {
+        const std::string_view name = rawValue(value);
+        if (name.empty()) return false;
+        w.string(name);
+        return true;
+    }
+    E read(const json& j, std::string_view key, const Context&) const {
+        const std::string& name = js::getString(j, key);
+        const auto value = fromRawValue(name);
+        if (!value) {
+            std::string message("unknown ");
+            message.append(what).append(" \"").append(key).append("\" \"").append(name).append("\"");
+            js::fail(message);
+        }
+        return *value;
+    }
+};
+
+// A record of its own; left out when absent (a null counts as absent).
+template <class Record>
+struct OptionalRecord {
+    static bool present(const std::optional<Record>& value) { return value.has_value(); }
+    static bool write(Writer& w, const std::optional<Record>& value) { return writeRecord(w, *value); }
+    static std::optional<Record> read(const json& j, std::string_view key, const Context& context) {
+        if (!js::has(j, key)) return std::nullopt;
+        return readRecord<Record>(js::asObject(js::member(j, key), key), context);
+    }
+};
+
+template <class Record>
+struct ListOf {
+    static bool write(Writer& w, const std::vector<Record>& items) {
+        return writeList(w, items, [&](const Record& item) { return writeRecord(w, item); });
+    }
+    static std::vector<Record> read(const json& j, std::string_view key, const Context& context) {
+        const json& list = js::asArray(js::member(j, key), key);
+        std::vector<Record> items;
+        items.reserve(list.size());
+        for (const json& element : list) items.push_back(readRecord<Record>(js::asObject(element, key), context));
+        return items;
+    }
+};
+
+struct Tiles {
+    static bool write(Writer& w, const std::vector<std::uint8_t>& tiles) {
+        return writeList(w, tiles, [&](std::uint8_t tile) {
+            w.number(static_cast<unsigned>(tile));
+            return true;
+        });
+    }
+    static std::vector<std::uint8_t> read(const json& j, std::string_view key, const Context&) {
+        const json& list = js::asArray(js::member(j, key), key);
+        if (list.size() != static_cast<std::size_t>(kRoomTileCount)) js::failKey(key, "must hold 135 tiles");
+        std::vector<std::uint8_t> tiles(list.size());
+        for (std::size_t i = 0; i < list.size(); ++i)
+            tiles[i] = static_cast<std::uint8_t>(js::asInt(list[i], key, kTileFloor, kTilePillar));
+        return tiles;
+    }
+};
+
+constexpr Whole kColumn{.lo = 0, .hi = kRoomColumns - 1};
+constexpr Whole kRow{.lo = 0, .hi = kRoomRows - 1};
+
+template <>
+struct Fields<Door> {
+    static constexpr auto list = std::tuple{
+        Field{"direction", &Door::direction, NumberedCase<Direction, directionFromRawValue>{}},
+        Field{"locked", &Door::locked, Flag{}},
+        Field{"toRoom", &Door::toRoom, DoorTarget{}},
+    };
+};
+
+template <>
+struct Fields<EnemySpawn> {
+    static constexpr auto list = std::tuple{
+        Field{"elite", &EnemySpawn::elite, Flag{}},
+        Field{"kind", &EnemySpawn::kind, NamedCase<EnemyKind, enemyKindFromRawValue>{.what = "enemy"}},
+        Field{"tileX", &EnemySpawn::tileX, kColumn},
+        Field{"tileY", &EnemySpawn::tileY, kRow},
+        Field{"wave", &EnemySpawn::wave, Whole{.lo = 0, .hi = 1}},
+    };
+};
+
+template <>
+struct Fields<ChestSpawn> {
+    static constexpr auto list = std::tuple{
+        Field{"itemIndex", &ChestSpawn::itemIndex, Whole64{}},
+        Field{"rarity", &ChestSpawn::rarity, NumberedCase<Rarity, rarityFromRawValue>{}},
+        Field{"tileX", &ChestSpawn::tileX, kColumn},
+        Field{"tileY", &ChestSpawn::tileY, kRow},
+    };
+};
+
+template <>
+struct Fields<Decor> {
+    static constexpr auto list = std::tuple{
+        Field{"kind", &Decor::kind, Whole{.lo = 0, .hi = 4}},
+        Field{"tileX", &Decor::tileX, kColumn},
+        Field{"tileY", &Decor::tileY, kRow},
+        Field{"variant", &Decor::variant, Whole{.lo = 0, .hi = 3}},
+    };
+};
+
+template <>
+struct Fields<Room> {
+    static constexpr auto list = std::tuple{
+        Field{"chest", &Room::chest, OptionalRecord<ChestSpawn>{}},
+        Field{"decor", &Room::decor, ListOf<Decor>{}},
+        Field{"depth", &Room::depth, Whole{.lo = 0}},
+        Field{"doors", &Room::doors, ListOf<Door>{}},
+        Field{"dropsKey", &Room::dropsKey, Flag{}},
+        Field{"gridX", &Room::gridX, Whole{.lo = 0, .hi = kLayoutSize - 1}},
+        Field{"gridY", &Room::gridY, Whole{.lo = 0, .hi = kLayoutSize - 1}},
+        Field{"id", &Room::id, Whole{.lo = 0}},
+        Field{"kind", &Room::kind, NamedCase<RoomKind, roomKindFromRawValue>{.what = "room"}},
+        Field{"spawns", &Room::spawns, ListOf<EnemySpawn>{}},
+        Field{"template", &Room::templateIndex, Whole{.lo = 0, .hi = 9}},
+        Field{"tiles", &Room::tiles, Tiles{}},
+    };
+};
+
+template <>
+struct Fields<Dungeon> {
+    static constexpr auto list = std::tuple{
+        Field{"bossRoom", &Dungeon::bossRoom, RoomNumber{}},
+        Field{"keyRoom", &Dungeon::keyRoom, RoomNumber{}},
+        Field{"rooms", &Dungeon::rooms, ListOf<Room>{}},
+        Field{"seed", &Dungeon::seed, Unsigned64{}},
+        Field{"startRoom", &Dungeon::startRoom, RoomNumber{}},
+        Field{"treasureRoom", &Dungeon::treasureRoom, RoomNumber{}},
+        Field{"version", &Dungeon::version, Whole64{}},
+    };
+};
 
 template <class T>
 std::optional<std::string> written(const T& value) {
     Writer w;
-    if (!write(w, value)) return std::nullopt;
+    if (!writeRecord(w, value)) return std::nullopt;
     return std::move(w.out);
-}
-
-// ---- Reading ----------------------------------------------------------------------------
-
-namespace js = qv::json;
-using nlohmann::json;
-
-Door readDoor(const json& j, int roomCount) {
-    Door door;
-    const std::int64_t direction = js::asInt64(js::member(j, "direction"), "direction", INT64_MIN, INT64_MAX);
-    auto d = directionFromRawValue(direction);
-    if (!d) js::fail("\"direction\" must be 0, 1, 2 or 3");
-    door.direction = *d;
-    door.locked = js::getBool(j, "locked");
-    door.toRoom = js::getInt(j, "toRoom", 0, INT32_MAX);
-    if (door.toRoom >= roomCount) js::fail("\"toRoom\" names no room of the dungeon");
-    return door;
-}
-
-EnemySpawn readSpawn(const json& j) {
-    EnemySpawn spawn;
-    spawn.elite = js::getBool(j, "elite");
-    auto kind = enemyKindFromRawValue(js::getString(j, "kind"));
-    if (!kind) js::fail("unknown enemy \"kind\" \"" + js::getString(j, "kind") + "\"");
-    spawn.kind = *kind;
-    spawn.tileX = js::getInt(j, "tileX", 0, kRoomColumns - 1);
-    spawn.tileY = js::getInt(j, "tileY", 0, kRoomRows - 1);
-    spawn.wave = js::getInt(j, "wave", 0, 1);
-    return spawn;
-}
-
-ChestSpawn readChest(const json& j) {
-    ChestSpawn chest;
-    chest.itemIndex = js::asInt64(js::member(j, "itemIndex"), "itemIndex", INT64_MIN, INT64_MAX);
-    const std::int64_t rarity = js::asInt64(js::member(j, "rarity"), "rarity", INT64_MIN, INT64_MAX);
-    auto r = rarityFromRawValue(rarity);
-    if (!r) js::fail("\"rarity\" must be 0, 1, 2 or 3");
-    chest.rarity = *r;
-    chest.tileX = js::getInt(j, "tileX", 0, kRoomColumns - 1);
-    chest.tileY = js::getInt(j, "tileY", 0, kRoomRows - 1);
-    return chest;
-}
-
-Decor readDecor(const json& j) {
-    Decor decor;
-    decor.kind = js::getInt(j, "kind", 0, 4);
-    decor.tileX = js::getInt(j, "tileX", 0, kRoomColumns - 1);
-    decor.tileY = js::getInt(j, "tileY", 0, kRoomRows - 1);
-    decor.variant = js::getInt(j, "variant", 0, 3);
-    return decor;
-}
-
-template <class F>
-auto readList(const json& j, std::string_view key, F&& readOne) {
-    const json& list = js::asArray(js::member(j, key), key);
-    std::vector<decltype(readOne(list.front()))> items;
-    items.reserve(list.size());
-    for (const json& element : list) items.push_back(readOne(js::asObject(element, key)));
-    return items;
-}
-
-Room readRoom(const json& j, int roomCount) {
-    js::asObject(j, "rooms");
-    Room room;
-    if (js::has(j, "chest")) room.chest = readChest(js::asObject(js::member(j, "chest"), "chest"));
-    room.decor = readList(j, "decor", readDecor);
-    room.depth = js::getInt(j, "depth", 0, INT32_MAX);
-    room.doors = readList(j, "doors", [&](const json& d) { return readDoor(d, roomCount); });
-    room.dropsKey = js::getBool(j, "dropsKey");
-    room.gridX = js::getInt(j, "gridX", 0, kLayoutSize - 1);
-    room.gridY = js::getInt(j, "gridY", 0, kLayoutSize - 1);
-    room.id = js::getInt(j, "id", 0, INT32_MAX);
-    auto kind = roomKindFromRawValue(js::getString(j, "kind"));
-    if (!kind) js::fail("unknown room \"kind\" \"" + js::getString(j, "kind") + "\"");
-    room.kind = *kind;
-    room.spawns = readList(j, "spawns", readSpawn);
-    room.templateIndex = js::getInt(j, "template", 0, 9);
-    const json& tiles = js::asArray(js::member(j, "tiles"), "tiles");
-    if (tiles.size() != static_cast<std::size_t>(kRoomTileCount)) js::fail("\"tiles\" must hold 135 tiles");
-    for (std::size_t i = 0; i < tiles.size(); ++i)
-        room.tiles[i] = static_cast<std::uint8_t>(js::asInt(tiles[i], "tiles", kTileFloor, kTilePillar));
-    return room;
 }
 
 Dungeon readDungeon(const json& j) {
     js::asObject(j, "dungeon");
-    Dungeon dungeon;
+    // Doors and the dungeon's own room numbers are checked against the number of rooms.
     const json& rooms = js::asArray(js::member(j, "rooms"), "rooms");
     if (rooms.size() > static_cast<std::size_t>(INT32_MAX)) js::fail("\"rooms\" is too long");
-    const int roomCount = static_cast<int>(rooms.size());
-    const int lastRoom = roomCount - 1;
-    dungeon.bossRoom = js::getInt(j, "bossRoom", 0, lastRoom);
-    dungeon.keyRoom = js::getInt(j, "keyRoom", 0, lastRoom);
-    dungeon.rooms.reserve(rooms.size());
-    for (const json& room : rooms) dungeon.rooms.push_back(readRoom(room, roomCount));
-    dungeon.seed = js::getUInt64(j, "seed");
-    dungeon.startRoom = js::getInt(j, "startRoom", 0, lastRoom);
-    dungeon.treasureRoom = js::getInt(j, "treasureRoom", 0, lastRoom);
-    dungeon.version = js::asInt64(js::member(j, "version"), "version", INT64_MIN, INT64_MAX);
-    return dungeon;
+    return readRecord<Dungeon>(j, Context{static_cast<int>(rooms.size())});
 }
 
 }  // namespace
@@ -253,7 +324,7 @@ Dungeon readDungeon(const json& j) {
 std::optional<std::string> toJson(const Dungeon& dungeon) {
     Writer w;
     w.out.reserve(12 * 1024);  // a generated dungeon is about 9 KB
-    if (!write(w, dungeon)) return std::nullopt;
+    if (!writeRecord(w, dungeon)) return std::nullopt;
     return std::move(w.out);
 }
 std::optional<std::string> toJson(const Room& room) { return written(room); }

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "world/Fatal.h"
-#include "world/JsonRead.h"
+#include "world/JsonFields.h"
 
 namespace qv {
 
@@ -56,6 +56,27 @@ std::array<std::vector<LootItem>, 4> makePools() {
     return pools;
 }
 
+constexpr auto kLootEffectFields = std::tuple{
+    Field{"damage", &LootEffect::damage, field::Double{}},
+    Field{"attackSpeed", &LootEffect::attackSpeed, field::Double{}},
+    Field{"moveSpeed", &LootEffect::moveSpeed, field::Double{}},
+    Field{"crit", &LootEffect::crit, field::Double{}},
+    Field{"dodgeCooldown", &LootEffect::dodgeCooldown, field::Double{}},
+    Field{"maxPotions", &LootEffect::maxPotions, field::Int{}},
+    Field{"healHalfHearts", &LootEffect::healHalfHearts, field::Int{}},
+    Field{"magnet", &LootEffect::magnet, field::Double{}},
+    Field{"pierce", &LootEffect::pierce, field::Int{}},
+    Field{"blastRadius", &LootEffect::blastRadius, field::Double{}},
+};
+
+constexpr auto kLootItemFields = std::tuple{
+    Field{"id", &LootItem::id, field::String{}},
+    Field{"name", &LootItem::name, field::String{}},
+    Field{"rarity", &LootItem::rarity, field::Via<Rarity>{json::readRarity}},
+    Field{"blurb", &LootItem::blurb, field::String{}},
+    Field{"effect", &LootItem::effect, field::Via<LootEffect>{json::readLootEffect}},
+};
+
 }  // namespace
 
 const std::vector<LootItem>& LootItem::all() {
@@ -80,28 +101,9 @@ const LootItem& LootItem::pick(Rarity rarity, std::int64_t index) {
 
 nlohmann::json toJson(Rarity rarity) { return rawValue(rarity); }
 
-nlohmann::json toJson(const LootEffect& e) {
-    nlohmann::json j = nlohmann::json::object();
-    j["damage"] = e.damage;
-    j["attackSpeed"] = e.attackSpeed;
-    j["moveSpeed"] = e.moveSpeed;
-    j["crit"] = e.crit;
-    j["dodgeCooldown"] = e.dodgeCooldown;
-    j["maxPotions"] = e.maxPotions;
-    j["healHalfHearts"] = e.healHalfHearts;
-    j["magnet"] = e.magnet;
-    j["pierce"] = e.pierce;
-    j["blastRadius"] = e.blastRadius;
-    return j;
-}
+nlohmann::json toJson(const LootEffect& e) { return json::writeFields(e, kLootEffectFields); }
 
-nlohmann::json toJson(const LootItem& item) {
-    return {{"id", item.id},
-            {"name", item.name},
-            {"rarity", toJson(item.rarity)},
-            {"blurb", item.blurb},
-            {"effect", toJson(item.effect)}};
-}
+nlohmann::json toJson(const LootItem& item) { return json::writeFields(item, kLootItemFields); }
 
 namespace json {
 
@@ -110,30 +112,11 @@ Rarity readRarity(const nlohmann::json& v, std::string_view key) {
 }
 
 LootEffect readLootEffect(const nlohmann::json& v, std::string_view key) {
-    asObject(v, key);
-    LootEffect e;
-    e.damage = getDouble(v, "damage");
-    e.attackSpeed = getDouble(v, "attackSpeed");
-    e.moveSpeed = getDouble(v, "moveSpeed");
-    e.crit = getDouble(v, "crit");
-    e.dodgeCooldown = getDouble(v, "dodgeCooldown");
-    e.maxPotions = getInt(v, "maxPotions");
-    e.healHalfHearts = getInt(v, "healHalfHearts");
-    e.magnet = getDouble(v, "magnet");
-    e.pierce = getInt(v, "pierce");
-    e.blastRadius = getDouble(v, "blastRadius");
-    return e;
+    return readFields<LootEffect>(v, key, kLootEffectFields);
 }
 
 LootItem readLootItem(const nlohmann::json& v, std::string_view key) {
-    asObject(v, key);
-    LootItem item;
-    item.id = getString(v, "id");
-    item.name = getString(v, "name");
-    item.rarity = readRarity(member(v, "rarity"), "rarity");
-    item.blurb = getString(v, "blurb");
-    item.effect = readLootEffect(member(v, "effect"), "effect");
-    return item;
+    return readFields<LootItem>(v, key, kLootItemFields);
 }
 
 }  // namespace json

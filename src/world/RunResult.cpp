@@ -2,18 +2,15 @@
 
 #include <cmath>
 #include <cstdio>
-#include <limits>
 
 #include <nlohmann/json.hpp>
 
-#include "world/JsonRead.h"
+#include "world/JsonFields.h"
+#include "world/Saturating.h"
 
 namespace qv {
 
 namespace {
-
-constexpr std::int64_t kMaxInt = std::numeric_limits<std::int64_t>::max();
-constexpr std::int64_t kMinInt = std::numeric_limits<std::int64_t>::min();
 
 bool contains(const std::vector<std::int64_t>& list, std::int64_t value) {
     for (auto v : list)
@@ -46,14 +43,6 @@ std::string_view classSymbol(PlayerClass c) {
     return "";
 }
 
-// JSON holds no NaN or infinity: write the nearest finite value instead.
-double finite(double v) {
-    if (std::isnan(v)) return 0;
-    if (v == std::numeric_limits<double>::infinity()) return std::numeric_limits<double>::max();
-    if (v == -std::numeric_limits<double>::infinity()) return std::numeric_limits<double>::lowest();
-    return v;
-}
-
 // The history form holds the years 0000 … 9999; a date outside is written as the nearest
 // one it can hold.
 std::string timestamp(Date date) {
@@ -65,17 +54,61 @@ std::string timestamp(Date date) {
     return *formatTimestamp(date);
 }
 
-std::vector<std::int64_t> intList(const nlohmann::json& v, std::string_view key) {
-    const auto& a = json::asArray(json::member(v, key), key);
-    std::vector<std::int64_t> out;
-    out.reserve(a.size());
-    for (const auto& e : a) out.push_back(json::asInt64(e, key, kMinInt, kMaxInt));
-    return out;
-}
+struct IdField {
+    static Uuid read(const nlohmann::json& v, std::string_view key) {
+        const std::string& text = json::getString(v, key);
+        const auto id = Uuid::fromString(text);
+        if (!id) json::fail("\"id\" is no UUID: \"" + text + "\"");
+        return *id;
+    }
+    static void write(nlohmann::json& j, std::string_view key, const Uuid& id) { j[key] = id.uuidString(); }
+};
 
-std::int64_t int64Of(const nlohmann::json& v, std::string_view key) {
-    return json::asInt64(json::member(v, key), key, kMinInt, kMaxInt);
-}
+struct DateField {
+    static Date read(const nlohmann::json& v, std::string_view key) {
+        const std::string& text = json::getString(v, key);
+        const auto date = parseTimestamp(text);
+        if (!date) json::fail("\"date\" is no UTC date and time like 2026-12-10T18:04:05Z: \"" + text + "\"");
+        return *date;
+    }
+    static void write(nlohmann::json& j, std::string_view key, Date date) { j[key] = timestamp(date); }
+};
+
+struct RoomKindsField {
+    static std::vector<RoomKind> read(const nlohmann::json& v, std::string_view key) {
+        std::vector<RoomKind> kinds;
+        for (const auto& k : json::asArray(json::member(v, key), key)) {
+            const std::string& text = json::asString(k, key);
+            const auto kind = roomKindFromRawValue(text);
+            if (!kind) json::fail("\"roomKinds\" names no room kind: \"" + text + "\"");
+            kinds.push_back(*kind);
+        }
+        return kinds;
+    }
+    static void write(nlohmann::json& j, std::string_view key, const std::vector<RoomKind>& kinds) {
+        nlohmann::json list = nlohmann::json::array();
+        for (RoomKind k : kinds) list.push_back(std::string(rawValue(k)));
+        j[key] = std::move(list);
+    }
+};
+
+constexpr auto kRunResultFields = std::tuple{
+    Field{"id", &RunResult::id, IdField{}},
+    Field{"date", &RunResult::date, DateField{}},
+    Field{"mode", &RunResult::mode, field::Via<RunMode>{json::readRunMode}},
+    Field{"seed", &RunResult::seed, field::UInt64{}},
+    Field{"playerClass", &RunResult::playerClass, field::Via<PlayerClass>{json::readPlayerClass}},
+    Field{"trail", &RunResult::trail, field::Via<TrailStyle>{json::readTrailStyle}},
+    Field{"outcome", &RunResult::outcome, field::Via<RunOutcome>{json::readRunOutcome}},
+    Field{"seconds", &RunResult::seconds, field::FiniteDouble{}},
+    Field{"stats", &RunResult::stats, field::Via<RunStats>{json::readRunStats}},
+    Field{"halfHeartsLeft", &RunResult::halfHeartsLeft, field::Int64{}},
+    Field{"score", &RunResult::score, field::Via<ScoreBreakdown>{json::readScoreBreakdown}},
+    Field{"roomGrid", &RunResult::roomGrid, field::Int64List{}},
+    Field{"roomKinds", &RunResult::roomKinds, RoomKindsField{}},
+    Field{"roomLinks", &RunResult::roomLinks, field::Int64List{}},
+    Field{"bossPhaseReached", &RunResult::bossPhaseReached, field::Int64{}},
+};
 
 }  // namespace
 
@@ -177,60 +210,12 @@ std::string groupedNumber(std::int64_t value) {
     return negative ? "-" + out : out;
 }
 
-nlohmann::json toJson(const RunResult& r) {
-    nlohmann::json kinds = nlohmann::json::array();
-    for (RoomKind k : r.roomKinds) kinds.push_back(std::string(rawValue(k)));
-    nlohmann::json j = nlohmann::json::object();
-    j["id"] = r.id.uuidString();
-    j["date"] = timestamp(r.date);
-    j["mode"] = toJson(r.mode);
-    j["seed"] = r.seed;
-    j["playerClass"] = toJson(r.playerClass);
-    j["trail"] = toJson(r.trail);
-    j["outcome"] = toJson(r.outcome);
-    j["seconds"] = finite(r.seconds);
-    j["stats"] = toJson(r.stats);
-    j["halfHeartsLeft"] = r.halfHeartsLeft;
-    j["score"] = toJson(r.score);
-    j["roomGrid"] = r.roomGrid;
-    j["roomKinds"] = std::move(kinds);
-    j["roomLinks"] = r.roomLinks;
-    j["bossPhaseReached"] = r.bossPhaseReached;
-    return j;
-}
+nlohmann::json toJson(const RunResult& r) { return json::writeFields(r, kRunResultFields); }
 
 namespace json {
 
 RunResult readRunResult(const nlohmann::json& v, std::string_view key) {
-    asObject(v, key);
-    RunResult r;
-    const std::string& idText = getString(v, "id");
-    const auto id = Uuid::fromString(idText);
-    if (!id) fail("\"id\" is no UUID: \"" + idText + "\"");
-    r.id = *id;
-    const std::string& dateText = getString(v, "date");
-    const auto date = parseTimestamp(dateText);
-    if (!date) fail("\"date\" is no UTC date and time like 2026-12-10T18:04:05Z: \"" + dateText + "\"");
-    r.date = *date;
-    r.mode = readRunMode(member(v, "mode"), "mode");
-    r.seed = getUInt64(v, "seed");
-    r.playerClass = readPlayerClass(member(v, "playerClass"), "playerClass");
-    r.trail = readTrailStyle(member(v, "trail"), "trail");
-    r.outcome = readRunOutcome(member(v, "outcome"), "outcome");
-    r.seconds = getDouble(v, "seconds");
-    r.stats = readRunStats(member(v, "stats"), "stats");
-    r.halfHeartsLeft = int64Of(v, "halfHeartsLeft");
-    r.score = readScoreBreakdown(member(v, "score"), "score");
-    r.roomGrid = intList(v, "roomGrid");
-    for (const auto& k : asArray(member(v, "roomKinds"), "roomKinds")) {
-        const std::string& text = asString(k, "roomKinds");
-        const auto kind = roomKindFromRawValue(text);
-        if (!kind) fail("\"roomKinds\" names no room kind: \"" + text + "\"");
-        r.roomKinds.push_back(*kind);
-    }
-    r.roomLinks = intList(v, "roomLinks");
-    r.bossPhaseReached = int64Of(v, "bossPhaseReached");
-    return r;
+    return readFields<RunResult>(v, key, kRunResultFields);
 }
 
 }  // namespace json

@@ -9,7 +9,7 @@
 #include "platform/canvas/Bitmap.h"
 #include "platform/canvas/Canvas.h"
 #include "ui/kit/KitSheet.h"
-#include "ui/kit/Paint.h"
+#include "ui/kit/ScreenPainting.h"
 
 namespace lab {
 int kitCommand(const std::vector<std::string>& args) {

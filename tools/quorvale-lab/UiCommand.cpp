@@ -11,7 +11,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/LayerSprites.h"
 #include "fixtures/SampleScreen.h"
-#include "platform/ui/SdlInput.h"
+#include "platform/ui/SdlEventDispatch.h"
 #include "platform/ui/UiHost.h"
 #include "platform/window/WindowHost.h"
 

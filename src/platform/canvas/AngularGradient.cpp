@@ -5,28 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace qv {
+#include "platform/canvas/PixelColor.h"
 
-Color gradientColorAt(const Gradient& g, double t) {
-    std::vector<Gradient::Stop> stops;
-    for (const auto& s : g.stops) {
-        if (std::isfinite(s.location)) stops.push_back(s);
-    }
-    if (stops.empty()) return Color::clear();
-    std::stable_sort(stops.begin(), stops.end(),
-                     [](const Gradient::Stop& a, const Gradient::Stop& b) { return a.location < b.location; });
-    if (!(t > stops.front().location)) return stops.front().color;
-    for (std::size_t i = 1; i < stops.size(); ++i) {
-        const auto& a = stops[i - 1];
-        const auto& b = stops[i];
-        if (t > b.location) continue;
-        const double span = b.location - a.location;
-        const double f = span > 0 ? (t - a.location) / span : 1;
-        return {a.color.r + (b.color.r - a.color.r) * f, a.color.g + (b.color.g - a.color.g) * f,
-                a.color.b + (b.color.b - a.color.b) * f, a.color.a + (b.color.a - a.color.a) * f};
-    }
-    return stops.back().color;
-}
+namespace qv {
 
 void drawAngularGradient(Canvas& canvas, const Gradient& g, Point centre, double startAngle, Rect bounds) {
     const double k = std::abs(canvas.horizontalScale());
@@ -41,13 +22,9 @@ void drawAngularGradient(Canvas& canvas, const Gradient& g, Point centre, double
 
     // One colour per 1/1024 of a turn, premultiplied ARGB.
     constexpr int kSteps = 1024;
+    const GradientRamp ramp(g);
     std::vector<std::uint32_t> table(kSteps);
-    for (int i = 0; i < kSteps; ++i) {
-        const Color c = gradientColorAt(g, (i + 0.5) / kSteps);
-        const double a = std::clamp(c.a, 0.0, 1.0);
-        auto ch = [a](double v) { return std::uint32_t(std::lround(std::clamp(v, 0.0, 1.0) * a * 255)); };
-        table[i] = (std::uint32_t(std::lround(a * 255)) << 24) | (ch(c.r) << 16) | (ch(c.g) << 8) | ch(c.b);
-    }
+    for (int i = 0; i < kSteps; ++i) table[i] = premultipliedPixel(ramp.at((i + 0.5) / kSteps));
 
     constexpr double kTurn = 2 * M_PI;
     std::vector<std::uint8_t> pixels(std::size_t(stride) * std::size_t(h));

@@ -4,10 +4,6 @@
 
 namespace qv {
 
-// The colour of a gradient at t in 0 ... 1: its stops interpolated, the end colours held
-// before the first stop and past the last. Clear for a gradient without stops.
-Color gradientColorAt(const Gradient& g, double t);
-
 // An angular (conic) gradient: the colour at a point depends only on its angle about
 // `centre`, running through the stops once from `startAngle` around a full turn. Angles are
 // in radians from the user space's +x axis toward its +y axis (clockwise on screen when y

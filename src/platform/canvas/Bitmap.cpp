@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/canvas/PixelColor.h"
+
 namespace qv {
 
 Bitmap::Bitmap(int width, int height, int stride, std::vector<std::uint8_t> pixels) {
@@ -36,10 +38,9 @@ std::uint32_t Bitmap::pixel(int x, int y) const {
 
 Bitmap::Rgba Bitmap::straightPixel(int x, int y) const {
     const std::uint32_t v = pixel(x, y);
-    const unsigned a = v >> 24;
-    if (a == 0) return {};
-    auto un = [a](unsigned c) { return std::uint8_t((c * 255 + a / 2) / a); };
-    return {un((v >> 16) & 0xff), un((v >> 8) & 0xff), un(v & 0xff), std::uint8_t(a)};
+    if ((v >> 24) == 0) return {};
+    const std::uint32_t s = unpremultiplied(v);
+    return {std::uint8_t(s >> 16), std::uint8_t(s >> 8), std::uint8_t(s), std::uint8_t(s >> 24)};
 }
 
 bool Bitmap::samePixels(const Bitmap& other) const {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/canvas/CanvasImpl.h"
+#include "platform/canvas/internal/CanvasImpl.h"
 
 namespace qv {
 

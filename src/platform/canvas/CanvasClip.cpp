@@ -1,6 +1,6 @@
 #include "platform/canvas/Canvas.h"
 
-#include "platform/canvas/CanvasImpl.h"
+#include "platform/canvas/internal/CanvasImpl.h"
 
 namespace qv {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/canvas/AlphaBlur.h"
-#include "platform/canvas/CanvasImpl.h"
+#include "platform/canvas/internal/CanvasImpl.h"
 #include "platform/canvas/PixelMemory.h"
 
 namespace qv {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/canvas/CanvasImpl.h"
+#include "platform/canvas/internal/CanvasImpl.h"
 
 namespace qv {
 

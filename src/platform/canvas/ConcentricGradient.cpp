@@ -1,40 +1,19 @@
 #include "platform/canvas/Canvas.h"
 
-#include "platform/canvas/CanvasImpl.h"
+#include "platform/canvas/internal/CanvasImpl.h"
+#include "platform/canvas/PixelColor.h"
 
 namespace qv {
 
 namespace {
 
-// 1024 premultiplied ARGB colours along a gradient, interpolated between its stops.
+// 1024 premultiplied ARGB colours along a gradient, the first at its start and the last at
+// its end; none for a gradient without stops to paint.
 std::vector<std::uint32_t> gradientTable(const Gradient& g) {
-    std::vector<Gradient::Stop> stops;
-    for (const auto& s : g.stops) {
-        if (finite(s.location) && finite(s.color)) stops.push_back({unit(s.location), s.color});
-    }
-    std::stable_sort(stops.begin(), stops.end(),
-                     [](const Gradient::Stop& a, const Gradient::Stop& b) { return a.location < b.location; });
+    const GradientRamp ramp(g);
+    if (ramp.empty()) return {};
     std::vector<std::uint32_t> table(1024);
-    if (stops.empty()) return {};
-    std::size_t k = 0;
-    for (int i = 0; i < 1024; ++i) {
-        const double t = i / 1023.0;
-        while (k + 1 < stops.size() && stops[k + 1].location <= t) ++k;
-        Color c = stops[k].color;
-        if (t > stops[k].location && k + 1 < stops.size()) {
-            const auto& a = stops[k];
-            const auto& b = stops[k + 1];
-            const double span = b.location - a.location;
-            const double f = span > 0 ? (t - a.location) / span : 1;
-            c = {a.color.r + (b.color.r - a.color.r) * f, a.color.g + (b.color.g - a.color.g) * f,
-                 a.color.b + (b.color.b - a.color.b) * f, a.color.a + (b.color.a - a.color.a) * f};
-        } else if (t < stops[k].location) {
-            c = stops[0].color;
-        }
-        const double alpha = unit(c.a);
-        auto ch = [alpha](double v) { return std::uint32_t(std::lround(unit(v) * alpha * 255)); };
-        table[i] = (std::uint32_t(std::lround(alpha * 255)) << 24) | (ch(c.r) << 16) | (ch(c.g) << 8) | ch(c.b);
-    }
+    for (int i = 0; i < 1024; ++i) table[i] = premultipliedPixel(ramp.at(i / 1023.0));
     return table;
 }
 

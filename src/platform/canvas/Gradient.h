@@ -25,6 +25,24 @@ struct Gradient {
     }
 };
 
+// A gradient's colour along its run, from the stops it paints with: those with a finite
+// location and colour (others are left out, as Cairo leaves them), locations held to 0 ... 1
+// and in ascending order, stops at one location in their given order.
+class GradientRamp {
+public:
+    explicit GradientRamp(const Gradient& g);
+
+    // No stops to paint with.
+    bool empty() const { return stops_.empty(); }
+    // The colour at t: the first stop's before it, the last stop's past it and that of the
+    // last of several stops at t; between two stops their colours mixed in proportion.
+    // Clear without stops.
+    Color at(double t) const;
+
+private:
+    std::vector<Gradient::Stop> stops_;
+};
+
 // Whether a gradient keeps painting its end colours before its start and past its end.
 struct GradientExtend {
     bool beforeStart = false;

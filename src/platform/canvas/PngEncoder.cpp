@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/canvas/PixelColor.h"
+
 namespace qv {
 namespace {
 
@@ -65,18 +67,11 @@ std::optional<std::vector<std::uint8_t>> encodeFastPng(const Bitmap& bitmap) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(bitmap.data() + std::size_t(y) * bitmap.stride());
         std::uint8_t* px = line.data();
         for (int x = 0; x < w; ++x, px += channels) {
-            const std::uint32_t v = row[x];
-            const std::uint32_t a = v >> 24;
-            std::uint32_t r = (v >> 16) & 0xff, g = (v >> 8) & 0xff, b = v & 0xff;
-            if (a != 0xff && a != 0) {
-                r = (r * 255 + a / 2) / a;
-                g = (g * 255 + a / 2) / a;
-                b = (b * 255 + a / 2) / a;
-            }
-            px[0] = std::uint8_t(r > 255 ? 255 : r);
-            px[1] = std::uint8_t(g > 255 ? 255 : g);
-            px[2] = std::uint8_t(b > 255 ? 255 : b);
-            if (channels == 4) px[3] = std::uint8_t(a);
+            const std::uint32_t v = unpremultiplied(row[x]);
+            px[0] = std::uint8_t(v >> 16);
+            px[1] = std::uint8_t(v >> 8);
+            px[2] = std::uint8_t(v);
+            if (channels == 4) px[3] = std::uint8_t(v >> 24);
         }
         filtered[0] = 2;
         for (std::size_t i = 0; i < rowBytes; ++i) filtered[1 + i] = std::uint8_t(line[i] - above[i]);

@@ -1,7 +1,8 @@
 #include "platform/scene/TexturePixels.h"
 
-#include <algorithm>
 #include <cstring>
+
+#include "platform/canvas/PixelColor.h"
 
 namespace qv {
 
@@ -31,12 +32,7 @@ std::vector<std::uint32_t> straightWithBleed(const Bitmap& bitmap) {
     std::vector<std::uint32_t> px = packedPremultiplied(bitmap);
     const int w = bitmap.width();
     const int h = bitmap.height();
-    for (std::uint32_t& p : px) {
-        const std::uint32_t a = p >> 24;
-        if (a == 0 || a == 255) continue;
-        auto unmul = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
-        p = (a << 24) | (unmul((p >> 16) & 255) << 16) | (unmul((p >> 8) & 255) << 8) | unmul(p & 255);
-    }
+    for (std::uint32_t& p : px) p = unpremultiplied(p);
     // One ring of bleed is all that bilinear filtering ever reaches.
     const std::vector<std::uint32_t> source = px;
     for (int y = 0; y < h; ++y) {

@@ -90,10 +90,7 @@ void Compositor::Plan::assign(View& v, const Walk& w, Rect bounds) {
     Surface& s = g.surfaces[std::size_t(g.current)];
     s.used = true;
     // Shadows from above are cast by what the view draws, around it.
-    double reach = 0;
-    for (const Shadow& sh : w.shadows) {
-        reach = std::max(reach, 1.5 * sh.radius + std::max(std::abs(sh.offset.x), std::abs(sh.offset.y)) + 1);
-    }
+    const double reach = shadowReach(w.shadows);
     const Rect seen = intersection(over.insetBy(-reach * w.local.a, -reach * w.local.a), w.local.apply(w.visible));
     s.extent = s.extent ? unionRect(*s.extent, seen) : seen;
     g.surfaceOf[&v] = g.current;

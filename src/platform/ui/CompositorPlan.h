@@ -27,11 +27,6 @@ inline bool coversAll(Rect inner, Rect outer) {
            inner.maxY() >= outer.maxY() - e;
 }
 
-inline bool overlaps(Rect a, Rect b) {
-    const Rect i = intersection(a, b);
-    return i.width > 0 && i.height > 0;
-}
-
 }  // namespace compositing
 
 // One composition: which views draw into which picture, and the digest of each picture.

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/canvas/Color.h"
-#include "platform/ui/Geometry.h"
+#include "platform/ui/LayoutGeometry.h"
 
 namespace qv::view {
 

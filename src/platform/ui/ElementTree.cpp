@@ -6,11 +6,6 @@ namespace qv::view {
 
 namespace {
 
-bool overlaps(Rect a, Rect b) {
-    const Rect i = intersection(a, b);
-    return i.width > 0 && i.height > 0;
-}
-
 // What an identified wrapper (a padded button, a framed stack) reports: the first role,
 // value and selection found in its subtree, and all the text shown in it.
 struct Summary {

@@ -117,6 +117,14 @@ void hashContent(ContentHasher& h, const Paint& p) {
     h.add(p.startRadius).add(p.endRadius).add(p.startAngle);
 }
 void hashContent(ContentHasher& h, const Shape& s) { h.add(s.kind).add(s.cornerRadius); }
+double shadowReach(const std::vector<Shadow>& shadows) {
+    double reach = 0;
+    for (const Shadow& s : shadows) {
+        reach = std::max(reach, 1.5 * s.radius + std::max(std::abs(s.offset.x), std::abs(s.offset.y)) + 1);
+    }
+    return reach;
+}
+
 void hashContent(ContentHasher& h, const Shadow& s) { h.add(s.color).add(s.radius).add(s.offset); }
 void hashContent(ContentHasher& h, const ShapeStyle& s) { h.add(s.fill).add(s.rim).add(s.rimWidth); }
 void hashContent(ContentHasher& h, const TextStyle& s) {

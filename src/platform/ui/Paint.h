@@ -11,7 +11,7 @@
 #include "platform/canvas/Path.h"
 #include "platform/canvas/TextLayout.h"
 #include "platform/ui/ContentKey.h"
-#include "platform/ui/Geometry.h"
+#include "platform/ui/LayoutGeometry.h"
 
 namespace qv::view {
 
@@ -78,6 +78,11 @@ struct Shadow {
     double radius = 0;
     Point offset;  // points, y down
 };
+
+// How far beyond what casts them shadows may darken, in points: a blur fades out within
+// 1.5 radii, moved by the farther offset, and a point for rounding. Views and the compositor
+// both size their pictures by it; were they to differ, glows would be clipped.
+double shadowReach(const std::vector<Shadow>& shadows);
 
 // What a shape element paints, back to front: its shadows, its fill, then its rim (a stroke
 // inside the edge: the shape inset by half the line width, then stroked).

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/canvas/TextLayout.h"
-#include "platform/ui/Geometry.h"
+#include "platform/ui/LayoutGeometry.h"
 #include "platform/ui/Paint.h"
 
 namespace qv::view {

@@ -81,11 +81,7 @@ Rect View::visualBounds() {
         const Rect b = child.visualBounds();
         bounds = unionRect(bounds, clip ? intersection(b, *clip) : b);
     });
-    double reach = 0;
-    for (const Shadow& s : shadows) {
-        reach = std::max(reach, 1.5 * s.radius + std::max(std::abs(s.offset.x), std::abs(s.offset.y)) + 1);
-    }
-    reach += paintOverflow();
+    const double reach = shadowReach(shadows) + paintOverflow();
     bounds = bounds.insetBy(-reach, -reach);
     if (scale > 1) {
         const double cx = frame_.midX(), cy = frame_.midY();
@@ -112,11 +108,6 @@ void View::paint(DrawContext& ctx) {
 }
 
 namespace {
-
-bool overlaps(Rect a, Rect b) {
-    const Rect i = intersection(a, b);
-    return i.width > 0 && i.height > 0;
-}
 
 // The view's content with its scale, shadows and clip, at full opacity.
 void drawEffects(View& v, DrawContext& ctx, const std::function<void(DrawContext&)>& paintBody) {

@@ -12,7 +12,7 @@
 #include "platform/canvas/Canvas.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/ContentKey.h"
-#include "platform/ui/Geometry.h"
+#include "platform/ui/LayoutGeometry.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Text.h"
 

@@ -1,6 +1,6 @@
 #include "ui/card/CardGrid.h"
 
-#include "ui/kit/Paint.h"
+#include "ui/kit/ScreenPainting.h"
 
 namespace qv {
 

@@ -3,7 +3,7 @@
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/PngEncoder.h"
 #include "ui/card/ShareCardView.h"
-#include "ui/kit/Paint.h"
+#include "ui/kit/ScreenPainting.h"
 
 namespace qv {
 

@@ -11,7 +11,7 @@
 #include "ui/card/CardGrid.h"
 #include "ui/card/RunMapView.h"
 #include "ui/kit/ClassPortrait.h"
-#include "ui/kit/Paint.h"
+#include "ui/kit/ScreenPainting.h"
 #include "world/DailyInfo.h"
 
 namespace qv {

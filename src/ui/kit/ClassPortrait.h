@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "ui/kit/Paint.h"
+#include "ui/kit/ScreenPainting.h"
 #include "world/RunConfig.h"
 
 namespace qv::kit {

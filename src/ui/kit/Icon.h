@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "ui/kit/Paint.h"
+#include "ui/kit/ScreenPainting.h"
 
 namespace qv::kit {
 

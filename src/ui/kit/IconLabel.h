@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "ui/kit/Icon.h"
-#include "ui/kit/Paint.h"
+#include "ui/kit/ScreenPainting.h"
 
 namespace qv::kit {
 

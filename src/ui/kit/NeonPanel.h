@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/kit/Paint.h"
+#include "ui/kit/ScreenPainting.h"
 
 namespace qv::kit {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ui/kit/Paint.h"
+#include "ui/kit/ScreenPainting.h"
 
 namespace qv::kit {
 

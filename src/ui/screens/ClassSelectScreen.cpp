@@ -8,7 +8,7 @@
 #include "ui/kit/ContentKeys.h"
 #include "ui/kit/Icon.h"
 #include "ui/kit/NeonButtonStyle.h"
-#include "ui/kit/Paint.h"
+#include "ui/kit/ScreenPainting.h"
 #include "ui/screens/ScreenKit.h"
 
 namespace qv::screens {

@@ -6,7 +6,7 @@
 #include "platform/ui/Controls.h"
 #include "ui/kit/ClassPortrait.h"
 #include "ui/kit/NeonButtonStyle.h"
-#include "ui/kit/Paint.h"
+#include "ui/kit/ScreenPainting.h"
 #include "ui/screens/ScreenKit.h"
 
 namespace qv::screens {

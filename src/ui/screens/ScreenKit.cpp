@@ -7,8 +7,8 @@
 #include "ui/kit/ContentKeys.h"
 #include "ui/kit/IconButtonStyle.h"
 #include "ui/kit/NeonPanel.h"
-#include "ui/kit/Paint.h"
 #include "ui/kit/ScreenHeader.h"
+#include "ui/kit/ScreenPainting.h"
 #include "ui/kit/StatPill.h"
 
 namespace qv::screens {

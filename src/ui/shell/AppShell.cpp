@@ -18,7 +18,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/InterfaceScene.h"
-#include "platform/ui/SdlInput.h"
+#include "platform/ui/SdlEventDispatch.h"
 #include "platform/ui/UiHost.h"
 #include "platform/window/WindowHost.h"
 #include "ui/card/ShareCardRenderer.h"

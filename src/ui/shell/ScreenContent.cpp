@@ -7,7 +7,7 @@
 
 #include "ui/kit/ContentKeys.h"
 #include "ui/kit/NeonBackground.h"
-#include "ui/kit/Paint.h"
+#include "ui/kit/ScreenPainting.h"
 #include "ui/kit/Wordmark.h"
 #include "ui/screens/ClassSelectScreen.h"
 #include "ui/screens/HistoryScreen.h"

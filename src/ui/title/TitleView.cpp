@@ -9,7 +9,7 @@
 #include "ui/kit/IconLabel.h"
 #include "ui/kit/NeonButtonStyle.h"
 #include "ui/kit/NeonPanel.h"
-#include "ui/kit/Paint.h"
+#include "ui/kit/ScreenPainting.h"
 #include "ui/kit/StatPill.h"
 #include "ui/kit/Wordmark.h"
 #include "ui/screens/ScreenKit.h"

@@ -3,8 +3,9 @@
 // The inside of a canvas, shared by the files that draw with it: Canvas.cpp (making one,
 // paths, bitmaps, the finished picture), CanvasState.cpp (the state stack and transforms),
 // CanvasShadow.cpp, CanvasClip.cpp, CanvasGradient.cpp with ConcentricGradient.cpp,
-// CanvasText.cpp and CanvasLayer.cpp. Only the canvas library includes it: Cairo and Pango
-// stay inside the platform layer.
+// CanvasText.cpp and CanvasLayer.cpp. Only the canvas library (and its tests) can include
+// it, internal/ being left out of the library's public include root: Cairo and Pango stay
+// inside the platform layer.
 
 #include <cairo.h>
 #include <pango/pangocairo.h>

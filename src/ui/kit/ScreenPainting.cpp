@@ -1,4 +1,4 @@
-#include "ui/kit/Paint.h"
+#include "ui/kit/ScreenPainting.h"
 
 #include <cmath>
 

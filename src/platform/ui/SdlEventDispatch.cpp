@@ -1,4 +1,4 @@
-#include "platform/ui/SdlInput.h"
+#include "platform/ui/SdlEventDispatch.h"
 
 #include <SDL.h>
 

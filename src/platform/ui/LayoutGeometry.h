@@ -86,6 +86,12 @@ inline Rect intersection(Rect a, Rect b) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// Whether the two share some area (touching edges do not).
+inline bool overlaps(Rect a, Rect b) {
+    const Rect i = intersection(a, b);
+    return i.width > 0 && i.height > 0;
+}
+
 inline Rect unionRect(Rect a, Rect b) {
     if (!(a.width > 0) || !(a.height > 0)) return b;
     if (!(b.width > 0) || !(b.height > 0)) return a;

@@ -5,7 +5,7 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/Controls.h"
-#include "platform/ui/SdlInput.h"
+#include "platform/ui/SdlEventDispatch.h"
 #include "platform/ui/UiHost.h"
 
 namespace qv::view {
@@ -27,7 +27,7 @@ SDL_Event keyDown(SDL_Keycode key) {
     return e;
 }
 
-TEST(SdlInput, ClicksAndShortcutKeysReachTheInterface) {
+TEST(SdlEventDispatch, ClicksAndShortcutKeysReachTheInterface) {
     ManualClock clock;
     UiHost host({.windowPoints = {300, 200}, .clock = clock.clock()});
     int played = 0, backs = 0;
