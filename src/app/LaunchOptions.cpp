@@ -1,5 +1,7 @@
 #include "app/LaunchOptions.h"
 
+#include "app/AppVersion.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +14,28 @@ namespace {
 
 const LaunchOptions* installed = nullptr;
 const LaunchOptions kNoSwitches{};
+
+// Every switch, in the order --help lists them; those with a value name it.
+struct Switch {
+    std::string_view name;
+    std::string_view value;
+    std::string_view help;
+};
+constexpr Switch kSwitches[] = {
+    {"-autopilot", "", "a bot plays every run"},
+    {"-autopilotPassive", "", "a bot that only moves and dodges plays every run"},
+    {"-assist", "", "the player takes no damage"},
+    {"-fragile", "", "the player has one half-heart"},
+    {"-resetState", "", "wipe the settings and the run history at start"},
+    {"-timeScale", "X", "simulation speed, 0.25 to 16 (default 1)"},
+    {"-mute", "", "no music or sound effects"},
+    {"-noGameCenter", "", "no leaderboard service"},
+    {"-smokeRun", "", "play today's daily once with the bot, write a report and exit"},
+    {"-autoStart", "CLASS", "start today's daily at once as knight, archer or alchemist"},
+    {"-uiTesting", "", "muted, no leaderboard service (for scripted runs)"},
+    {"--help", "", "print this and exit (also -h)"},
+    {"--version", "", "print the version and exit"},
+};
 
 bool isCBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
@@ -71,7 +95,45 @@ LaunchOptions LaunchOptions::parse(const std::vector<std::string>& args) {
     if (o.smokeRun && !o.autopilot) o.autopilot = Autopilot::Style::normal;
 
     o.assist = assist || o.smokeRun;
+
+    o.showHelp = hasFlag("--help", args) || hasFlag("-h", args);
+    o.showVersion = hasFlag("--version", args);
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "-h") continue;
+        const auto known = std::find_if(std::begin(kSwitches), std::end(kSwitches),
+                                        [&](const Switch& s) { return s.name == args[i]; });
+        if (known == std::end(kSwitches)) {
+            o.unknownArguments.push_back(args[i]);
+        } else if (!known->value.empty()) {
+            ++i;  // its value, whatever it is
+        }
+    }
     return o;
+}
+
+std::string LaunchOptions::helpText() {
+    std::string text = "Usage: quorvale [switches]\n\nStarts Quorvale in a window. Switches:\n";
+    for (const Switch& s : kSwitches) {
+        std::string name(s.name);
+        if (!s.value.empty()) name += " " + std::string(s.value);
+        name.resize(std::max<std::size_t>(name.size() + 2, 22), ' ');
+        text += "  " + name + std::string(s.help) + "\n";
+    }
+    text += "\nIn the game: F11 or Alt+Return toggles full screen.\n";
+    return text;
+}
+
+std::optional<std::string> LaunchOptions::answerInsteadOfStarting() const {
+    if (showHelp) return helpText();
+    if (showVersion) return AppVersion::displayText() + "\n";
+    return std::nullopt;
+}
+
+std::optional<std::string> LaunchOptions::ignoredArgumentsLine() const {
+    if (unknownArguments.empty()) return std::nullopt;
+    std::string line = "quorvale: ignoring unknown argument" + std::string(unknownArguments.size() > 1 ? "s" : "") + ":";
+    for (const std::string& a : unknownArguments) line += " " + a;
+    return line + " (quorvale --help lists the switches)";
 }
 
 LaunchOptions LaunchOptions::parse(int argc, const char* const* argv) {

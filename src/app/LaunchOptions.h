@@ -24,6 +24,11 @@ struct LaunchOptions {
     bool disableGameCenter = false;
     bool smokeRun = false;
     std::optional<PlayerClass> autoStartClass;
+    // --help (or -h) and --version: the process prints what was asked for and exits 0.
+    bool showHelp = false;
+    bool showVersion = false;
+    // What matched no switch (nor a switch's value), in order: ignored, and named on stderr.
+    std::vector<std::string> unknownArguments;
 
     static constexpr double kMinTimeScale = 0.25;
     static constexpr double kMaxTimeScale = 16.0;
@@ -32,8 +37,8 @@ struct LaunchOptions {
     static constexpr const char* kTestHarnessVariable = "QUORVALE_TEST_HARNESS";
 
     // Reads the argument list (the program path first, as in argv). Switches are matched
-    // exactly and case-sensitively; anything else is ignored. Reads the environment only
-    // through isRunningTests().
+    // exactly and case-sensitively; anything else is ignored (and listed in
+    // unknownArguments). Reads the environment only through isRunningTests().
     static LaunchOptions parse(const std::vector<std::string>& args);
     static LaunchOptions parse(int argc, const char* const* argv);
 
@@ -47,6 +52,14 @@ struct LaunchOptions {
     // The whole text as a number the way strtod reads it in the C locale, whatever the
     // user's locale: no leading blank, nothing after it. None otherwise.
     static std::optional<double> readNumber(const std::string& text);
+
+    // The switches and what they do, as --help prints them.
+    static std::string helpText();
+    // What the process prints on stdout before it exits 0 without starting (--help, -h,
+    // --version); none when the game starts.
+    std::optional<std::string> answerInsteadOfStarting() const;
+    // The line for stderr naming the ignored arguments; none when there were none.
+    std::optional<std::string> ignoredArgumentsLine() const;
 
     // The options of this process. The program's context owns the parsed record and installs
     // it with an Installation for as long as it lives; with none installed this is the

@@ -15,8 +15,6 @@ using namespace drawkit;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 Path chaserBody() {
     Path p;
     p.moveTo({32, 6});
@@ -109,7 +107,7 @@ void Sprites::drawRanged(Canvas& ctx) {
 
     std::vector<Point> hexagon;
     for (int i = 0; i < 6; ++i) {
-        const double a = i * kPi / 3 + kPi / 6;
+        const double a = i * std::numbers::pi / 3 + std::numbers::pi / 6;
         hexagon.push_back({32 + 21 * std::cos(a), 34 + 21 * std::sin(a)});
     }
     const Path h = closedPolygonPath(hexagon);
@@ -210,7 +208,7 @@ void Sprites::drawBossCore(Canvas& ctx, int phase) {
 
     std::vector<Point> octagon;
     for (int j = 0; j < 8; ++j) {
-        const double angle = j * kPi / 4 + kPi / 8;
+        const double angle = j * std::numbers::pi / 4 + std::numbers::pi / 8;
         const double r = j % 2 == 0 ? 56 : 48;
         octagon.push_back({64 + r * std::cos(angle), 64 + r * std::sin(angle)});
     }

@@ -15,8 +15,6 @@ using namespace drawkit;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 }  // namespace
 
 TextureRef Sprites::arrow(const std::string& key, double width, double height) {
@@ -183,14 +181,14 @@ void Sprites::drawRune(Canvas& ctx) {
     ctx.restore();
 
     for (int h = 0; h < 8; ++h) {
-        const Point p{48 + 36 * std::cos(h * kPi / 4), 48 + 36 * std::sin(h * kPi / 4)};
+        const Point p{48 + 36 * std::cos(h * std::numbers::pi / 4), 48 + 36 * std::sin(h * std::numbers::pi / 4)};
         fillPath(ctx, closedPolygonPath({{p.x, p.y + 4.5}, {p.x + 3, p.y}, {p.x, p.y - 4.5}, {p.x - 3, p.y}}),
                  rgba(Palette::magenta, 1));
     }
 
     std::vector<Point> star;
     for (int i = 0; i < 12; ++i) {
-        const double angle = i * kPi / 6 + kPi / 2;
+        const double angle = i * std::numbers::pi / 6 + std::numbers::pi / 2;
         const double radius = i % 2 == 0 ? 30 : 12;
         star.push_back({48 + radius * std::cos(angle), 48 + radius * std::sin(angle)});
     }

@@ -15,14 +15,12 @@ using namespace drawkit;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 // A closed star about `centre`: vertex i at angle i x pi / divisor + pi/2, alternating the two radii.
 Path star(Point centre, int vertices, int divisor, double outer, double inner) {
     std::vector<Point> points;
     points.reserve(static_cast<std::size_t>(vertices));
     for (int i = 0; i < vertices; ++i) {
-        const double angle = i * kPi / divisor + kPi / 2;
+        const double angle = i * std::numbers::pi / divisor + std::numbers::pi / 2;
         const double radius = i % 2 == 0 ? outer : inner;
         points.push_back({centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)});
     }
@@ -91,7 +89,7 @@ void paintBossCentrepiece(Canvas& ctx, Point b) {
     ctx.restore();
     strokePath(ctx, star(b, 16, 8, 112, 46), rgba(red, 0.18), 2);
     for (int k = 0; k < 12; ++k) {
-        const Point p{b.x + 131 * std::cos(k * kPi / 6), b.y + 131 * std::sin(k * kPi / 6)};
+        const Point p{b.x + 131 * std::cos(k * std::numbers::pi / 6), b.y + 131 * std::sin(k * std::numbers::pi / 6)};
         fillPath(ctx, diamond(p, 4, 6), rgba(red, 0.45));
     }
 }
@@ -381,7 +379,7 @@ void drawDoor(Canvas& ctx, DoorLook look, RGB colour) {
         fillPath(ctx, body, bytes(58, 40, 8));
         strokePath(ctx, body, rgba(Palette::gold, 1), 2);
         Path shackle;
-        shackle.addArc({32, 34}, 7, 0, kPi, false);
+        shackle.addArc({32, 34}, 7, 0, std::numbers::pi, false);
         strokePath(ctx, shackle, rgba(Palette::gold, 1), 3);
         ctx.setFillColor(rgba(Palette::gold, 1));
         ctx.fillEllipse({29.5, 23.5, 5, 5});

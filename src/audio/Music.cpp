@@ -9,8 +9,6 @@ namespace qv::Synth {
 
 namespace {
 
-constexpr double kRate = 44100.0;
-
 const std::vector<double> kMinor = {0, 3, 7};
 const std::vector<double> kMajor = {0, 4, 7};
 const std::vector<double> kMinor7 = {0, 3, 7, 10};

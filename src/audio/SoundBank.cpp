@@ -12,8 +12,6 @@ namespace qv {
 
 namespace {
 
-constexpr double kRate = 44100.0;
-
 // Runs fn(0) ... fn(count - 1) on up to `threads` threads (the caller's among them), handing
 // out indices in ascending order.
 template <typename Fn>
@@ -40,9 +38,9 @@ struct Plan {
 
 Plan effectPlan(std::span<const Synth::Voice> voices) {
     Plan plan;
-    const double length = (Synth::longestEnd(voices) + 0.02) * kRate;
+    const double length = (Synth::longestEnd(voices) + 0.02) * Synth::kRate;
     plan.length = length >= 1.0 ? static_cast<std::size_t>(length) : 1;
-    for (const Synth::Voice& v : voices) plan.voices.push_back({v, static_cast<std::size_t>(v.delay * kRate)});
+    for (const Synth::Voice& v : voices) plan.voices.push_back({v, static_cast<std::size_t>(v.delay * Synth::kRate)});
     return plan;
 }
 

@@ -9,7 +9,6 @@ namespace qv::Synth {
 
 namespace {
 
-constexpr double kRate = 44100.0;
 constexpr double kTwoPi = 2.0 * 3.141592653589793;
 
 }  // namespace

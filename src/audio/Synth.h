@@ -15,6 +15,8 @@
 namespace qv::Synth {
 
 inline constexpr int kSampleRate = 44100;
+// The same, for the arithmetic of times and sample counts.
+inline constexpr double kRate = kSampleRate;
 
 // Mono 32-bit float samples at 44,100 Hz; sample i lies at i / 44,100 s.
 using Buffer = std::vector<float>;

@@ -12,8 +12,6 @@ namespace qv {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 SpriteRef sprite(TextureRef texture, Size size, double z) {
     auto s = std::make_shared<SpriteNode>(std::move(texture), size);
     s->zPosition = z;
@@ -76,7 +74,7 @@ PlayerNode::PlayerNode(PlayerClass c, TrailStyle trailStyle, const NodeRef& trai
         trail->particleLifetimeRange = 0.2;
         trail->particleSpeed = 12;
         trail->particleSpeedRange = 10;
-        trail->emissionAngleRange = 2 * kPi;
+        trail->emissionAngleRange = 2 * std::numbers::pi;
         trail->particleAlpha = 0.9;
         trail->particleAlphaSpeed = -1.6;
         trail->particleScale = 0.7;
@@ -107,7 +105,7 @@ void PlayerNode::update(const Player& p, double t) {
     if (dodging) {
         const double progress = 1 - p.dodgeTimer / 0.3;
         body->yScale = 0.82;
-        body->zRotation = p.dodgeDir.x >= 0 ? -2 * kPi * progress : 2 * kPi * progress;
+        body->zRotation = p.dodgeDir.x >= 0 ? -2 * std::numbers::pi * progress : 2 * std::numbers::pi * progress;
         b = 0;
     } else {
         body->yScale = 1;
@@ -162,7 +160,7 @@ void PlayerNode::update(const Player& p, double t) {
     if (shield) {
         if (p.isShielding) {
             shield->position = {22 * a.x, 22 * a.y + 8};
-            shield->zRotation = aimAngle - kPi / 2;
+            shield->zRotation = aimAngle - std::numbers::pi / 2;
             shield->setScale(1.2);
             shield->alpha = 1;
             shield->zPosition = 0.005;
@@ -332,9 +330,9 @@ void BossNode::update(const Boss& boss, double introTimer, double t) {
     const double R = st == BossState::slamWindup ? 52 * k : 78 * k;
     for (std::size_t i = 0; i < shards.size(); ++i) {
         SpriteNode& s = *shards[i];
-        const double phi = static_cast<double>(i) * kPi / 3 + w * t;
+        const double phi = static_cast<double>(i) * std::numbers::pi / 3 + w * t;
         s.position = {R * std::cos(phi), 0.75 * R * std::sin(phi) + 18};
-        s.zRotation = phi - kPi / 2;
+        s.zRotation = phi - std::numbers::pi / 2;
         s.alpha = k;
         s.zPosition = std::sin(phi) > 0 ? 0.001 : 0.004;
     }

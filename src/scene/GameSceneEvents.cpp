@@ -25,7 +25,6 @@ namespace qv {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kTextLift = 70;
 constexpr const char* kSeparator = " \u00B7 ";
 
@@ -80,7 +79,7 @@ struct Effects {
 
     void sparks(RGB c, int n, Vec2 p, std::optional<double> angle = std::nullopt) { fx.sparks(c, n, angle, p.x, p.y); }
     void burst(RGB c, int n, Vec2 p, double speed, double life, double scale, double angle = 0,
-               double spread = 2 * kPi, double lift = 0) {
+               double spread = 2 * std::numbers::pi, double lift = 0) {
         fx.burst(c, n, nullptr, p.x, p.y, speed, life, scale, angle, spread, lift);
     }
     void ring(RGB c, Vec2 p, double from, double to, double life, double alpha = 0.9) {
@@ -270,7 +269,7 @@ void GameScene::present(const GameEvent& event) {
             } else if constexpr (std::is_same_v<E, event::PotionUsed>) {
                 playSound(SFX::potion, 1, 0);
                 haptic();
-                fxs.burst(Palette::red, 20, e.pos, 120, 0.7, 0.6, kPi / 2, 1.4, 160);
+                fxs.burst(Palette::red, 20, e.pos, 120, 0.7, 0.6, std::numbers::pi / 2, 1.4, 160);
                 const int heal = world.config.playerClass == PlayerClass::alchemist ? 2 : 1;
                 fxs.floatText("+" + std::to_string(heal) + " \u2665", 22, Palette::red, e.pos, 44, 0.75);
             } else if constexpr (std::is_same_v<E, event::CoinCollected>) {
@@ -306,7 +305,7 @@ void GameScene::present(const GameEvent& event) {
             } else if constexpr (std::is_same_v<E, event::ChestOpened>) {
                 playSound(SFX::chest, 1, 0);
                 addTrauma(0.2);
-                fxs.burst(Palette::gold, 30, e.pos, 260, 0.6, 0.7, kPi / 2, 1.6);
+                fxs.burst(Palette::gold, 30, e.pos, 260, 0.6, 0.7, std::numbers::pi / 2, 1.6);
                 fxs.burst(rgb(e.rarity), 20, e.pos, 180, 0.8, 0.6);
             } else if constexpr (std::is_same_v<E, event::RoomEntered>) {
                 if (e.firstVisit) showRoomBanner(e.kind);

@@ -11,8 +11,6 @@ namespace qv {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 bool isLobbed(ProjectileKind kind) { return kind == ProjectileKind::bomb || kind == ProjectileKind::flask; }
 
 struct PickupLook {
@@ -82,7 +80,7 @@ void ProjectileNode::update(const Projectile& p, double t) {
     case ProjectileKind::bomb:
     case ProjectileKind::flask: {
         const double progress = p.flightTime > 0 ? p.flightElapsed / p.flightTime : 0;
-        const double arc = std::sin(std::min(progress, 1.0) * kPi);
+        const double arc = std::sin(std::min(progress, 1.0) * std::numbers::pi);
         sprite->position = {0, progress > 0 ? 70 * arc : 0};
         sprite->zRotation = 10 * t;
         if (shadow) shadow->setScale(progress > 0 ? 1 - 0.4 * arc : 1);

@@ -14,8 +14,6 @@ namespace qv {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-
 constexpr std::array<BossState, 4> kPhase1Pattern{BossState::burst, BossState::triplet, BossState::burst,
                                                   BossState::triplet};
 constexpr std::array<BossState, 5> kPhase2Pattern{BossState::spiral, BossState::dashWindup, BossState::summon,
@@ -120,7 +118,7 @@ void GameWorld::updateBoss(double dt) {
             b.emitTimer = lastPhase ? 0.075 : 0.09;
             const int arms = acting == BossState::doubleSpiral ? 2 : 1;
             for (int i = 0; i < arms; ++i) {
-                const double angle = b.spiralAngle + i * kPi;
+                const double angle = b.spiralAngle + i * std::numbers::pi;
                 spawnHostileOrb(ProjectileKind::bossOrb, b.pos, Vec2(std::cos(angle), std::sin(angle)), 185);
             }
             b.spiralAngle += 0.33;
@@ -232,7 +230,7 @@ void GameWorld::nextBossAttack(Boss& b) {
 
 void GameWorld::bossRing(Boss& b, std::int64_t count, double speed, double startAngle) {
     for (std::int64_t c = 0; c < count; ++c) {
-        const double angle = (static_cast<double>(2 * c) * kPi) / static_cast<double>(count) + startAngle;
+        const double angle = (static_cast<double>(2 * c) * std::numbers::pi) / static_cast<double>(count) + startAngle;
         spawnHostileOrb(ProjectileKind::bossOrb, b.pos, Vec2(std::cos(angle), std::sin(angle)), speed);
     }
     events.push_back(event::EnemyShot{b.pos, true});
@@ -248,7 +246,7 @@ void GameWorld::summonMinions(Boss& b) {
 
     const Room& room = currentRoom();
     for (std::int64_t m = 0; m < wanted; ++m) {
-        const double angle = 2 * kPi * rng.nextDouble();
+        const double angle = 2 * std::numbers::pi * rng.nextDouble();
         Vec2 candidate = b.pos + 110 * Vec2(std::cos(angle), std::sin(angle));
         candidate.x = std::clamp(candidate.x, 76.0, 884.0);
         candidate.y = std::clamp(candidate.y, 76.0, 500.0);

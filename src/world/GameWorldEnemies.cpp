@@ -13,7 +13,6 @@ namespace qv {
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 
@@ -195,7 +194,7 @@ void GameWorld::chargerImpact(Enemy& e) {
     events.push_back(event::ChargerImpact{e.pos});
     if (!e.elite) return;
     for (int k = 0; k < 8; ++k) {
-        const double angle = k * kPi * 0.25;
+        const double angle = k * std::numbers::pi * 0.25;
         spawnHostileOrb(ProjectileKind::orb, e.pos, Vec2(std::cos(angle), std::sin(angle)), 200);
     }
 }
@@ -204,9 +203,9 @@ void GameWorld::enemyContact(Enemy& e) {
     const Vec2 n = (e.pos - player.pos).normalized();
     if (player.isShielding) {
         double delta = std::fmod(std::atan2(n.y, n.x) - std::atan2(player.aim.y, player.aim.x), kTwoPi);
-        if (delta > kPi) {
+        if (delta > std::numbers::pi) {
             delta -= kTwoPi;
-        } else if (delta < -kPi) {
+        } else if (delta < -std::numbers::pi) {
             delta += kTwoPi;
         }
         if (std::abs(delta) < 1.3) {

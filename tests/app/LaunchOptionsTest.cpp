@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "app/AppVersion.h"
 #include "app/HarnessVariable.h"
 #include "app/LaunchOptions.h"
 
@@ -19,7 +20,52 @@ LaunchOptions parse(std::vector<std::string> switches) {
 TEST(LaunchOptions, NoSwitchesGiveTheDefaults) {
     HarnessVariable none(nullptr);
     EXPECT_EQ(parse({}), LaunchOptions{});
-    EXPECT_EQ(parse({"play", "--help", "knight"}), LaunchOptions{});
+    LaunchOptions strays = parse({"play", "knight"});
+    EXPECT_EQ(strays.unknownArguments, (std::vector<std::string>{"play", "knight"}));
+    strays.unknownArguments.clear();
+    EXPECT_EQ(strays, LaunchOptions{}) << "anything unknown changes nothing";
+}
+
+// --help and --version answer and the game does not start; anything else unknown is ignored
+// and named in one line (a switch's value is not unknown, whatever it looks like).
+TEST(LaunchOptions, HelpVersionAndUnknownArguments) {
+    HarnessVariable none(nullptr);
+    const struct {
+        std::vector<std::string> args;
+        bool help, version;
+        std::vector<std::string> unknown;
+    } cases[] = {
+        {{}, false, false, {}},
+        {{"--help"}, true, false, {}},
+        {{"-h"}, true, false, {}},
+        {{"-mute", "--version"}, false, true, {}},
+        {{"--help", "--version"}, true, true, {}},
+        {{"-help", "--Help", "-H", "-version"}, false, false, {"-help", "--Help", "-H", "-version"}},
+        // Switches are found wherever they are, as a value too (as -mute is).
+        {{"-timeScale", "--help", "-autoStart", "wizard"}, true, false, {}},
+        {{"-timeScale"}, false, false, {}},
+        {{"-mute", "--fullscreen", "", "-autopilot"}, false, false, {"--fullscreen", ""}},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const std::string& a : c.args) shown += "'" + a + "' ";
+        const LaunchOptions o = parse(c.args);
+        EXPECT_EQ(o.showHelp, c.help) << shown;
+        EXPECT_EQ(o.showVersion, c.version) << shown;
+        EXPECT_EQ(o.unknownArguments, c.unknown) << shown;
+        EXPECT_EQ(o.ignoredArgumentsLine().has_value(), !c.unknown.empty()) << shown;
+        EXPECT_EQ(o.answerInsteadOfStarting().has_value(), c.help || c.version) << shown;
+    }
+    EXPECT_EQ(parse({"--version"}).answerInsteadOfStarting(), AppVersion::displayText() + "\n");
+    EXPECT_EQ(parse({"--help", "--version"}).answerInsteadOfStarting(), LaunchOptions::helpText());
+    EXPECT_EQ(parse({"-x", "--fast"}).ignoredArgumentsLine(),
+              "quorvale: ignoring unknown arguments: -x --fast (quorvale --help lists the switches)");
+    // The help names every switch the parser knows, and the full-screen keys.
+    const std::string help = LaunchOptions::helpText();
+    for (const char* name : {"-autopilot", "-autopilotPassive", "-assist", "-fragile", "-resetState", "-timeScale X", "-mute",
+                             "-noGameCenter", "-smokeRun", "-autoStart CLASS", "-uiTesting", "--help", "--version", "F11"}) {
+        EXPECT_NE(help.find(name), std::string::npos) << name;
+    }
 }
 
 TEST(LaunchOptions, TimeScaleIsReadLikeStrtodInTheCLocaleAndClamped) {

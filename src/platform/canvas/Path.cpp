@@ -6,7 +6,7 @@
 namespace qv {
 namespace {
 
-bool finite(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool finitePoint(Point p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 // Cubic control distance for a quarter circle of radius 1.
 constexpr double kKappa = 0.5522847498307936;
@@ -14,20 +14,20 @@ constexpr double kKappa = 0.5522847498307936;
 }  // namespace
 
 void Path::moveTo(Point p) {
-    if (!finite(p)) return;
+    if (!finitePoint(p)) return;
     elements_.push_back({Op::move, {p, {}, {}}});
     hasCurrent_ = true;
     current_ = subpathStart_ = p;
 }
 
 void Path::lineTo(Point p) {
-    if (!finite(p) || !hasCurrent_) return;
+    if (!finitePoint(p) || !hasCurrent_) return;
     elements_.push_back({Op::line, {p, {}, {}}});
     current_ = p;
 }
 
 void Path::quadCurveTo(Point to, Point control) {
-    if (!finite(to) || !finite(control) || !hasCurrent_) return;
+    if (!finitePoint(to) || !finitePoint(control) || !hasCurrent_) return;
     const Point p0 = current_;
     const Point c1{p0.x + 2.0 / 3.0 * (control.x - p0.x), p0.y + 2.0 / 3.0 * (control.y - p0.y)};
     const Point c2{to.x + 2.0 / 3.0 * (control.x - to.x), to.y + 2.0 / 3.0 * (control.y - to.y)};
@@ -35,7 +35,7 @@ void Path::quadCurveTo(Point to, Point control) {
 }
 
 void Path::cubicCurveTo(Point to, Point control1, Point control2) {
-    if (!finite(to) || !finite(control1) || !finite(control2) || !hasCurrent_) return;
+    if (!finitePoint(to) || !finitePoint(control1) || !finitePoint(control2) || !hasCurrent_) return;
     elements_.push_back({Op::cubic, {control1, control2, to}});
     current_ = to;
 }
@@ -48,7 +48,7 @@ void Path::close() {
 }
 
 void Path::addArc(Point centre, double radius, double startAngle, double endAngle, bool clockwise) {
-    if (!finite(centre) || !std::isfinite(radius) || !std::isfinite(startAngle) || !std::isfinite(endAngle)) return;
+    if (!finitePoint(centre) || !std::isfinite(radius) || !std::isfinite(startAngle) || !std::isfinite(endAngle)) return;
     if (radius < 0) return;
     const double twoPi = 2 * M_PI;
     double sweep = endAngle - startAngle;

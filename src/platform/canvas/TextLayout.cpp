@@ -11,7 +11,7 @@
 namespace qv {
 namespace {
 
-bool finite(double v) { return std::isfinite(v); }
+bool finiteValue(double v) { return std::isfinite(v); }
 
 // A context that lends Pango its font options. Its surface is an unbounded recording
 // surface: glyphs that fall outside a bounded surface are left out of a layout's outline.
@@ -80,13 +80,13 @@ PangoLayout* makeLayout(const std::string& text, const TextStyle& style, double 
     PangoFontDescription* d = pango_font_description_new();
     pango_font_description_set_family(d, faceFamily(style.font.face));
     pango_font_description_set_weight(d, faceWeight(style.font.face));
-    const double size = finite(style.font.size) ? std::clamp(style.font.size * scale, 0.0, 10000.0) : 0.0;
+    const double size = finiteValue(style.font.size) ? std::clamp(style.font.size * scale, 0.0, 10000.0) : 0.0;
     pango_font_description_set_absolute_size(d, size * PANGO_SCALE);
     pango_layout_set_font_description(layout, d);
     pango_font_description_free(d);
 
     PangoAttrList* attrs = pango_attr_list_new();
-    if (finite(style.kerning) && style.kerning != 0) {
+    if (finiteValue(style.kerning) && style.kerning != 0) {
         pango_attr_list_insert(attrs, pango_attr_letter_spacing_new(pangoUnits(style.kerning * scale)));
     }
     if (style.tabularDigits) pango_attr_list_insert(attrs, pango_attr_font_features_new("tnum"));
@@ -99,7 +99,7 @@ PangoLayout* makeLayout(const std::string& text, const TextStyle& style, double 
 
 // Pango puts letter spacing only between characters; a line also keeps it after its last.
 double trailingSpace(const TextStyle& style, double scale) {
-    return finite(style.kerning) ? style.kerning * scale : 0.0;
+    return finiteValue(style.kerning) ? style.kerning * scale : 0.0;
 }
 
 double lineWidth(PangoLayout* layout, const TextStyle& style, double scale) {
@@ -109,7 +109,7 @@ double lineWidth(PangoLayout* layout, const TextStyle& style, double scale) {
 }
 
 void applyFit(PangoLayout* layout, const TextFit& fit, bool wrap) {
-    const bool bounded = finite(fit.maxWidth) && fit.maxWidth >= 0;
+    const bool bounded = finiteValue(fit.maxWidth) && fit.maxWidth >= 0;
     pango_layout_set_alignment(layout, fit.align == TextAlign::center  ? PANGO_ALIGN_CENTER
                                        : fit.align == TextAlign::right ? PANGO_ALIGN_RIGHT
                                                                        : PANGO_ALIGN_LEFT);
@@ -194,11 +194,11 @@ TextBlock layoutText(std::string_view rawText, const TextStyle& style, const Tex
     registerFonts();
     const std::string text = validUtf8(rawText);
     const bool wrap = fit.maxLines != 1;
-    const bool bounded = finite(fit.maxWidth) && fit.maxWidth >= 0;
+    const bool bounded = finiteValue(fit.maxWidth) && fit.maxWidth >= 0;
 
     double scale = 1;
     if (!wrap && bounded) {
-        const double minimum = finite(fit.minimumScale) ? std::clamp(fit.minimumScale, 0.01, 1.0) : 1.0;
+        const double minimum = finiteValue(fit.minimumScale) ? std::clamp(fit.minimumScale, 0.01, 1.0) : 1.0;
         LayoutRef natural(makeLayout(text, style, 1));
         const double width = lineWidth(natural.layout, style, 1);
         if (width > fit.maxWidth && minimum < 1) {

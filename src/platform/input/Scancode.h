@@ -19,12 +19,15 @@ inline constexpr std::uint16_t p = 19;
 inline constexpr std::uint16_t q = 20;
 inline constexpr std::uint16_t s = 22;
 inline constexpr std::uint16_t w = 26;
+inline constexpr std::uint16_t returnKey = 40;
 inline constexpr std::uint16_t escape = 41;
 inline constexpr std::uint16_t space = 44;
+inline constexpr std::uint16_t f11 = 68;
 inline constexpr std::uint16_t right = 79;
 inline constexpr std::uint16_t left = 80;
 inline constexpr std::uint16_t down = 81;
 inline constexpr std::uint16_t up = 82;
+inline constexpr std::uint16_t keypadEnter = 88;
 inline constexpr std::uint16_t leftShift = 225;
 inline constexpr std::uint16_t rightShift = 229;
 }  // namespace scancode

@@ -15,6 +15,8 @@ static_assert(scancode::escape == SDL_SCANCODE_ESCAPE && scancode::space == SDL_
               scancode::right == SDL_SCANCODE_RIGHT && scancode::left == SDL_SCANCODE_LEFT &&
               scancode::down == SDL_SCANCODE_DOWN && scancode::up == SDL_SCANCODE_UP &&
               scancode::leftShift == SDL_SCANCODE_LSHIFT && scancode::rightShift == SDL_SCANCODE_RSHIFT);
+static_assert(scancode::returnKey == SDL_SCANCODE_RETURN && scancode::keypadEnter == SDL_SCANCODE_KP_ENTER &&
+              scancode::f11 == SDL_SCANCODE_F11);
 
 Modifiers modifiersFrom(Uint16 mod) {
     Modifiers m;

@@ -27,6 +27,22 @@ void summarise(View& v, Summary& s) {
     v.forEachChild([&](View& child) { summarise(child, s); });
 }
 
+// The label of what an identified wrapper wraps: a button framed or padded after it was
+// labelled keeps its label. Only a chain of single children is followed, so a group of
+// several labelled controls takes none of their labels.
+std::string wrappedLabel(View& v) {
+    View* only = nullptr;
+    int children = 0;
+    v.forEachChild([&](View& child) {
+        ++children;
+        only = &child;
+    });
+    if (children != 1 || only->hidden || only->accessibility.hidden) return {};
+    if (!only->accessibility.label.empty()) return only->accessibility.label;
+    if (!only->accessibility.identifier.empty()) return {};  // an element of its own
+    return wrappedLabel(*only);
+}
+
 void collect(View& v, Rect visible, std::vector<Element>& out) {
     if (v.hidden || !(v.opacity > 0) || v.accessibility.hidden) return;
     const AccessibilityInfo& a = v.accessibility;
@@ -37,7 +53,8 @@ void collect(View& v, Rect visible, std::vector<Element>& out) {
         e.identifier = a.identifier;
         e.role = a.role.value_or(v.role() != Role::none ? v.role() : s.role == Role::none ? (s.text.empty() ? Role::group : Role::text) : s.role);
         e.text = s.text;
-        e.label = !a.label.empty() ? a.label : s.text;
+        e.label = !a.label.empty() ? a.label : wrappedLabel(v);
+        if (e.label.empty()) e.label = s.text;
         e.rect = v.frame();
         e.enabled = v.enabled();
         e.selected = a.selected.value_or(v.selected() || s.selected.value_or(false));
@@ -57,7 +74,7 @@ std::vector<Element> collectElements(View& root, Rect window) {
     return out;
 }
 
-nlohmann::json elementTreeJson(const std::string& screen, Size windowPoints, double scale,
+nlohmann::json elementTreeJson(const std::string& screen, Size windowPoints, double scale, bool windowFocused,
                                const std::vector<Element>& elements) {
     nlohmann::json list = nlohmann::json::array();
     const auto px = [scale](double v) { return std::lround(v * scale); };
@@ -75,7 +92,7 @@ nlohmann::json elementTreeJson(const std::string& screen, Size windowPoints, dou
                         {"text", e.text}});
     }
     return {{"screen", screen},
-            {"window", {{"w", px(windowPoints.width)}, {"h", px(windowPoints.height)}}},
+            {"window", {{"w", px(windowPoints.width)}, {"h", px(windowPoints.height)}, {"focused", windowFocused}}},
             {"elements", std::move(list)}};
 }
 

@@ -28,8 +28,10 @@ struct Element {
 // A view inside a modal below the topmost one is still reported (it is on screen).
 std::vector<Element> collectElements(View& root, Rect window);
 
-// The tree in the form scripts read: rectangles in window pixels from the top-left corner.
-nlohmann::json elementTreeJson(const std::string& screen, Size windowPoints, double scale,
+// The tree in the form scripts read: rectangles in window pixels from the top-left corner, and
+// whether the window has the keyboard focus (a script that gives the window focus waits for
+// it before it clicks: a click that arrives as the window takes focus only focuses it).
+nlohmann::json elementTreeJson(const std::string& screen, Size windowPoints, double scale, bool windowFocused,
                                const std::vector<Element>& elements);
 
 }  // namespace qv::view

@@ -37,7 +37,8 @@ bool dispatchSdlEvent(UiHost& host, const SDL_Event& event) {
         case SDL_KEYDOWN: {
             if (event.key.repeat) return false;
             const SDL_Keycode k = event.key.keysym.sym;
-            if (k == SDLK_RETURN || k == SDLK_KP_ENTER) return host.key(Key::returnKey);
+            // Alt+Return is the window's (full screen), not the screen's default button.
+            if (k == SDLK_RETURN || k == SDLK_KP_ENTER) return !(event.key.keysym.mod & KMOD_ALT) && host.key(Key::returnKey);
             if (k == SDLK_ESCAPE) return host.key(Key::escape);
             return false;
         }

@@ -458,6 +458,12 @@ bool UiHost::key(Key key) {
     return true;
 }
 
+void UiHost::setWindowFocused(bool focused) {
+    if (focused == windowFocused_) return;
+    windowFocused_ = focused;
+    elementsStale_ = true;
+}
+
 std::optional<Element> UiHost::find(const std::string& identifier) const {
     for (const Element& e : elements_) {
         if (e.identifier == identifier) return e;
@@ -466,7 +472,7 @@ std::optional<Element> UiHost::find(const std::string& identifier) const {
 }
 
 std::string UiHost::treeJson() const {
-    return elementTreeJson(screenName_, options_.windowPoints, options_.scale, elements_).dump();
+    return elementTreeJson(screenName_, options_.windowPoints, options_.scale, windowFocused_, elements_).dump();
 }
 
 void UiHost::writeTreeIfChanged() {

@@ -87,6 +87,11 @@ public:
     void wheel(Point at, double dy);
     bool key(Key key);
 
+    // Whether the window has the keyboard focus, as the element tree tells it (rewritten at the
+    // next update when it changes).
+    void setWindowFocused(bool focused);
+    bool windowFocused() const { return windowFocused_; }
+
     // The element tree as of the last update.
     const std::vector<Element>& elements() const { return elements_; }
     std::optional<Element> find(const std::string& identifier) const;
@@ -136,6 +141,7 @@ private:
     std::vector<std::function<void()>> posted_;
     std::uint64_t screensShown_ = 0;
     bool elementsStale_ = true;
+    bool windowFocused_ = false;
     double nextFrame_ = 0;
     std::uint64_t redrawsOfGone_ = 0;  // by trees no longer shown
     std::uint64_t nextVersion_ = 1;

@@ -132,6 +132,15 @@ std::string WindowHost::rendererName() const { return impl_->rendererName; }
 
 void WindowHost::setMinimumSize(int width, int height) { SDL_SetWindowMinimumSize(impl_->window, width, height); }
 
+bool WindowHost::isFullScreen() const {
+    return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+bool WindowHost::setFullScreen(bool fullScreen) {
+    // The desktop's own mode: no change of display mode, the window covers the screen.
+    return SDL_SetWindowFullscreen(impl_->window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
 void WindowHost::setCursor(Cursor cursor) {
     Impl& m = *impl_;
     if (cursor == m.cursor) return;

@@ -74,6 +74,10 @@ public:
 
     // The window cannot be made smaller than this, in points.
     void setMinimumSize(int width, int height);
+    // Desktop full screen: the window covers its display at the desktop's resolution (the
+    // size change reaches the scene as any other). False when the window system refused.
+    bool setFullScreen(bool fullScreen);
+    bool isFullScreen() const;
     // The pointer's look while it is over the window (the system's own cursors).
     void setCursor(Cursor cursor);
     Cursor cursor() const;

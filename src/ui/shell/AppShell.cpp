@@ -29,6 +29,7 @@
 #include "ui/shell/RunCommands.h"
 #include "ui/shell/ScreenContent.h"
 #include "ui/shell/ScreenSwitcher.h"
+#include "ui/shell/WindowCommands.h"
 
 namespace qv::ui {
 
@@ -64,6 +65,13 @@ bool hasNoDisplay() {
 int runQuorvale(int argc, const char* const* argv) {
     PerformanceReport report(steadySeconds());
     const LaunchOptions options = LaunchOptions::parse(argc, argv);
+    if (const std::optional<std::string> answer = options.answerInsteadOfStarting()) {
+        std::fputs(answer->c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    if (const std::optional<std::string> ignored = options.ignoredArgumentsLine()) {
+        std::fprintf(stderr, "%s\n", ignored->c_str());
+    }
     LaunchOptions::Installation installed(options);
     // Every long-lived object of the game, built before the window and gone after it.
     GameContext context;
@@ -143,15 +151,25 @@ void AppShell::buildInterface() {
         ui_->invalidate();
     });
 
-    // First in line: the Run commands and the window's focus, before the game's reader.
-    hub_.monitors.add([this](const InputEvent& event) -> std::optional<InputEvent> {
-        if (event.type == InputEvent::Type::focusLost && hasFocus_) {
-            hasFocus_ = false;
-            followWindowFocus(*model_, false);
+    // First in line: the window's keys, the Run commands and the window's focus, before the
+    // game's reader.
+    hub_.monitors.add([this, &queue](const InputEvent& event) -> std::optional<InputEvent> {
+        if (event.type == InputEvent::Type::focusLost) {
+            ui_->setWindowFocused(false);
+            if (hasFocus_) {
+                hasFocus_ = false;
+                followWindowFocus(*model_, false);
+            }
         }
         if (event.type == InputEvent::Type::focusGained) {
+            ui_->setWindowFocused(true);
             hasFocus_ = true;
             followWindowFocus(*model_, true);
+        }
+        if (WindowCommands::togglesFullScreen(event)) {
+            // After the events of this frame, not in the middle of their dispatch.
+            queue.post([this] { host_->setFullScreen(!host_->isFullScreen()); });
+            return std::nullopt;
         }
         return RunCommands::filter(event, *model_);
     });

@@ -76,6 +76,42 @@ TEST(ElementTree, JsonIsInWindowPixels) {
     EXPECT_EQ(e["text"], "Leaderboard");
 }
 
+// A script that gives the window focus waits for the tree to say so before it clicks.
+TEST(ElementTree, TellsWhetherTheWindowHasFocusAndIsRewrittenWhenItChanges) {
+    qv::testing::TempFolder dir;
+    const std::string path = (dir / "tree.json").string();
+    ManualClock clock;
+    UiHost host({.windowPoints = {400, 300}, .clock = clock.clock(), .treeDumpPath = path});
+    host.setScreen("title", [] { return titleLike(false); });
+    host.update();
+    const auto focused = [&] { return nlohmann::json::parse(qv::testing::readText(dir / "tree.json"))["window"]["focused"]; };
+    EXPECT_EQ(focused(), false);  // until the window system says otherwise
+    host.setWindowFocused(true);
+    host.update();
+    EXPECT_EQ(focused(), true);
+    EXPECT_TRUE(host.windowFocused());
+    host.setWindowFocused(false);
+    host.update();
+    EXPECT_EQ(focused(), false);
+}
+
+// An identified button framed after it was labelled (START RUN) reports its label, as one
+// labelled last does; a group of labelled buttons takes none of their labels.
+TEST(ElementTree, AWrapperReportsTheLabelOfWhatItWraps) {
+    ManualClock clock;
+    UiHost host({.windowPoints = {400, 300}, .clock = clock.clock()});
+    host.setScreen("classSelect", [] {
+        return vstack({tile("inner", "Start Run").frame(120, 60).padding(4).id("startRun"),
+                       hstack({tile("a", "One"), tile("b", "Two")}).id("pair"),
+                       button([] {}, paint([](Canvas&, Rect) {}).frame(30, 30)).label("Drawn").frame(40, 40).id("drawn")});
+    });
+    host.update();
+    EXPECT_EQ(host.find("startRun")->label, "Start Run");
+    EXPECT_EQ(host.find("pair")->label, "One Two");  // the text it shows
+    EXPECT_EQ(host.find("drawn")->label, "Drawn");
+    EXPECT_EQ(host.find("drawn")->text, "");
+}
+
 std::string slurp(const std::string& path) {
     std::ifstream in(path);
     std::stringstream s;

@@ -50,6 +50,30 @@ TEST(SdlEventDispatch, ClicksAndShortcutKeysReachTheInterface) {
     EXPECT_EQ(backs, 1);
 }
 
+// Alt+Return is the window's full-screen key: it used to press the screen's default button
+// as well (PLAY DAILY on the title).
+TEST(SdlInput, AltReturnPressesNoButton) {
+    ManualClock clock;
+    UiHost host({.windowPoints = {300, 200}, .clock = clock.clock()});
+    int played = 0;
+    host.setScreen("title", [&] {
+        return button([&] { ++played; }, text("PLAY").padding(12)).keyboardShortcut(Shortcut::defaultAction).id("play");
+    });
+    host.update();
+    for (SDL_Keycode key : {SDLK_RETURN, SDLK_KP_ENTER}) {
+        for (Uint16 alt : {KMOD_LALT, KMOD_RALT}) {
+            SDL_Event e = keyDown(key);
+            e.key.keysym.mod = alt;
+            EXPECT_FALSE(dispatchSdlEvent(host, e));
+        }
+    }
+    EXPECT_EQ(played, 0);
+    SDL_Event shifted = keyDown(SDLK_RETURN);
+    shifted.key.keysym.mod = KMOD_LSHIFT;
+    EXPECT_TRUE(dispatchSdlEvent(host, shifted));
+    EXPECT_EQ(played, 1);
+}
+
 TEST(Clipboard, TextGoesThroughTheSystemClipboard) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();

@@ -262,5 +262,23 @@ TEST_F(WindowTest, TheCursorIsTheArrowUntilTheGameAsksForTheCrosshair) {
     EXPECT_EQ(SDL_GetCursor(), SDL_GetDefaultCursor());
 }
 
+// Desktop full screen (F11, Alt+Return): no change of display mode, and back to a window.
+TEST_F(WindowTest, FullScreenIsTheDesktopsAndTogglesBack) {
+    auto opened = open();
+    ASSERT_TRUE(opened);
+    WindowHost& host = *opened;
+    EXPECT_FALSE(host.isFullScreen());
+    for (bool wanted : {true, true, false, true, false}) {
+        EXPECT_TRUE(host.setFullScreen(wanted));
+        EXPECT_EQ(host.isFullScreen(), wanted);
+        const Uint32 flags = SDL_GetWindowFlags(SDL_GetWindowFromID(host.windowId()));
+        EXPECT_EQ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP, wanted);
+    }
+    MainQueue queue;
+    CountingScene scene;
+    host.present(scene);
+    EXPECT_TRUE(host.runFrame(scene, &queue));
+}
+
 }  // namespace
 }  // namespace qv

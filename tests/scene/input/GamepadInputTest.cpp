@@ -22,7 +22,7 @@ struct Gamepad : ::testing::Test {
     }
 };
 
-struct MoveCase {
+struct StickMoveCase {
     const char* name;
     GamepadState::Axes stick;
     GamepadState::Axes dpad;
@@ -31,7 +31,7 @@ struct MoveCase {
 
 TEST_F(Gamepad, TheLeftStickMovesAndTheDpadStandsInWhileItRests) {
     const double h = std::sqrt(0.5);
-    const std::vector<MoveCase> cases = {
+    const std::vector<StickMoveCase> cases = {
         {"at rest", {0, 0}, {0, 0}, {0, 0}},
         {"inside the dead zone", {0.1, 0}, {0, 0}, {0, 0}},
         {"inside the dead zone, d-pad left", {0.1, 0}, {-1, 0}, {-1, 0}},
@@ -43,7 +43,7 @@ TEST_F(Gamepad, TheLeftStickMovesAndTheDpadStandsInWhileItRests) {
         {"beyond the rim is cut to one", {1, 1}, {0, 0}, {h, h}},
         {"a diagonal inside the dead zone", {0.1, 0.1}, {0, 0}, {0, 0}},
     };
-    for (const MoveCase& c : cases) {
+    for (const StickMoveCase& c : cases) {
         SCOPED_TRACE(c.name);
         pad->leftStick = c.stick;
         pad->dpad = c.dpad;

@@ -31,14 +31,14 @@ struct KeyboardMouse : ::testing::Test {
     void moveMouseOver(Vec2 worldPoint) { send(mouse(Type::mouseMoved, windowPointOver(worldPoint))); }
 };
 
-struct MoveCase {
+struct KeyMoveCase {
     std::vector<std::uint16_t> held;
     Vec2 expect;
 };
 
 TEST_F(KeyboardMouse, HeldKeysMoveWithDiagonalsOfLengthOne) {
     const double h = std::sqrt(0.5);
-    const std::vector<MoveCase> cases = {
+    const std::vector<KeyMoveCase> cases = {
         {{}, {0, 0}},
         {{sc::w}, {0, 1}},
         {{sc::up}, {0, 1}},
@@ -57,7 +57,7 @@ TEST_F(KeyboardMouse, HeldKeysMoveWithDiagonalsOfLengthOne) {
         {{sc::w, sc::s, sc::a}, {-1, 0}},
         {{sc::w, sc::s, sc::a, sc::d}, {0, 0}},
     };
-    for (const MoveCase& c : cases) {
+    for (const KeyMoveCase& c : cases) {
         reader.reset();
         for (std::uint16_t code : c.held) send(keyDown(code));
         const InputIntent in = poll();

@@ -87,6 +87,7 @@ TEST(ClassSelectScreen, EveryIdentifierAndCompactAt519) {
         EXPECT_EQ(knight.find("PASSIVE · BULWARK") != std::string::npos, c.attackAndPassive) << c.height;
         EXPECT_EQ(h.host.find("trail.ember")->label, "Ember");
         EXPECT_EQ(h.host.find("classCard.knight")->label, "Knight");
+        EXPECT_EQ(h.host.find("startRun")->label, "START RUN");  // its title, as on every neon button
     }
 }
 

@@ -6,7 +6,9 @@
 #include "platform/ui/LayerSprites.h"
 #include "platform/ui/UiHost.h"
 #include "ui/kit/NeonBackground.h"
+#include "ui/shell/AppShell.h"
 #include "ui/shell/RunCommands.h"
+#include "ui/shell/WindowCommands.h"
 #include "ui/shell/ScreenContent.h"
 
 namespace qv::ui {
@@ -57,6 +59,47 @@ TEST_F(ShellTest, DuringARunDailyAndPracticeKeysDoNothingAndNeverReachTheGame) {
     EXPECT_EQ(RunCommands::filter(plain, *model), plain);
     const InputEvent release = InputEvent::key(InputEvent::Type::keyUp, scancode::d, {.control = true});
     EXPECT_EQ(RunCommands::filter(release, *model), release);
+}
+
+// F11 and Alt+Return are the window's: they toggle full screen whatever the screen; Ctrl and
+// Super keep their keys for the Run commands.
+TEST_F(ShellTest, F11AndAltReturnToggleFullScreen) {
+    using T = InputEvent::Type;
+    const struct {
+        InputEvent event;
+        bool toggles;
+    } cases[] = {
+        {InputEvent::key(T::keyDown, scancode::f11), true},
+        {InputEvent::key(T::keyDown, scancode::f11, {.shift = true}), true},
+        {InputEvent::key(T::keyDown, scancode::returnKey, {.alt = true}), true},
+        {InputEvent::key(T::keyDown, scancode::keypadEnter, {.alt = true}), true},
+        {InputEvent::key(T::keyDown, scancode::returnKey), false},  // the screen's default button
+        {InputEvent::key(T::keyDown, scancode::returnKey, {.shift = true}), false},
+        {InputEvent::key(T::keyDown, scancode::returnKey, {.control = true, .alt = true}), false},
+        {InputEvent::key(T::keyDown, scancode::f11, {.alt = true}), false},
+        {InputEvent::key(T::keyDown, scancode::f11, {.gui = true}), false},
+        {InputEvent::key(T::keyDown, scancode::f11, {}, /*repeat=*/true), false},
+        {InputEvent::key(T::keyDown, scancode::returnKey, {.alt = true}, /*repeat=*/true), false},
+        {InputEvent::key(T::keyUp, scancode::f11), false},
+        {InputEvent::key(T::keyDown, scancode::escape, {.alt = true}), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WindowCommands::togglesFullScreen(c.event), c.toggles)
+            << "scancode " << c.event.scancode << (c.event.modifiers.alt ? " alt" : "") << (c.event.repeat ? " repeat" : "");
+    }
+}
+
+// --help and --version answer on stdout and end the process with status 0 before any window
+// or sound device is opened.
+TEST_F(ShellTest, HelpAndVersionAnswerWithoutStarting) {
+    for (const char* asked : {"--help", "-h", "--version"}) {
+        const char* argv[] = {"quorvale", asked};
+        ::testing::internal::CaptureStdout();
+        const int status = runQuorvale(2, argv);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(status, 0) << asked;
+        EXPECT_NE(out.find(std::string(asked) == "--version" ? "Quorvale " : "-autoStart CLASS"), std::string::npos) << out;
+    }
 }
 
 TEST_F(ShellTest, BackToTitleOnTheTitlePlaysTheBackSoundAndAsksForTheSameMusic) {
