@@ -162,7 +162,8 @@ void WindowHost::setEventHandler(std::function<void(const SDL_Event&)> handler) 
 
 void WindowHost::present(Scene& scene) { scene.presentIn(impl_->viewSize()); }
 
-bool WindowHost::runFrame(Scene& scene, MainQueue* queue, Scene* overlay, bool sceneRuns) {
+bool WindowHost::runFrame(Scene& scene, MainQueue* queue, Scene* overlay, bool sceneRuns,
+                          const std::function<void()>& beforeDraw) {
     Impl& m = *impl_;
     if (m.closed) return false;
     const double start = steadySeconds();
@@ -183,6 +184,7 @@ bool WindowHost::runFrame(Scene& scene, MainQueue* queue, Scene* overlay, bool s
 
     if (sceneRuns) scene.runFrame(start);
     if (overlay) overlay->runFrame(start);
+    if (beforeDraw) beforeDraw();
     m.stats = m.renderer->render(scene, m.pixelScale(), overlay);
     m.held->drawOver();
     SDL_RenderPresent(m.sdlRenderer);

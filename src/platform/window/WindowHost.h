@@ -71,7 +71,9 @@ public:
     // and is drawn over the scene in the same picture. The held picture, if any, is drawn
     // over both. Without `sceneRuns` the scene is drawn as it stands, its frame not run (a
     // run's first picture made ready beneath a held one, its world not yet moving).
-    bool runFrame(Scene& scene, MainQueue* queue, Scene* overlay = nullptr, bool sceneRuns = true);
+    // `beforeDraw` runs once the scenes have run their frame, just before they are drawn.
+    bool runFrame(Scene& scene, MainQueue* queue, Scene* overlay = nullptr, bool sceneRuns = true,
+                  const std::function<void()>& beforeDraw = {});
     // Frames until the window is closed or `keepGoing` says no (checked before each frame).
     void run(Scene& scene, MainQueue* queue, const std::function<bool()>& keepGoing = {});
 

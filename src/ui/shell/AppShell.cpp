@@ -164,8 +164,8 @@ void AppShell::buildInterface() {
     host_->setEventHandler([this](const SDL_Event& e) {
         // What a command or the game did not take goes to the interface: the menus, or over
         // the game its pause menu (the game's reader lets everything through while the run is
-        // paused). While the screen changes, the one the interface shows is not yet on view.
-        if (hub_.passesOn(e) && stage_->takesInput()) view::dispatchSdlEvent(*ui_, e);
+        // paused).
+        if (hub_.passesOn(e)) view::dispatchSdlEvent(*ui_, e);
     });
     report_.mark("model");
 }
@@ -220,7 +220,11 @@ int AppShell::runWindow() {
             if (steadySeconds() - lastSmokeFrame < 1.0 / 30) continue;
             lastSmokeFrame = steadySeconds();
         }
-        if (!host_->runFrame(*shown, options_.smokeRun ? nullptr : &queue, frame.overlay, frame.sceneRuns)) break;
+        const std::function<void()> beforeDraw = [this] { stage_->beforeDraw(); };
+        if (!host_->runFrame(*shown, options_.smokeRun ? nullptr : &queue, frame.overlay, frame.sceneRuns,
+                             options_.smokeRun ? std::function<void()>() : beforeDraw)) {
+            break;
+        }
         if (!options_.smokeRun) stage_->frameDrawn();
         if (!reportedStart && shown == &interface) report_.mark("first frame");
         reportedStart = true;

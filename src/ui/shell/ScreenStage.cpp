@@ -32,19 +32,23 @@ ScreenStage::Frame ScreenStage::beginFrame() {
     frame.scene = wanted;
     frame.overlay = wanted != &interface_ ? &interface_ : nullptr;
 
+    // Beneath the held picture a new run's first picture is made, its world still.
+    frame.sceneRuns = !(frame.overlay && transition_.holding());
+    return frame;
+}
+
+void ScreenStage::beforeDraw() {
     const double opacity = transition_.frame(clock_(), incomingReady());
     if (transition_.active()) {
         held_.setOpacity(opacity);
     } else {
         held_.release();
     }
-    // Beneath the held picture a new run's first picture is made, its world still.
-    frame.sceneRuns = !(frame.overlay && transition_.holding());
-    return frame;
 }
 
 void ScreenStage::frameDrawn() {
     drewFrame_ = true;
+    transition_.frameShown(clock_());
     if (game_ && shown_ != &interface_) game_->pictureShown();
 }
 

@@ -15,8 +15,9 @@ namespace qv::ui {
 // What the window shows, frame by frame: the interface alone, or the run's scene with the
 // interface over it (the game screen of the run shown, made anew for every run), and over
 // both, while the screen changes, the picture of the screen being left (ScreenTransition).
-// The window's owner draws what `beginFrame` names, says when it has (`frameDrawn`), and
-// tells the stage before the model's screen changes (`screenChanging`).
+// The window's owner runs and draws what `beginFrame` names, calling `beforeDraw` between the
+// two and `frameDrawn` after, and tells the stage before the model's screen changes
+// (`screenChanging`).
 class ScreenStage {
 public:
     ScreenStage(AppModel& model, view::UiHost& ui, view::InterfaceScene& interface, HeldPicture& held,
@@ -32,15 +33,15 @@ public:
         bool sceneRuns = true;       // false: a new run's scene drawn as it stands, not moving
         bool newGame = false;        // a new run's game screen was made for this frame
     };
-    // The frame about to be drawn: follows the model's run, and sets the held picture's
-    // opacity for it.
+    // The frame about to be run: follows the model's run.
     Frame beginFrame();
+    // The frame has run (the interface updated): sets the held picture's opacity for it, so
+    // that a screen starts to show in the frame it gets ready.
+    void beforeDraw();
     void frameDrawn();
     // The model is about to name another screen: the picture on view is held.
     void screenChanging();
 
-    // Input reaches the interface only while the screen on view is the one it shows.
-    bool takesInput() const { return !transition_.holding(); }
     GameContainer* game() const { return game_.get(); }
     // A frame has been drawn: a change of screen from now on is seen (and cross-faded).
     bool hasDrawn() const { return drewFrame_; }

@@ -27,6 +27,7 @@ double ScreenTransition::frame(double now, bool incomingReady) {
         if (!incomingReady && ++framesHeld_ <= kMostFramesHeld) return 1;
         state_ = State::fading;
         fadeStart_ = now - kFrame;
+        fadeShown_ = false;
     }
     if (state_ != State::fading) return 0;
     const double progress = fadeSeconds_ > 0 ? (now - fadeStart_) / fadeSeconds_ : 1;
@@ -35,6 +36,16 @@ double ScreenTransition::frame(double now, bool incomingReady) {
         return 0;
     }
     return 1 - view::easeInOut(progress < 0 ? 0 : progress);
+}
+
+}  // namespace qv::ui
+
+namespace qv::ui {
+
+void ScreenTransition::frameShown(double now) {
+    if (state_ != State::fading || fadeShown_) return;
+    fadeShown_ = true;
+    fadeStart_ = now - kFrame;
 }
 
 }  // namespace qv::ui

@@ -27,6 +27,10 @@ public:
     // Once a frame, before it is drawn at `now`: the held picture's opacity in that frame; 0
     // once the fade is over (the picture may go).
     double frame(double now, bool incomingReady);
+    // The frame has been shown at `now`. The fade is timed from when its first frame was
+    // shown, not from when that frame began: a frame that takes long (a run's first, on a
+    // busy machine) does not eat the fade.
+    void frameShown(double now);
 
     // Held whole, the incoming screen not yet on view: input waits, a new run does not move.
     bool holding() const { return state_ == State::holding; }
@@ -38,6 +42,7 @@ private:
     double fadeSeconds_;
     State state_ = State::idle;
     double fadeStart_ = 0;
+    bool fadeShown_ = false;
     int framesHeld_ = 0;
 };
 

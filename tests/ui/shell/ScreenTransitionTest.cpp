@@ -81,6 +81,46 @@ bool allBlack(const Bitmap& b) {
     return true;
 }
 
+// The timing of one change: held whole until the incoming screen is ready; faded over its
+// time from when its first frame was shown, so that a long first frame (a run's, on a busy
+// machine) does not eat the fade; a second change while held fades once, from the first
+// screen; a screen that never gets ready is shown after a while all the same.
+TEST(ScreenTransitionTiming, HoldThenFade) {
+    ScreenTransition t;
+    int holds = 0;
+    auto hold = [&holds] { return ++holds, true; };
+    EXPECT_EQ(t.frame(0, true), 0) << "nothing held";
+    t.screenChanging(hold);
+    t.screenChanging(hold);
+    EXPECT_EQ(holds, 1);
+    EXPECT_EQ(t.frame(0.1, false), 1);
+    EXPECT_TRUE(t.holding());
+    const double first = t.frame(0.2, true);
+    EXPECT_GT(first, 0.95);
+    EXPECT_FALSE(t.holding());
+    t.frameShown(0.7);  // that frame took half a second
+    const double second = t.frame(0.72, true);
+    EXPECT_LT(second, first);
+    EXPECT_GT(second, 0.9);
+    EXPECT_EQ(t.frame(0.7 + ScreenTransition::kFadeSeconds, true), 0);
+    EXPECT_FALSE(t.active());
+
+    // Held again mid-fade: the picture on view is held anew.
+    t.screenChanging(hold);
+    t.frame(1, true);
+    t.frameShown(1);
+    t.screenChanging(hold);
+    EXPECT_EQ(holds, 3);
+    EXPECT_TRUE(t.holding());
+    for (int i = 0; i < ScreenTransition::kMostFramesHeld; ++i) ASSERT_EQ(t.frame(2 + i / 60.0, false), 1) << i;
+    EXPECT_LT(t.frame(3, false), 1) << "shown all the same";
+
+    // A picture that cannot be held: the change shows at once.
+    ScreenTransition u;
+    u.screenChanging([] { return false; });
+    EXPECT_FALSE(u.active());
+}
+
 // The window offscreen, driven frame by frame at 60 a second as the shell drives it: the model,
 // its screens switched by the model's changes, the game screen of the run shown, the
 // backdrop without motion (so that a screen at rest is one still picture), and each screen
@@ -131,6 +171,7 @@ protected:
         }
         if (f.sceneRuns) f.scene->runFrame(clock.now());
         if (f.overlay) f.overlay->runFrame(clock.now());
+        stage->beforeDraw();
         HeldPicture& held = target.heldPicture();
         Shot shot;
         shot.heldOpacity = held.holds() ? held.opacity() : 0;
@@ -328,9 +369,7 @@ TEST_F(ScreenTransitionTest, ADoubleClickPressesNothingOnTheScreenNotYetShown) {
     ui.clickAt(at);
     ASSERT_EQ(model->screen(), Screen::classSelect);
     frame();
-    ASSERT_TRUE(ui.preparing() || !stage->takesInput()) << "the class selection is not yet on view";
-    // The window passes no input on while it holds the screen before; the interface itself
-    // takes none for a screen it is still preparing.
+    ASSERT_TRUE(ui.preparing()) << "the class selection is not yet on view";
     ui.clickAt(at);
     frames(0.6);
     EXPECT_EQ(model->settings().selectedClass(), PlayerClass::knight);
