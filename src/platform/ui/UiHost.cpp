@@ -275,8 +275,9 @@ bool UiHost::update() {
             }
         }
     }
-    // The element tree shows what is laid out for real: not a screen's rough first layout.
-    if (!elementsStale_ || (screen_ && screen_->needsLayout)) return changed;
+    // The element tree shows what is on view, laid out for real: not a screen's rough first
+    // layout, nor a screen still being prepared (it takes no input yet).
+    if (!elementsStale_ || (screen_ && (screen_->needsLayout || screen_->preparing))) return changed;
     elementsStale_ = false;
     if (screen_ && screen_->root) {
         elements_ = collectElements(**screen_->root, {0, 0, options_.windowPoints.width, options_.windowPoints.height});
