@@ -11,9 +11,11 @@ struct OffscreenTarget::Impl {
     SDL_Surface* surface = nullptr;
     SDL_Renderer* sdlRenderer = nullptr;
     std::unique_ptr<SceneRenderer> renderer;
+    std::unique_ptr<HeldPicture> held;
     RenderStats stats;
 
     ~Impl() {
+        held.reset();
         renderer.reset();  // its textures belong to the SDL renderer
         if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
         if (surface) SDL_FreeSurface(surface);
@@ -28,6 +30,7 @@ std::optional<OffscreenTarget> OffscreenTarget::create(int pixelWidth, int pixel
     impl->sdlRenderer = SDL_CreateSoftwareRenderer(impl->surface);
     if (!impl->sdlRenderer) return std::nullopt;
     impl->renderer = std::make_unique<SceneRenderer>(impl->sdlRenderer);
+    impl->held = std::make_unique<HeldPicture>(impl->sdlRenderer, *impl->renderer);
     return OffscreenTarget(std::move(impl));
 }
 
@@ -40,9 +43,11 @@ int OffscreenTarget::pixelWidth() const { return impl_->surface->w; }
 int OffscreenTarget::pixelHeight() const { return impl_->surface->h; }
 RenderStats OffscreenTarget::lastStats() const { return impl_->stats; }
 SceneRenderer& OffscreenTarget::renderer() { return *impl_->renderer; }
+HeldPicture& OffscreenTarget::heldPicture() { return *impl_->held; }
 
 Bitmap OffscreenTarget::render(const Scene& scene, double pixelScale, const Scene* overlay) {
     impl_->stats = impl_->renderer->render(scene, pixelScale, overlay);
+    impl_->held->drawOver();
     SDL_RenderFlush(impl_->sdlRenderer);
     SDL_Surface* s = impl_->surface;
     const int w = s->w;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/canvas/Bitmap.h"
+#include "platform/scene/HeldPicture.h"
 #include "platform/scene/SceneRenderer.h"
 
 namespace qv {
@@ -26,11 +27,12 @@ public:
     int pixelHeight() const;
 
     // Draws the scene at pixelScale pixels per point, then the overlay scene over it when
-    // given, and returns the frame.
+    // given, then the held picture, and returns the frame.
     Bitmap render(const Scene& scene, double pixelScale, const Scene* overlay = nullptr);
     // What the last render did.
     RenderStats lastStats() const;
     SceneRenderer& renderer();
+    HeldPicture& heldPicture();
 
     struct Impl;
 

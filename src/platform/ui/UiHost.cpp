@@ -274,8 +274,9 @@ bool UiHost::update() {
             }
         }
     }
-    // The element tree shows what is laid out for real: not a screen's rough first layout.
-    if (!elementsStale_ || (screen_ && screen_->needsLayout)) return changed;
+    // The element tree shows what is on view, laid out for real: not a screen's rough first
+    // layout, nor a screen still being prepared (it takes no input yet).
+    if (!elementsStale_ || (screen_ && (screen_->needsLayout || screen_->preparing))) return changed;
     elementsStale_ = false;
     if (screen_ && screen_->root) {
         elements_ = collectElements(**screen_->root, {0, 0, options_.windowPoints.width, options_.windowPoints.height});
@@ -304,7 +305,7 @@ namespace {
 
 View* findModal(View& v) {
     View* found = nullptr;
-    if (v.hidden || !(v.opacity > 0)) return nullptr;
+    if (v.hidden || !(v.opacity > 0) || !v.hitTesting) return nullptr;
     if (v.isModal()) found = &v;
     v.forEachChild([&](View& child) {
         if (View* m = findModal(child)) found = m;
@@ -313,7 +314,7 @@ View* findModal(View& v) {
 }
 
 View* hitTest(View& v, Point p) {
-    if (v.hidden || !(v.opacity > 0) || !v.enabled()) return nullptr;
+    if (v.hidden || !(v.opacity > 0) || !v.hitTesting || !v.enabled()) return nullptr;
     const std::optional<Rect> clip = v.childClip();
     View* hit = nullptr;
     if (!clip || contains(*clip, p)) {
@@ -345,7 +346,7 @@ View* firstInteractive(View& v) {
 }
 
 View* findShortcut(View& v, Shortcut s) {
-    if (v.hidden || !(v.opacity > 0) || !v.enabled()) return nullptr;
+    if (v.hidden || !(v.opacity > 0) || !v.hitTesting || !v.enabled()) return nullptr;
     if (v.boundShortcut == s) {
         if (View* target = firstInteractive(v)) return target;
     }
@@ -357,7 +358,7 @@ View* findShortcut(View& v, Shortcut s) {
 }
 
 void scrollTargets(View& v, Point p, std::vector<View*>& out) {
-    if (v.hidden || !(v.opacity > 0)) return;
+    if (v.hidden || !(v.opacity > 0) || !v.hitTesting) return;
     if (v.role() == Role::scrollView && contains(v.frame(), p)) out.push_back(&v);
     const std::optional<Rect> clip = v.childClip();
     if (clip && !contains(*clip, p)) return;
@@ -367,12 +368,13 @@ void scrollTargets(View& v, Point p, std::vector<View*>& out) {
 }  // namespace
 
 UiHost::Tree* UiHost::topTree() {
-    if (!screen_) return nullptr;
+    // A screen not yet on view presses nothing: a second click of a double-click that
+    // changed the screen lands on no control the player cannot see.
+    if (!screen_ || screen_->preparing) return nullptr;
     // Input meets the screen as last laid out, as it is shown: a press or a drag earlier in the
     // same frame moves nothing the input is aimed at, and the layout that follows the input
-    // is done once, by the update. A screen whose model changed is built anew first, and one
-    // being prepared is laid out for real.
-    if (!screen_->root || screen_->needsBuild || (screen_->needsLayout && screen_->preparing)) layoutTree(*screen_);
+    // is done once, by the update. A screen whose model changed is built anew first.
+    if (!screen_->root || screen_->needsBuild) layoutTree(*screen_);
     return screen_.get();
 }
 

@@ -30,6 +30,8 @@ public:
         Size windowPoints{1280, 800};
         double scale = 1;  // window pixels per point
         Clock clock;       // seconds; steadySeconds when empty
+        // 0: a screen replaces the one before at once when it is ready, for a host whose
+        // window cross-fades pictures of its own (it holds the screen it leaves on view).
         double crossFadeSeconds = 0.22;
         // How long an update may spend painting a screen about to fade in (and the backdrop
         // changing with it). What is left waits for the next update: the screen before stays
@@ -58,6 +60,8 @@ public:
     // Shows a screen; with `animated` the old one fades out and the new one in (ease-in-out).
     void setScreen(std::string name, Body body, bool animated = true);
     const std::string& screenName() const { return screenName_; }
+    // A screen set is being painted and is not yet on view (it takes no input meanwhile).
+    bool preparing() const;
     // The model changed: rebuild the screen (and backdrop) at the next update.
     void invalidate();
     void resize(Size windowPoints, double scale);
@@ -79,7 +83,8 @@ public:
     // The shadow masks the screen shown has made and shared (for tests and benchmarks).
     ShadowMaskCache::Stats shadowMaskStats() const;
 
-    // Input in window points. Keys answer true when a shortcut took them. The actions of the
+    // Input in window points, to the screen on view: none while the one set is being prepared.
+    // Keys answer true when a shortcut took them. The actions of the
     // controls that the input fires run after it has been dispatched, in order, once nothing
     // of the view tree is held: an action may replace the screen (and the actions after it,
     // which belonged to the screen that left, are dropped).
@@ -116,7 +121,6 @@ private:
     // Lays out the texts a screen being prepared lacks, as the budget allows; how many.
     std::size_t layOutTexts(Tree& tree, PaintBudget budget);
     void drawTree(Tree& tree, PaintBudget budget);
-    bool preparing() const;
     // What an update may paint: without bound but while a screen is being prepared.
     PaintBudget budgetFor(double updateStart, std::uint64_t paintsBefore) const;
     void finishPreparing(double t);

@@ -158,6 +158,9 @@ public:
     std::vector<Shadow> shadows;       // cast by everything drawn inside
     std::optional<Shape> clipShape;
     bool hidden = false;               // takes its space but draws nothing and is not an element
+    // False: drawn as it is, but neither it nor anything inside takes a click, a key or the
+    // wheel (a menu fading out keeps its look).
+    bool hitTesting = true;
     std::optional<std::string> explicitKey;
     Shortcut boundShortcut = Shortcut::none;  // pressed on the first interactive view inside
     // A custom painter's inputs: the same key, the same pixels (none: painted afresh).

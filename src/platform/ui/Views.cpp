@@ -81,6 +81,9 @@ AnyView AnyView::contentKey(std::uint64_t key) const {
     return modified([&](View& v) { v.contentKey = key; });
 }
 AnyView AnyView::hidden(bool isHidden) const { return modified([&](View& v) { v.hidden = v.hidden || isHidden; }); }
+AnyView AnyView::allowsHitTesting(bool allowed) const {
+    return modified([&](View& v) { v.hitTesting = v.hitTesting && allowed; });
+}
 
 AnyView AnyView::font(Font font) const {
     return modified([&](View& v) { if (!v.environmentChange.font) v.environmentChange.font = font; });

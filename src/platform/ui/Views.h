@@ -60,6 +60,8 @@ public:
     AnyView shadow(Color color, double radius, Point offset = {}) const;
     AnyView clipShape(Shape shape) const;
     AnyView hidden(bool isHidden = true) const;
+    // Without: seen as it is, but answers no input (unlike `disabled`, whose look changes).
+    AnyView allowsHitTesting(bool allowed) const;
     // A custom painter's inputs (view::contentKey(...)): the picture is kept while they stay.
     AnyView contentKey(std::uint64_t key) const;
 

@@ -38,6 +38,7 @@ struct WindowHost::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* sdlRenderer = nullptr;
     std::unique_ptr<SceneRenderer> renderer;
+    std::unique_ptr<HeldPicture> held;
     std::string rendererName;
     bool vsync = false;
     bool closed = false;
@@ -53,6 +54,7 @@ struct WindowHost::Impl {
             SDL_SetCursor(SDL_GetDefaultCursor());
             SDL_FreeCursor(crosshair);
         }
+        held.reset();
         renderer.reset();  // GPU textures go before their renderer
         if (sdlRenderer) SDL_DestroyRenderer(sdlRenderer);
         if (window) SDL_DestroyWindow(window);
@@ -120,6 +122,7 @@ std::optional<WindowHost> WindowHost::create(const WindowOptions& options, std::
     impl->rendererName = info.name ? info.name : "";
     impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     impl->renderer = std::make_unique<SceneRenderer>(impl->sdlRenderer);
+    impl->held = std::make_unique<HeldPicture>(impl->sdlRenderer, *impl->renderer);
     return WindowHost(std::move(impl));
 }
 
@@ -162,12 +165,14 @@ double WindowHost::pixelScale() const { return impl_->pixelScale(); }
 bool WindowHost::isClosed() const { return impl_->closed; }
 const std::vector<FrameTiming>& WindowHost::frameTimings() const { return impl_->timings; }
 RenderStats WindowHost::lastRenderStats() const { return impl_->stats; }
+HeldPicture& WindowHost::heldPicture() { return *impl_->held; }
 
 void WindowHost::setEventHandler(std::function<void(const SDL_Event&)> handler) { impl_->onEvent = std::move(handler); }
 
 void WindowHost::present(Scene& scene) { scene.presentIn(impl_->viewSize()); }
 
-bool WindowHost::runFrame(Scene& scene, MainQueue* queue, Scene* overlay) {
+bool WindowHost::runFrame(Scene& scene, MainQueue* queue, Scene* overlay, bool sceneRuns,
+                          const std::function<void()>& beforeDraw) {
     Impl& m = *impl_;
     if (m.closed) return false;
     const double start = steadySeconds();
@@ -186,9 +191,11 @@ bool WindowHost::runFrame(Scene& scene, MainQueue* queue, Scene* overlay) {
     if (m.closed) return false;
     if (queue) queue->drain();
 
-    scene.runFrame(start);
+    if (sceneRuns) scene.runFrame(start);
     if (overlay) overlay->runFrame(start);
+    if (beforeDraw) beforeDraw();
     m.stats = m.renderer->render(scene, m.pixelScale(), overlay);
+    m.held->drawOver();
     SDL_RenderPresent(m.sdlRenderer);
     // A frame with time to spare makes a window's texture ready for the next screen's picture.
     if (steadySeconds() - start < kFramePeriod * 0.3) {
@@ -220,6 +227,7 @@ void WindowHost::run(Scene& scene, MainQueue* queue, const std::function<bool()>
 std::optional<Bitmap> WindowHost::drawAndRead(const Scene& scene, const Scene* overlay) {
     Impl& m = *impl_;
     m.stats = m.renderer->render(scene, m.pixelScale(), overlay);
+    m.held->drawOver();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(m.sdlRenderer, &w, &h);
     const int stride = bitmapStrideForWidth(w);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/canvas/Bitmap.h"
+#include "platform/scene/HeldPicture.h"
 #include "platform/scene/SceneGeometry.h"
 #include "platform/scene/SceneRenderer.h"
 
@@ -67,8 +68,12 @@ public:
     void present(Scene& scene);
     // One frame as described above; false once the window has been closed. With an overlay
     // scene (presented too), it runs its frame after the scene's, follows the window's size
-    // and is drawn over the scene in the same picture.
-    bool runFrame(Scene& scene, MainQueue* queue, Scene* overlay = nullptr);
+    // and is drawn over the scene in the same picture. The held picture, if any, is drawn
+    // over both. Without `sceneRuns` the scene is drawn as it stands, its frame not run (a
+    // run's first picture made ready beneath a held one, its world not yet moving).
+    // `beforeDraw` runs once the scenes have run their frame, just before they are drawn.
+    bool runFrame(Scene& scene, MainQueue* queue, Scene* overlay = nullptr, bool sceneRuns = true,
+                  const std::function<void()>& beforeDraw = {});
     // Frames until the window is closed or `keepGoing` says no (checked before each frame).
     void run(Scene& scene, MainQueue* queue, const std::function<bool()>& keepGoing = {});
 
@@ -92,6 +97,8 @@ public:
     // The recent frames' timings, oldest first (at least the last minute's at 60 Hz).
     const std::vector<FrameTiming>& frameTimings() const;
     RenderStats lastRenderStats() const;
+    // The picture kept over what the window draws while its screen changes.
+    HeldPicture& heldPicture();
     // Draws the scene as it stands, reads the pixels back (for checks and screenshots) and
     // presents them; none when the renderer cannot read.
     std::optional<Bitmap> drawAndRead(const Scene& scene, const Scene* overlay = nullptr);

@@ -65,9 +65,10 @@ AnyView PauseOverlay::quitDialog() const {
                                .identifier = kQuitDialog});
 }
 
-AnyView PauseOverlay::body() const {
+AnyView PauseOverlay::body(bool live) const {
     ScreenNavigator& nav = s_.navigator;
-    const std::optional<RunStanding> standing = nav.runStanding();
+    if (live) state_->shownStanding = nav.runStanding();
+    const std::optional<RunStanding> standing = state_->shownStanding;
     const PauseOverlay* self = this;
 
     AnyView title = text("PAUSED", textStyle(FontFace::heavy, 40, paletteColor(Palette::cyanColor), 4))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/ui/Views.h"
@@ -19,7 +20,9 @@ public:
     PauseOverlay(const PauseOverlay&) = delete;
     PauseOverlay& operator=(const PauseOverlay&) = delete;
 
-    view::AnyView body() const;
+    // `live`: the run is paused under the menu and the status line reads where it stands;
+    // otherwise (the menu fading out over the run it resumed) the line stays as last shown.
+    view::AnyView body(bool live = true) const;
 
     static constexpr double kMaxWidth = 420;
     static constexpr double kBackdropOpacity = 0.72;
@@ -38,6 +41,7 @@ public:
 private:
     struct State {
         bool confirmQuit = false;
+        std::optional<RunStanding> shownStanding;
     };
     void setConfirmQuit(bool up) const;
     view::AnyView volumeRow(const char* systemImage, const char* label, const char* identifier, double value,

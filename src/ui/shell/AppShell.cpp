@@ -115,7 +115,8 @@ bool AppShell::openWindow() {
     ui_.emplace(view::UiHost::Options{.windowPoints = {host_->viewSize().width, host_->viewSize().height},
                                       .scale = host_->pixelScale(),
                                       .clock = {},
-                                      .crossFadeSeconds = 0.22,
+                                      // The window cross-fades whole pictures (ScreenStage).
+                                      .crossFadeSeconds = 0,
                                       // Half a frame at 60 a second: a new screen is painted
                                       // over a few frames while the one before still shows.
                                       .paintBudgetSeconds = 0.008,
@@ -143,11 +144,20 @@ void AppShell::buildInterface() {
                               .refresh = [&ui] { ui.invalidate(); },
                               .files = &context_.storeWriter()});
     // On the game screen the interface shows the run's container: its game view and pause menu.
-    switcher_ = std::make_unique<ScreenSwitcher>(*model_, ui, *navigator_,
-                                                 [this] { return game_ ? game_->body() : view::emptyView(); });
+    switcher_ = std::make_unique<ScreenSwitcher>(*model_, ui, *navigator_, [this] {
+        GameContainer* game = stage_ ? stage_->game() : nullptr;
+        return game ? game->body() : view::emptyView();
+    });
+    const GameViewPlace gamePlace{&hub_.monitors, [this] { return host_->windowId(); }, [this] { return host_->viewSize(); }};
+    stage_ = std::make_unique<ScreenStage>(*model_, ui, *interface_, host_->heldPicture(), [this, gamePlace](const RunSession& run) {
+        return std::make_unique<GameContainer>(run, [this] { return model_->isPaused(); }, gamePlace, navigator_->services());
+    });
     showScreen(false);
     redraw_ = model_->changes().observe([this] {
-        showScreen(true);
+        // The screen on view stays, as it last looked, until the next one is ready.
+        if (!options_.smokeRun && switcher_->changePending()) stage_->screenChanging();
+        // Before the first frame (a run started at launch) there is nothing to fade from.
+        showScreen(stage_->hasDrawn());
         ui_->invalidate();
     });
 
@@ -212,29 +222,25 @@ int AppShell::runWithoutWindow() {
 int AppShell::runWindow() {
     MainQueue& queue = context_.dispatch().mainQueue();
     view::InterfaceScene& interface = *interface_;
-    const GameViewPlace gamePlace{&hub_.monitors, [this] { return host_->windowId(); }, [this] { return host_->viewSize(); }};
     Scene* shown = nullptr;
     model_->onLaunch();
     report_.mark("launch");
     bool reportedStart = false;
     double lastSmokeFrame = -1;
     while (!exitStatus_ && !host_->isClosed()) {
-        RunSession* session = model_->session();
-        const bool gameShown = !options_.smokeRun && model_->screen() == AppModel::Screen::playing;
-        const bool newGame = GameContainer::follow(game_, gameShown ? session : nullptr, [&](const RunSession& run) {
-            return std::make_unique<GameContainer>(run, [this] { return model_->isPaused(); }, gamePlace, navigator_->services());
-        });
-        if (newGame) {
-            session->input->gamepad.controller = [this] { return hub_.controllers.current(); };
-            ui_->invalidate();
+        ScreenStage::Frame frame;
+        if (options_.smokeRun) {
+            frame.scene = &interface;
+            frame.present = shown != &interface;
+        } else {
+            frame = stage_->beginFrame();
         }
-        // The container keeps its scene alive while it presents it, even when its run ends mid-frame.
-        Scene* wanted = game_ && game_->presentedScene() ? static_cast<Scene*>(game_->presentedScene()) : &interface;
-        if (wanted != shown) {
-            host_->present(*wanted);
-            if (wanted != &interface) host_->present(interface);
-            shown = wanted;
+        if (frame.newGame) model_->session()->input->gamepad.controller = [this] { return hub_.controllers.current(); };
+        if (frame.present) {
+            host_->present(*frame.scene);
+            if (frame.overlay) host_->present(*frame.overlay);
         }
+        shown = frame.scene;
         host_->setCursor(shown != &interface && !model_->isPaused() ? Cursor::crosshair : Cursor::arrow);
         if (options_.smokeRun) {
             // The run steps as fast as the queue allows; the placeholder is drawn now and then.
@@ -242,7 +248,12 @@ int AppShell::runWindow() {
             if (steadySeconds() - lastSmokeFrame < 1.0 / 30) continue;
             lastSmokeFrame = steadySeconds();
         }
-        if (!host_->runFrame(*shown, options_.smokeRun ? nullptr : &queue, shown != &interface ? &interface : nullptr)) break;
+        const std::function<void()> beforeDraw = [this] { stage_->beforeDraw(); };
+        if (!host_->runFrame(*shown, options_.smokeRun ? nullptr : &queue, frame.overlay, frame.sceneRuns,
+                             options_.smokeRun ? std::function<void()>() : beforeDraw)) {
+            break;
+        }
+        if (!options_.smokeRun) stage_->frameDrawn();
         if (!reportedStart && shown == &interface) report_.mark("first frame");
         reportedStart = true;
         const FrameTiming& timing = host_->frameTimings().back();

@@ -14,6 +14,7 @@
 #include "ui/shell/AppNavigator.h"
 #include "ui/shell/GameContainer.h"
 #include "ui/shell/PerformanceReport.h"
+#include "ui/shell/ScreenStage.h"
 #include "ui/shell/ScreenSwitcher.h"
 
 namespace qv::ui {
@@ -67,8 +68,9 @@ private:
     // The screens reach the model through the navigator; both go before the model.
     std::unique_ptr<AppNavigator> navigator_;
     std::unique_ptr<ScreenSwitcher> switcher_;
-    // The game screen of the run shown now; a new one for every run.
-    std::unique_ptr<GameContainer> game_;
+    // What the window draws: the interface, the game screen of the run shown now (a new one
+    // for every run), and the screen being left while the screen changes.
+    std::unique_ptr<ScreenStage> stage_;
     ChangeSignal::Subscription redraw_;
     // A window that never had focus cannot lose it: a window system without a window manager
     // (Xvfb) reports the loss of a focus that was never given.

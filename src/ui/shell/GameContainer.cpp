@@ -31,6 +31,30 @@ bool GameContainer::follow(std::unique_ptr<GameContainer>& container, const RunS
     return true;
 }
 
+void GameContainer::pictureShown() {
+    const GameScene* scene = presentedScene();
+    if (!scene) return;
+    ++picturesShown_;
+    if (!scene->children().empty()) lastShown_ = scene->children();
+}
+
+bool GameContainer::firstPictureReady() const {
+    const GameScene* scene = presentedScene();
+    if (!scene || picturesShown_ == 0) return false;
+    return (scene->roomSprite && scene->roomSprite->texture) || picturesShown_ > kFramesWithoutRoom;
+}
+
+void GameContainer::withPictureAsShown(const std::function<void()>& draw) {
+    GameScene* scene = presentedScene();
+    if (!scene || !scene->children().empty() || lastShown_.empty()) {
+        draw();
+        return;
+    }
+    for (const NodeRef& node : lastShown_) scene->addChild(node);
+    draw();
+    scene->removeAllChildren();
+}
+
 screens::RunStanding GameContainer::standing(const RunSession& session) {
     const GameWorld& world = session.world();
     return {session.config.mode, session.config.playerClass, world.dungeon.rooms[static_cast<std::size_t>(world.roomIndex)].id,
@@ -48,8 +72,9 @@ AnyView GameContainer::body() {
         paused ? 1.0 : 0.0, view::Animation::easeOutCurve(kFadeSeconds),
         [overlay, paused](double shown) {
             if (!overlay || !(shown > 0)) return view::emptyView();
-            // Fading out, the menu no longer answers.
-            return overlay->body().opacity(shown).disabled(!paused);
+            // Fading out over the resumed run, the menu keeps its look and its status line
+            // as they were, and no longer answers.
+            return overlay->body(paused).opacity(shown).allowsHitTesting(paused);
         },
         0.0);
     return view::zstack({game, menu});

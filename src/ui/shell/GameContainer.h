@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/RunSession.h"
 #include "platform/ui/Views.h"
@@ -40,6 +41,15 @@ public:
 
     static constexpr double kFadeSeconds = 0.18;
 
+    // The window drew the game: the scene as it stands is what the player saw last.
+    void pictureShown();
+    // The run's first picture is ready to be seen: the scene was drawn once with its room's
+    // picture (so its texture is made), or the picture cannot be had.
+    bool firstPictureReady() const;
+    // Runs `draw` with the scene as last shown: a run that has ended and been emptied gets its
+    // last picture's nodes back for the while (the picture a screen change holds).
+    void withPictureAsShown(const std::function<void()>& draw);
+
     // The shell's rule, once a frame, for the session the game screen shows (none when the
     // screen is another or there is no run): no container without a session; a new one for a
     // new session, the old one let go first; otherwise the same one, shown again. True when a
@@ -59,6 +69,11 @@ private:
     // still lay the menu out.
     std::shared_ptr<screens::PauseOverlay> overlay_;
     bool overlayUp_ = false;
+    // A room picture that failed to draw comes back from the worker: the run shows without it
+    // after this many frames.
+    static constexpr int kFramesWithoutRoom = 30;
+    std::vector<NodeRef> lastShown_;
+    int picturesShown_ = 0;
 };
 
 }  // namespace qv::ui

@@ -24,6 +24,8 @@ public:
 
     // Call after every change of the model; does nothing while the shown screen still fits.
     void update(bool animated = true);
+    // The model names another screen (or run) than the one shown: the next update changes it.
+    bool changePending() const { return shownIdentity_ != wanted(); }
     // How many screens have been built (a test can tell a rebuild from a redraw).
     int screensBuilt() const { return built_; }
 

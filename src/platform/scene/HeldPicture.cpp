@@ -1,0 +1,69 @@
+#include "platform/scene/HeldPicture.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platform/scene/SceneRenderer.h"
+
+namespace qv {
+
+HeldPicture::HeldPicture(SDL_Renderer* renderer, SceneRenderer& scenes) : renderer_(renderer), scenes_(scenes) {}
+
+HeldPicture::~HeldPicture() { release(); }
+
+bool HeldPicture::hold(const Scene& scene, double pixelScale, const Scene* overlay) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    SDL_Texture* picture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!picture) return false;
+    if (SDL_SetRenderTarget(renderer_, picture) != 0) {
+        SDL_DestroyTexture(picture);
+        return false;
+    }
+    scenes_.render(scene, pixelScale, overlay);
+    drawOver();
+    SDL_RenderFlush(renderer_);
+    // SDL's software blending, in 8 bits, leaves the alpha a step short of opaque under some
+    // blended sprites; the picture would let that much of what is beneath it show through.
+    std::vector<std::uint8_t> pixels;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+        pixels.resize(static_cast<std::size_t>(w) * h * 4);
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0) pixels.clear();
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    if (!pixels.empty()) {
+        for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;  // ARGB in native (little-endian) order
+        SDL_UpdateTexture(picture, nullptr, pixels.data(), w * 4);
+    }
+    release();
+    texture_ = picture;
+    // The target is cleared to the scene's opaque background: the picture is opaque, and drawn
+    // over a frame at opacity a it gives a × held + (1 − a) × frame.
+    opacity_ = 1;
+    return true;
+}
+
+void HeldPicture::setOpacity(double opacity) { opacity_ = std::clamp(opacity, 0.0, 1.0); }
+
+void HeldPicture::release() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+    opacity_ = 1;
+}
+
+void HeldPicture::drawOver() {
+    if (!texture_ || !(opacity_ > 0)) return;
+    // Whole, it is copied as it is: blending would let what is beneath show through wherever
+    // the renderer's rounding left the picture's alpha a step short of opaque.
+    const Uint8 alpha = static_cast<Uint8>(std::lround(opacity_ * 255));
+    SDL_SetTextureBlendMode(texture_, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureAlphaMod(texture_, alpha);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+}
+
+}  // namespace qv

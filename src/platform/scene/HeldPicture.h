@@ -1,0 +1,45 @@
+#pragma once
+
+// The picture a renderer's target shows, kept as a texture and drawn over whatever is drawn
+// after it: a window changing screens keeps the one it leaves on view, whole and then fading,
+// while the next one gets ready beneath it. A frame is then the old picture, the new one, or
+// the two blended at the held picture's opacity, never anything in between.
+
+#include <memory>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace qv {
+
+class Scene;
+class SceneRenderer;
+
+class HeldPicture {
+public:
+    // Both are borrowed and must outlive this object.
+    HeldPicture(SDL_Renderer* renderer, SceneRenderer& scenes);
+    ~HeldPicture();
+    HeldPicture(const HeldPicture&) = delete;
+    HeldPicture& operator=(const HeldPicture&) = delete;
+
+    // Draws the scene (and the overlay over it) as they stand, and over them the picture held
+    // now at its opacity, which is exactly what the target showed last; that picture is held
+    // from now on, at full opacity. False when no texture can be made: nothing is held then.
+    bool hold(const Scene& scene, double pixelScale, const Scene* overlay = nullptr);
+    bool holds() const { return texture_ != nullptr; }
+    // 1: the held picture alone shows; 0: it is not seen.
+    void setOpacity(double opacity);
+    double opacity() const { return opacity_; }
+    void release();
+    // Draws the held picture over the target at its opacity.
+    void drawOver();
+
+private:
+    SDL_Renderer* renderer_;
+    SceneRenderer& scenes_;
+    SDL_Texture* texture_ = nullptr;
+    double opacity_ = 1;
+};
+
+}  // namespace qv

@@ -1,0 +1,51 @@
+#include "ui/shell/ScreenTransition.h"
+
+#include "platform/ui/Animation.h"
+
+namespace qv::ui {
+
+namespace {
+
+// The fade is timed from the frame before the one that first shows it, so that this one
+// already moves.
+constexpr double kFrame = 1.0 / 60;
+
+}  // namespace
+
+void ScreenTransition::screenChanging(const std::function<bool()>& hold) {
+    if (state_ == State::holding) return;
+    if (!hold()) {
+        state_ = State::idle;
+        return;
+    }
+    state_ = State::holding;
+    framesHeld_ = 0;
+}
+
+double ScreenTransition::frame(double now, bool incomingReady) {
+    if (state_ == State::holding) {
+        if (!incomingReady && ++framesHeld_ <= kMostFramesHeld) return 1;
+        state_ = State::fading;
+        fadeStart_ = now - kFrame;
+        fadeShown_ = false;
+    }
+    if (state_ != State::fading) return 0;
+    const double progress = fadeSeconds_ > 0 ? (now - fadeStart_) / fadeSeconds_ : 1;
+    if (progress >= 1) {
+        state_ = State::idle;
+        return 0;
+    }
+    return 1 - view::easeInOut(progress < 0 ? 0 : progress);
+}
+
+}  // namespace qv::ui
+
+namespace qv::ui {
+
+void ScreenTransition::frameShown(double now) {
+    if (state_ != State::fading || fadeShown_) return;
+    fadeShown_ = true;
+    fadeStart_ = now - kFrame;
+}
+
+}  // namespace qv::ui
