@@ -111,7 +111,7 @@ bool AppShell::openWindow() {
                                       // over a few frames while the one before still shows.
                                       .paintBudgetSeconds = 0.008,
                                       .treeDumpPath = view::UiHost::treeDumpPathFromEnvironment()});
-    interface_.emplace(*ui_);
+    interface_.emplace(*ui_, [this] { return host_->pixelScale(); });
     return true;
 }
 
