@@ -37,6 +37,7 @@
 #include "ui/screens/PauseOverlay.h"
 #include "fixtures/ScreenFixture.h"
 #include "ui/screens/SettingsScreen.h"
+#include "ui/kit/ContentKeys.h"
 #include "ui/kit/NeonBackground.h"
 
 namespace {
@@ -95,13 +96,14 @@ void classSelect(Frames& f, screens::ClassSelectScreen& screen) {
     f.host.setBackground([] {
         const kit::NeonBackground backdrop{Palette::magentaColor, true};
         return view::timeline(1.0 / 30, true, [backdrop](double now) {
-            return view::paint([backdrop, now](Canvas& canvas, view::Rect r) {
-                       canvas.save();
-                       canvas.translate(r.x, r.y);
-                       backdrop.drawFrame(canvas, r.width, r.height, now);
-                       canvas.restore();
-                   })
-                .contentKey(view::contentKey(backdrop.accent.rgb.r, backdrop.accent.rgb.g, backdrop.accent.rgb.b, now));
+            return view::paintOf(
+                [](Canvas& canvas, view::Rect r, const kit::NeonBackground& still, double at) {
+                    canvas.save();
+                    canvas.translate(r.x, r.y);
+                    still.drawFrame(canvas, r.width, r.height, at);
+                    canvas.restore();
+                },
+                backdrop, now);
         });
     });
     f.host.setScreen("classSelect", [&screen] { return screen.body(); }, false);

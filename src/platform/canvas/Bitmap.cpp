@@ -2,11 +2,22 @@
 
 #include <cairo.h>
 
+#include <atomic>
 #include <cstring>
 
 #include "platform/canvas/PixelColor.h"
 
 namespace qv {
+
+namespace {
+
+std::uint64_t nextBitmapId() {
+    // Pictures are made on any thread (rooms are drawn by workers).
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace
 
 Bitmap::Bitmap(int width, int height, int stride, std::vector<std::uint8_t> pixels) {
     if (width <= 0 || height <= 0 || stride < width * 4) return;
@@ -17,6 +28,7 @@ Bitmap::Bitmap(int width, int height, int stride, std::vector<std::uint8_t> pixe
     auto owner = std::make_shared<const std::vector<std::uint8_t>>(std::move(pixels));
     byteCount_ = owner->size();
     pixels_ = std::shared_ptr<const std::uint8_t>(owner, owner->data());
+    id_ = nextBitmapId();
 }
 
 Bitmap::Bitmap(int width, int height, int stride, PixelMemory pixels) {
@@ -27,6 +39,7 @@ Bitmap::Bitmap(int width, int height, int stride, PixelMemory pixels) {
     stride_ = stride;
     byteCount_ = pixels.size();
     pixels_ = std::move(pixels).share();
+    id_ = nextBitmapId();
 }
 
 std::uint32_t Bitmap::pixel(int x, int y) const {

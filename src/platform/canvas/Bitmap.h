@@ -28,6 +28,9 @@ public:
     bool empty() const { return width_ == 0 || height_ == 0; }
     const std::uint8_t* data() const { return pixels_.get(); }
     std::size_t byteCount() const { return byteCount_; }
+    // Names these pixels for as long as the process runs: copies share it, and no other
+    // picture ever has it, even one whose pixels come to lie where these lay. 0 when empty.
+    std::uint64_t id() const { return id_; }
 
     // The premultiplied pixel 0xAARRGGBB at column x, row y counted from the top;
     // 0 outside the picture.
@@ -47,6 +50,7 @@ private:
     int height_ = 0;
     int stride_ = 0;
     std::size_t byteCount_ = 0;
+    std::uint64_t id_ = 0;
     std::shared_ptr<const std::uint8_t> pixels_;
 };
 

@@ -292,6 +292,8 @@ struct SceneRenderer::Impl {
             const Bitmap b = std::move(*canvas).takeBitmap();
             LabelTexture l;
             l.texture = uploadBitmap(b);
+            // Not kept: the label is tried again when next drawn (memory may be had by then).
+            if (!l.texture) return nullptr;
             l.uMax = static_cast<float>(label.boxWidth * scale / b.width());
             l.vMax = static_cast<float>(label.boxHeight * scale / b.height());
             l.bytes = static_cast<std::size_t>(b.width()) * static_cast<std::size_t>(b.height()) * 4;

@@ -33,8 +33,6 @@ public:
     // Moves towards `target` from time `now`; does nothing when the target is unchanged.
     void setTarget(double target, double now, Animation animation);
     double target() const { return to_; }
-    // Where the current move set out from.
-    double origin() const { return from_; }
     double value(double now) const;
     double velocity(double now) const;
     // Curves are done at their end; a spring once within 0.5 % of the distance it set out to

@@ -14,9 +14,10 @@ using namespace compositing;
 
 namespace {
 
-// Kept pictures per place (a press's two ends; a button that takes three colours in turn, as
-// START RUN does the class's), and how many compositions an unused one stays.
-constexpr std::size_t kKeptPerPlace = 3;
+// Kept pictures per place (a button at rest and pressed; one that takes three colours in
+// turn, as START RUN does the class's, and the look it is moving through), and how many
+// compositions an unused one stays.
+constexpr std::size_t kKeptPerPlace = 4;
 constexpr std::uint64_t kKeepPasses = 600;
 
 }  // namespace
@@ -51,12 +52,15 @@ const Compositor::Kept* Compositor::find(const std::string& key, std::uint64_t d
 const Compositor::Kept& Compositor::keep(const std::string& key, std::uint64_t digest, Bitmap bitmap,
                                          std::uint64_t version) {
     std::vector<Kept>& place = kept_[key];
+    // A look painted for the last composition alone, and replaced now, was one on the way
+    // (a press, a selection in motion): it goes first, so that the looks at rest stay.
+    std::erase_if(place, [&](const Kept& k) { return k.painted + 1 == pass_ && k.lastUsed + 1 == pass_; });
     if (place.size() >= kKeptPerPlace) {
         auto oldest = std::min_element(place.begin(), place.end(),
                                        [](const Kept& a, const Kept& b) { return a.lastUsed < b.lastUsed; });
         place.erase(oldest);
     }
-    place.push_back({digest, std::move(bitmap), version, pass_});
+    place.push_back({digest, std::move(bitmap), version, pass_, pass_});
     return place.back();
 }
 
@@ -155,13 +159,17 @@ std::vector<Layer> Compositor::compose(View& root, Size window, double scale, st
         const auto pw = std::max<std::int64_t>(1, std::lround(area.width * scale));
         const auto ph = std::max<std::int64_t>(1, std::lround(area.height * scale));
         std::optional<Canvas> canvas = Canvas::create(pw, ph);
-        if (!canvas) continue;
+        if (!canvas) {
+            // Left out this time (no memory, too large): tried again by the next composition.
+            complete_ = false;
+            continue;
+        }
         canvas->useShadowMasks(&shadowMasks_);
         painting::beginWindowSpace(*canvas, scale, {area.x, area.y});
         DrawContext ctx(*canvas, scale);
         ctx.visible = g.top ? g.bounds : kEverywhere;
         ctx.shadows = g.shadows;
-        const ComposeFilter filter{&g.surfaceOf, &g.reach, int(u.surface), g.top ? nullptr : g.root};
+        const ComposeFilter filter{&g.surfaceOf, &g.reach, int(u.surface)};
         ctx.filter = &filter;
         g.root->draw(ctx);
         ++paints_;

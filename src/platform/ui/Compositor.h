@@ -32,8 +32,10 @@ struct PaintBudget {
 
 // Paints a laid-out view tree as retained pictures: the tree's own drawing in window-sized
 // pictures, and every isolated view (a button, an animation) in a picture of its own size,
-// which the renderer places, scales and fades. A picture is painted again only when what
-// decides its pixels changes (its digest); everything else is kept from the last time.
+// which the renderer places, scales and fades (inside a part faded as a whole, it is drawn
+// into that part's picture). A picture is painted again only when what decides its pixels
+// changes (its digest); everything else is kept from the last time. The composite is the
+// tree drawn whole, an isolated view's move and scale done to its picture.
 class Compositor {
 public:
     // The window's pictures of `root`, back to front, named after the isolated view they show
@@ -58,6 +60,7 @@ private:
         Bitmap bitmap;
         std::uint64_t version = 0;
         std::uint64_t lastUsed = 0;
+        std::uint64_t painted = 0;  // the composition that kept it
     };
     struct Crop {
         Bitmap bitmap;

@@ -18,7 +18,6 @@ namespace compositing {
 
 // Everywhere, as a rectangle that survives arithmetic.
 constexpr Rect kEverywhere{-1e9, -1e9, 2e9, 2e9};
-inline bool sameRect(Rect a, Rect b) { return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height; }
 
 // `inner` (a part of `outer`) covers it but for rounding.
 inline bool coversAll(Rect inner, Rect outer) {
@@ -47,6 +46,9 @@ struct Compositor::Plan {
         Affine toWindow;
         double opacity = 1;
         std::vector<Shadow> shadows;  // cast by everything inside, from above it
+        // What every picture of the group is painted under (its shadows from above, where its
+        // content sits): in the digest of each, with the window's scale.
+        std::uint64_t seed = 0;
         std::optional<Rect> windowClip;
         std::vector<Surface> surfaces{Surface{}};
         int current = 0;
@@ -66,70 +68,47 @@ struct Compositor::Plan {
     };
     struct Walk {
         std::size_t group = 0;
-        Rect visible = compositing::kEverywhere;
+        Rect visible = compositing::kEverywhere;  // what the clips above leave, in the group's space
         Affine local;  // layout points to the group's space (scales of views above)
         double opacity = 1;
         std::vector<Shadow> shadows;
         std::uint64_t context = 0;
         std::vector<const View*> path;
     };
-    struct Stripped {
-        View* view;
-        double opacity, scale;
-        Point offset;
-    };
-
     Compositor& owner;
     Size window;
     double scale;
     std::deque<Group> groups;
-    std::vector<Stripped> stripped;
+    // The effects of the isolated views handed to the renderer, taken off them while the
+    // composition lasts.
+    std::deque<RendererEffects> stripped;
 
     Plan(Compositor& c, Size w, double s) : owner(c), window(w), scale(s) {}
-    ~Plan() { unstrip(0); }
-
-    void unstrip(std::size_t mark) {
-        while (stripped.size() > mark) {
-            const Stripped& s = stripped.back();
-            s.view->opacity = s.opacity;
-            s.view->scale = s.scale;
-            s.view->offset = s.offset;
-            stripped.pop_back();
-        }
-    }
-
     // The rectangle on the pixel grid around `r`.
-    Rect pixelArea(Rect r) const {
-        const double x0 = std::floor(r.x * scale + 1e-6), y0 = std::floor(r.y * scale + 1e-6);
-        const double x1 = std::ceil(r.maxX() * scale - 1e-6), y1 = std::ceil(r.maxY() * scale - 1e-6);
-        return {x0 / scale, y0 / scale, (x1 - x0) / scale, (y1 - y0) / scale};
-    }
+    Rect pixelArea(Rect r) const { return onPixelGrid(r, scale); }
 
     // A picture covers what its views draw on, on the pixel grid, within its group's.
     Rect area(const Group& g, const Surface& s) const {
         return pixelArea(intersection(s.extent.value_or(g.bounds), g.bounds));
     }
     std::uint64_t digest(const Group& g, const Surface& s) const {
-        return ContentHasher().add(s.hash.value()).add(g.relative(area(g, s))).value();
+        return ContentHasher().add(scale).add(g.seed).add(s.hash.value()).add(g.relative(area(g, s))).value();
     }
 
     std::string surfaceKey(const Group& g, int surface) const { return g.key + "|" + std::to_string(surface); }
 
-    // Whether every picture of the groups from `from` on is kept from an earlier composition.
-    bool allKept(std::size_t from);
     // Plans the window's tree.
     void top(View& root);
     void visit(View& v, Walk w);
     // `v`'s own drawing goes into its group's current picture (or a new one above the
     // isolated pictures it covers).
     void assign(View& v, const Walk& w, Rect bounds);
-    // `v` becomes a group of its own (or two, the ends of its cross-fade) in its parent's items.
+    // `v` becomes a group of its own in its parent's items.
     void isolate(View& v, const Walk& w, Rect bounds);
 
-    // The group of an isolated view's look `content` (the view itself, or one end of its
-    // cross-fade): its own opacity and scale, and those of the views it is a plain wrapper
-    // of, go to the renderer.
-    std::optional<std::size_t> group(View& content, View& isolated, const Walk& w, double weight);
+    // The group of an isolated view: its own opacity, scale and offset, and those of the
+    // views it is a plain wrapper of, go to the renderer.
+    std::optional<std::size_t> group(View& isolated, const Walk& w);
 };
 
 }  // namespace qv::view

@@ -24,16 +24,13 @@ struct ButtonData {
 
 class ButtonView : public ControlView {
 public:
-    ButtonView(std::function<void()> action, ButtonLabel label, ButtonSpec spec, bool labelFollowsState)
-        : action_(std::move(action)), label_(std::move(label)), spec_(spec), labelFollowsState_(labelFollowsState) {}
+    ButtonView(std::function<void()> action, ButtonLabel label, ButtonSpec spec)
+        : action_(std::move(action)), label_(std::move(label)), spec_(spec) {}
     Role role() const override { return Role::button; }
-    // The press changes the look on its own: the renderer fades between the pictures of the
-    // button at rest and fully pressed while the press spring moves.
+    // The press changes the look on its own: the button is a picture of its own, which the
+    // renderer scales and fades while the press spring moves (and which is painted afresh
+    // where the press changes what it shows).
     bool isolated() const override { return true; }
-    std::optional<CrossFade> crossFade() override {
-        if (!atRest_ || !pressed_) return std::nullopt;
-        return CrossFade{&**atRest_, &**pressed_, std::clamp(amount_, 0.0, 1.0)};
-    }
     bool selected() const override { return accessibility.selected.value_or(false); }
     void activate(LayoutContext& ctx) override {
         if (enabled_) ctx.perform(action_);
@@ -71,23 +68,8 @@ protected:
             d.pressed = false;
             d.tracking = false;
         }
-        const double amount = d.amount.value(ctx.now);
-        amount_ = amount;
-        atRest_.reset();
-        pressed_.reset();
-        AnyView live = label_(ButtonState{d.pressed, amount, enabled_});
-        if (!d.amount.done(ctx.now)) {
-            ctx.requestFrame(ctx.now);
-            if (labelFollowsState_) {
-                atRest_ = label_(ButtonState{false, 0, enabled_});
-                pressed_ = label_(ButtonState{true, 1, enabled_});
-            }
-        }
-        return live;
-    }
-    void place(Rect f, LayoutContext& ctx) override {
-        ControlView::place(f, ctx);
-        detail::placeCrossFadeEnds(key(), atRest_, pressed_, f, ctx);
+        if (!d.amount.done(ctx.now)) ctx.requestFrame(ctx.now);
+        return label_(ButtonState{d.pressed, d.amount.value(ctx.now), enabled_});
     }
 
 private:
@@ -100,9 +82,6 @@ private:
     std::function<void()> action_;
     ButtonLabel label_;
     ButtonSpec spec_;
-    bool labelFollowsState_;
-    double amount_ = 0;
-    std::optional<AnyView> atRest_, pressed_;  // while the press moves
 };
 
 struct SliderData {
@@ -191,16 +170,15 @@ public:
 
 protected:
     AnyView build(LayoutContext&) override {
-        const bool on = spec_.isOn;
-        const Color tint = spec_.tint;
-        AnyView sw = view::paint(
-            [on, tint](Canvas& c, Rect r) {
+        AnyView sw = paintOf(
+            {.ideal = {38, 22}},
+            [](Canvas& c, Rect r, bool on, Color tint) {
                 painting::fillPath(c, Shape::capsule().path(r), r, Paint::solid(on ? tint : Color::white(0.18)));
                 const double d = r.height - 4;
                 const Rect knob{on ? r.maxX() - 2 - d : r.x + 2, r.y + 2, d, d};
                 painting::fillPath(c, Shape::circle().path(knob), knob, Paint::solid(Color::white()));
             },
-            Size{38, 22}).contentKey(view::contentKey(on, tint));
+            spec_.isOn, spec_.tint);
         return hstack({spec_.label, spacer(8), sw.frame(38, 22)}, 8);
     }
 
@@ -330,12 +308,11 @@ protected:
 }  // namespace
 
 AnyView button(std::function<void()> action, ButtonLabel label, ButtonSpec spec) {
-    return AnyView(std::make_shared<ButtonView>(std::move(action), std::move(label), spec, true));
+    return AnyView(std::make_shared<ButtonView>(std::move(action), std::move(label), spec));
 }
 
 AnyView button(std::function<void()> action, AnyView label) {
-    return AnyView(std::make_shared<ButtonView>(std::move(action), [label](const ButtonState&) { return label; },
-                                                ButtonSpec{}, false));
+    return AnyView(std::make_shared<ButtonView>(std::move(action), [label](const ButtonState&) { return label; }, ButtonSpec{}));
 }
 
 AnyView slider(SliderSpec spec) { return AnyView(std::make_shared<SliderView>(std::move(spec))); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/scene/Scene.h"
 #include "platform/ui/LayerSprites.h"
 #include "platform/ui/UiHost.h"
@@ -8,10 +10,13 @@ namespace qv::view {
 
 // A scene that shows nothing but an interface's layers: the window presents it alone for the
 // menus, or draws it over a run's scene (the pause menu over the game). Each frame updates the
-// interface; a new size reaches it.
+// interface; a new size, and a new pixel scale (the window moved to a display of another
+// density), reach it.
 class InterfaceScene : public Scene {
 public:
-    explicit InterfaceScene(UiHost& ui);
+    // `pixelScale` says the window's pixels per point as they are now; none: the interface
+    // keeps the scale it has.
+    explicit InterfaceScene(UiHost& ui, std::function<double()> pixelScale = {});
 
     const LayerSprites& sprites() const { return sprites_; }
 
@@ -20,7 +25,10 @@ protected:
     void didChangeSize(qv::Size oldSize) override;
 
 private:
+    double currentScale() const;
+
     UiHost& ui_;
+    std::function<double()> pixelScale_;
     LayerSprites sprites_;
 };
 

@@ -351,41 +351,8 @@ AnyView AnimatedView::build(LayoutContext& ctx) {
         st.value = AnimatedValue(initial_.value_or(target_));
     }
     st.value.setTarget(target_, ctx.now, animation_);
-    from_.reset();
-    to_.reset();
-    const double value = st.value.value(ctx.now);
-    // The live look first: a content closure may change views it shares between calls.
-    AnyView live = content_(value);
-    if (!st.value.done(ctx.now)) {
-        ctx.requestFrame(ctx.now);
-        const double origin = st.value.origin();
-        if (origin != target_) {
-            progress_ = std::clamp((value - origin) / (target_ - origin), 0.0, 1.0);
-            from_ = content_(origin);
-            to_ = content_(target_);
-        }
-    }
-    return live;
-}
-
-void placeCrossFadeEnds(const std::string& key, std::optional<AnyView>& from, std::optional<AnyView>& to, Rect frame,
-                        LayoutContext& ctx) {
-    for (std::optional<AnyView>* end : {&from, &to}) {
-        if (!*end) continue;
-        (**end)->assignKeys(key + "/b");
-        (**end)->measure(Proposal::of({frame.width, frame.height}), ctx);
-        (**end)->layout(frame, ctx);
-    }
-}
-
-void AnimatedView::place(Rect f, LayoutContext& ctx) {
-    BuiltView::place(f, ctx);
-    placeCrossFadeEnds(key(), from_, to_, f, ctx);
-}
-
-std::optional<View::CrossFade> AnimatedView::crossFade() {
-    if (!from_ || !to_) return std::nullopt;
-    return CrossFade{&**from_, &**to_, progress_};
+    if (!st.value.done(ctx.now)) ctx.requestFrame(ctx.now);
+    return content_(st.value.value(ctx.now));
 }
 
 Size ScrollViewView::sizeThatFits(Proposal p, LayoutContext& ctx) {

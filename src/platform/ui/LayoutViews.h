@@ -209,11 +209,6 @@ private:
     unsigned builtPass_ = ~0u;
 };
 
-// Lays out the two ends of an isolated view's cross-fade in its frame, their state named
-// under the view's key as its own child's is.
-void placeCrossFadeEnds(const std::string& key, std::optional<AnyView>& from, std::optional<AnyView>& to, Rect frame,
-                        LayoutContext& ctx);
-
 class GeometryReaderView : public BuiltView {
 public:
     explicit GeometryReaderView(std::function<AnyView(Size)> content) : content_(std::move(content)) {}
@@ -250,22 +245,18 @@ public:
         AnimatedValue value;
     };
 
-    // The animation is drawn by the renderer: the content's own opacity and scale are applied
-    // when it is drawn, and a look that changes along the way fades between its two ends.
+    // The animation is drawn by the renderer: the content's own opacity, scale and offset
+    // are applied to its one picture, which is painted afresh only where its look changes.
     bool isolated() const override { return true; }
-    std::optional<CrossFade> crossFade() override;
 
 protected:
     AnyView build(LayoutContext& ctx) override;
-    void place(Rect frame, LayoutContext& ctx) override;
 
 private:
     double target_;
     Animation animation_;
     std::function<AnyView(double)> content_;
     std::optional<double> initial_;
-    double progress_ = 0;
-    std::optional<AnyView> from_, to_;  // while the value moves
 };
 
 class ScrollViewView : public View {

@@ -1,4 +1,5 @@
 // The drawn elements: text, shapes, pictures and custom painters.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/ui/Views.h"
@@ -27,6 +28,9 @@ public:
         const TextBlock& b = block();
         h.add(spec.minimumScale).add(b.width).add(b.height).add(b.lines).add(b.scale).add(b.truncated);
     }
+    // Glyphs may reach past their line box (an overhanging letter, a deep accent), and their
+    // edges' smoothing a pixel further.
+    double paintOverflow() const override { return overflow_; }
 
 protected:
     Size sizeThatFits(Proposal p, LayoutContext& ctx) override {
@@ -44,11 +48,11 @@ protected:
         // could break or be cut differently by a rounding error.
         for (const auto& [width, block] : measured_) {
             if (std::abs(width - f.width) <= 1e-6 * std::max(1.0, width)) {
-                block_ = block;
+                setBlock(block);
                 return;
             }
         }
-        block_ = blockFor(f.width, ctx);
+        setBlock(blockFor(f.width, ctx));
     }
     void paint(DrawContext& ctx) override {
         const TextSpec spec = resolved();
@@ -61,6 +65,11 @@ protected:
     }
 
 private:
+    void setBlock(SharedTextBlock b) {
+        block_ = std::move(b);
+        const Rect ink = block_->outline.empty() ? Rect{} : block_->outline.controlBounds();
+        overflow_ = std::max({0.0, -ink.x, -ink.y, ink.maxX() - block_->width, ink.maxY() - block_->height}) + 1;
+    }
     // A text offered at least its natural width is set as it is: the text layout is not
     // stable at exactly that width (it may shrink or cut by a rounding error).
     SharedTextBlock blockFor(double width, LayoutContext& ctx) const {
@@ -84,6 +93,7 @@ private:
     std::string string_;
     std::optional<TextSpec> spec_;
     SharedTextBlock block_;  // none before the first layout
+    double overflow_ = 0;
     std::vector<std::pair<double, SharedTextBlock>> measured_;
     unsigned measuredPass_ = ~0u;
 };
@@ -123,9 +133,8 @@ public:
     Role role() const override { return Role::image; }
     bool drawsContent() const override { return true; }
     void hashContent(ContentHasher& h) const override {
-        // Copies of a bitmap share its pixels, and pixels never change.
-        h.add(std::uint64_t(reinterpret_cast<std::uintptr_t>(bitmap_.data()))).add(bitmap_.width()).add(bitmap_.height());
-        h.add(std::uint64_t(reinterpret_cast<std::uintptr_t>(sharper_.data())));
+        // Pixels never change, and copies of a bitmap share its id.
+        h.add(bitmap_.id()).add(bitmap_.width()).add(bitmap_.height()).add(sharper_.id());
     }
 
 protected:
@@ -145,13 +154,14 @@ private:
 
 class PaintView : public View {
 public:
-    PaintView(EnvironmentPainter painter, Size ideal, double overflow = kPainterOverflow)
-        : painter_(std::move(painter)), ideal_(ideal), overflow_(overflow) {}
+    PaintView(EnvironmentPainter painter, Size ideal, double overflow = kPainterOverflow,
+              std::optional<std::uint64_t> key = std::nullopt)
+        : painter_(std::move(painter)), ideal_(ideal), overflow_(overflow), key_(key) {}
     bool drawsContent() const override { return true; }
     void hashContent(ContentHasher& h) const override {
         // A painter without a key is a new picture every time it is built.
-        if (!contentKey) h.markFresh();
-        h.add(contentKey.value_or(0)).add(env_.font.has_value() ? env_.font->size : 0.0);
+        if (!key_) h.markFresh();
+        h.add(key_.value_or(0)).add(env_.font.has_value() ? env_.font->size : 0.0);
         h.add(env_.foreground).add(env_.kerning).add(env_.enabled);
         if (env_.font) h.add(env_.font->face);
     }
@@ -172,6 +182,7 @@ private:
     EnvironmentPainter painter_;
     Size ideal_;
     double overflow_;
+    std::optional<std::uint64_t> key_;  // the digest of what the painter draws from
 };
 
 }  // namespace
@@ -187,9 +198,8 @@ AnyView image(Bitmap bitmap, Bitmap sharper) {
 }
 AnyView paint(Painter painter) { return paint(std::move(painter), Size{10, 10}); }
 AnyView paint(EnvironmentPainter painter) { return AnyView(std::make_shared<PaintView>(std::move(painter), Size{10, 10})); }
-AnyView paintInside(Painter painter) {
-    return AnyView(std::make_shared<PaintView>(
-        [p = std::move(painter)](Canvas& c, Rect r, const Environment&) { p(c, r); }, Size{10, 10}, 0.0));
+AnyView detail::keyedPaint(EnvironmentPainter painter, std::uint64_t key, PainterSpec spec) {
+    return AnyView(std::make_shared<PaintView>(std::move(painter), spec.ideal, spec.inside ? 0.0 : kPainterOverflow, key));
 }
 AnyView paint(Painter painter, Size idealSize) {
     return AnyView(std::make_shared<PaintView>(

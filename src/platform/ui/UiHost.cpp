@@ -301,6 +301,23 @@ Bitmap UiHost::composite() const {
     return std::move(*canvas).takeBitmap();
 }
 
+Bitmap UiHost::drawnWhole() const {
+    const double s = options_.scale;
+    std::optional<Canvas> canvas = Canvas::create(std::max<std::int64_t>(std::lround(options_.windowPoints.width * s), 1),
+                                                  std::max<std::int64_t>(std::lround(options_.windowPoints.height * s), 1));
+    if (!canvas) return {};
+    painting::beginWindowSpace(*canvas, s);
+    for (const Tree* tree : {background_.get(), leaving_.get(), screen_.get()}) {
+        if (!tree || !tree->root || tree->preparing || !(tree->opacity > 0)) continue;
+        if (tree->opacity < 1) canvas->beginLayer();
+        DrawContext ctx(*canvas, s);
+        ctx.isolatedAsPictures = true;
+        (**tree->root).draw(ctx);
+        if (tree->opacity < 1) canvas->endLayer(tree->opacity);
+    }
+    return std::move(*canvas).takeBitmap();
+}
+
 namespace {
 
 View* findModal(View& v) {

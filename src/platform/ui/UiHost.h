@@ -76,6 +76,10 @@ public:
     double nextFrameTime() const { return nextFrame_; }
     // The layers blended into one picture (offscreen frames, tests, the lab).
     Bitmap composite() const;
+    // The same frame drawn straight from the view trees, each in one pass at its opacity,
+    // without kept pictures, an isolated view's move and scale done to its picture as the
+    // renderer does them: what the composite must show (tests of the compositor).
+    Bitmap drawnWhole() const;
     // Counts pictures painted, for tests and benchmarks of what a change costs.
     std::uint64_t redrawCount() const;
     // Bytes of the pictures kept for the layers.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/ui/Affine.h"
+
 namespace qv::view {
 
 const char* roleName(Role role) {
@@ -114,15 +116,19 @@ void drawEffects(View& v, DrawContext& ctx, const std::function<void(DrawContext
     Canvas& c = ctx.canvas;
     c.save();
     const Rect f = v.frame();
+    const Rect savedVisible = ctx.visible;
     if (v.offset.x != 0 || v.offset.y != 0) c.translate(v.offset.x, v.offset.y);
     if (v.scale != 1) {
         c.translate(f.midX(), f.midY());
         c.scale(v.scale, v.scale);
         c.translate(-f.midX(), -f.midY());
     }
+    // What is visible, in the view's own points (moved and scaled as its drawing is).
+    if (v.scale > 0) {
+        ctx.visible = Affine::move(v.offset).then(Affine::scaleAbout({f.midX(), f.midY()}, v.scale)).invert(ctx.visible);
+    }
     const std::size_t shadowCount = ctx.shadows.size();
     ctx.shadows.insert(ctx.shadows.end(), v.shadows.begin(), v.shadows.end());
-    const Rect savedVisible = ctx.visible;
     if (v.clipShape) {
         c.clip(v.clipShape->path(f));
         ctx.visible = intersection(ctx.visible, f);
@@ -136,7 +142,7 @@ void drawEffects(View& v, DrawContext& ctx, const std::function<void(DrawContext
 }  // namespace
 
 bool ComposeFilter::admits(const View& v) const {
-    if (v.isolated() && &v != root) return false;
+    // An isolated view of a picture of its own is not planned into this one at all.
     const auto it = reach->find(&v);
     return it != reach->end() && (it->second & bit(surface));
 }
@@ -146,11 +152,86 @@ bool ComposeFilter::owns(const View& v) const {
     return it != surfaceOf->end() && it->second == surface;
 }
 
+Affine View::rendererTransform() const {
+    const Affine moved = Affine::move(offset);
+    return scale == 1 ? moved : moved.then(Affine::scaleAbout({frame_.midX(), frame_.midY()}, scale));
+}
+
+RendererEffects::RendererEffects(View& isolated) {
+    for (View* v = &isolated;;) {
+        place = place.then(v->rendererTransform());
+        opacity *= v->opacity;
+        taken_.push_back({v, v->opacity, v->scale, v->offset});
+        v->opacity = 1;
+        v->scale = 1;
+        v->offset = {};
+        View* only = nullptr;
+        int children = 0;
+        v->forEachChild([&](View& c) {
+            ++children;
+            only = &c;
+        });
+        const Rect a = only ? only->frame() : Rect{}, b = v->frame();
+        const bool fills = a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+        if (children != 1 || !fills || only->isolated()) return;
+        v = only;
+    }
+}
+
+RendererEffects::~RendererEffects() {
+    for (auto it = taken_.rbegin(); it != taken_.rend(); ++it) {
+        it->view->opacity = it->opacity;
+        it->view->scale = it->scale;
+        it->view->offset = it->offset;
+    }
+}
+
+Rect onPixelGrid(Rect r, double scale) {
+    const double x0 = std::floor(r.x * scale + 1e-6), y0 = std::floor(r.y * scale + 1e-6);
+    const double x1 = std::ceil(r.maxX() * scale - 1e-6), y1 = std::ceil(r.maxY() * scale - 1e-6);
+    return {x0 / scale, y0 / scale, (x1 - x0) / scale, (y1 - y0) / scale};
+}
+
+void View::drawAsPicture(DrawContext& ctx) {
+    std::optional<Bitmap> picture;
+    Affine place;
+    Rect area;
+    double alpha = 1;
+    {
+        const RendererEffects effects(*this);
+        place = effects.place;
+        alpha = effects.opacity;
+        area = onPixelGrid(visualBounds(), ctx.scale);
+        const auto pw = std::lround(area.width * ctx.scale), ph = std::lround(area.height * ctx.scale);
+        std::optional<Canvas> canvas = place.a > 0 && pw > 0 && ph > 0 ? Canvas::create(pw, ph) : std::nullopt;
+        if (!canvas) return;
+        painting::beginWindowSpace(*canvas, ctx.scale, {area.x, area.y});
+        DrawContext inner(*canvas, ctx.scale);
+        inner.shadows = ctx.shadows;
+        inner.visible = {-1e9, -1e9, 2e9, 2e9};
+        inner.isolatedAsPictures = true;
+        inner.picture = this;
+        inner.faded = alpha < 1;
+        draw(inner);
+        picture = std::move(*canvas).takeBitmap();
+    }
+    if (alpha < 1) picture = painting::withOpacity(*picture, alpha);
+    ctx.canvas.save();
+    ctx.canvas.translate(place.tx, place.ty);
+    ctx.canvas.scale(place.a, place.a);
+    painting::drawBitmap(ctx.canvas, *picture, area);
+    ctx.canvas.restore();
+}
+
 void View::draw(DrawContext& ctx) {
     if (hidden || !(opacity > 0)) return;
     if (ctx.filter && !ctx.filter->admits(*this)) return;
     const Rect bounds = visualBounds();
     if (!overlaps(bounds, ctx.visible)) return;
+    if (ctx.isolatedAsPictures && isolated() && ctx.picture != this && !ctx.faded) {
+        drawAsPicture(ctx);
+        return;
+    }
     const auto body = [this](DrawContext& c) { paint(c); };
     if (opacity >= 1) {
         drawEffects(*this, ctx, body);
@@ -158,12 +239,15 @@ void View::draw(DrawContext& ctx) {
     }
     // Group opacity: the subtree is composited as one picture, so overlapping parts do not
     // show through each other. The clip keeps the layer's picture as small as the view.
+    const bool faded = ctx.faded;
+    ctx.faded = true;
     ctx.canvas.save();
     ctx.canvas.clipToRect(intersection(bounds, ctx.visible));
     ctx.canvas.beginLayer();
     drawEffects(*this, ctx, body);
     ctx.canvas.endLayer(opacity);
     ctx.canvas.restore();
+    ctx.faded = faded;
 }
 
 }  // namespace qv::view

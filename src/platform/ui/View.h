@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/canvas/Canvas.h"
+#include "platform/ui/Affine.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/ContentKey.h"
 #include "platform/ui/LayoutGeometry.h"
@@ -134,14 +135,6 @@ public:
     virtual bool drawsContent() const { return false; }
     virtual void hashContent(ContentHasher& h) const { (void)h; }
     virtual bool isolated() const { return ownLayer; }
-    // While an isolated view animates between two looks, the looks at either end (laid out
-    // in the view's frame) and how far it has come from the first to the second (0 ... 1).
-    struct CrossFade {
-        View* from = nullptr;
-        View* to = nullptr;
-        double progress = 0;
-    };
-    virtual std::optional<CrossFade> crossFade() { return std::nullopt; }
     // How far the view's own drawing may reach past its frame (a custom painter's glow).
     virtual double paintOverflow() const { return 0; }
 
@@ -163,11 +156,11 @@ public:
     bool hitTesting = true;
     std::optional<std::string> explicitKey;
     Shortcut boundShortcut = Shortcut::none;  // pressed on the first interactive view inside
-    // A custom painter's inputs: the same key, the same pixels (none: painted afresh).
-    std::optional<std::uint64_t> contentKey;
 
     // The area the view may draw on, its shadows and its children's included.
     Rect visualBounds();
+    // Its offset and scale (about its centre): from its own points to its parent's.
+    Affine rendererTransform() const;
 
 protected:
     virtual Size sizeThatFits(Proposal proposal, LayoutContext& ctx) = 0;
@@ -175,6 +168,8 @@ protected:
     virtual void place(Rect frame, LayoutContext& ctx) { (void)frame, (void)ctx; }
     // Draws the view's own content and then its children.
     virtual void paint(DrawContext& ctx);
+    // Draws the view as the window shows an isolated one (DrawContext::isolatedAsPictures).
+    void drawAsPicture(DrawContext& ctx);
 
     Rect frame_{};
     std::string key_;
@@ -189,6 +184,32 @@ private:
     std::vector<CachedSize> cache_;
     unsigned cachePass_ = 0;
 };
+
+// Takes the opacity, scale and offset that an isolated view hands to the renderer, which
+// moves, scales and fades its picture, off the views that have them (the view itself and the
+// plain wrappers down to its content: each the one child of the last, filling its frame, and
+// not isolated itself), and puts them back when it goes.
+class RendererEffects {
+public:
+    explicit RendererEffects(View& isolated);
+    ~RendererEffects();
+    RendererEffects(const RendererEffects&) = delete;
+    RendererEffects& operator=(const RendererEffects&) = delete;
+
+    Affine place;        // from the picture's points to where the view shows it
+    double opacity = 1;  // of the picture
+
+private:
+    struct Taken {
+        View* view;
+        double opacity, scale;
+        Point offset;
+    };
+    std::vector<Taken> taken_;
+};
+
+// The rectangle on the pixel grid (`scale` pixels a point) around `r`.
+Rect onPixelGrid(Rect r, double scale);
 
 // The services and the running state of one layout pass.
 class LayoutContext {
@@ -226,7 +247,6 @@ struct ComposeFilter {
     // Bit s set: the view or a view below it draws into picture s (63: any from 63 on).
     const std::unordered_map<const View*, std::uint64_t>* reach = nullptr;
     int surface = 0;
-    const View* root = nullptr;  // the isolated view being painted, if any
 
     static std::uint64_t bit(int surface) { return std::uint64_t(1) << std::min(surface, 63); }
     // Whether the pass goes into the view at all.
@@ -243,10 +263,16 @@ public:
     Canvas& canvas;
     double scale;  // pixels per point
     std::vector<Shadow> shadows;
-    // The part of the window still visible through the clips above (window points).
+    // The part of the window still visible through the clips above, in the points of the view
+    // being drawn (the window's, moved and scaled as the views above move and scale it).
     Rect visible{0, 0, kInfinity, kInfinity};
     // None: everything is painted.
     const ComposeFilter* filter = nullptr;
+    // Drawn as the window shows it: an isolated view (but inside something faded) as its
+    // picture, moved, scaled and faded as the renderer does it; the view being drawn so.
+    bool isolatedAsPictures = false;
+    const View* picture = nullptr;
+    bool faded = false;  // something above is faded as a whole
     bool ownsContent(const View& v) const { return !filter || filter->owns(v); }
 };
 

@@ -77,9 +77,6 @@ AnyView AnyView::clipShape(Shape shape) const {
     }
     return modified([&](View& v) { v.clipShape = shape; });
 }
-AnyView AnyView::contentKey(std::uint64_t key) const {
-    return modified([&](View& v) { v.contentKey = key; });
-}
 AnyView AnyView::hidden(bool isHidden) const { return modified([&](View& v) { v.hidden = v.hidden || isHidden; }); }
 AnyView AnyView::allowsHitTesting(bool allowed) const {
     return modified([&](View& v) { v.hitTesting = v.hitTesting && allowed; });

@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/canvas/Bitmap.h"
@@ -62,8 +64,6 @@ public:
     AnyView hidden(bool isHidden = true) const;
     // Without: seen as it is, but answers no input (unlike `disabled`, whose look changes).
     AnyView allowsHitTesting(bool allowed) const;
-    // A custom painter's inputs (view::contentKey(...)): the picture is kept while they stay.
-    AnyView contentKey(std::uint64_t key) const;
 
     // Environment for the subtree.
     AnyView font(Font font) const;
@@ -154,7 +154,32 @@ AnyView paint(Painter painter);
 AnyView paint(EnvironmentPainter painter);
 // A custom painter with an ideal size (taken when the proposal leaves a side unspecified).
 AnyView paint(Painter painter, Size idealSize);
-// A custom painter that draws only inside its frame: its picture is no larger than the frame.
-AnyView paintInside(Painter painter);
+
+// How a painter of values sits in the layout.
+struct PainterSpec {
+    Size ideal{10, 10};  // taken where the proposal leaves a side unspecified
+    bool inside = false;  // draws only inside its frame (no glow past it)
+};
+
+namespace detail {
+AnyView keyedPaint(EnvironmentPainter painter, std::uint64_t key, PainterSpec spec);
+}
+
+// A custom painter that draws from `values` alone, `draw(canvas, frame, values...)`: its
+// picture is kept while the values stay, and painted afresh when one changes. The key is the
+// digest of the very values the painter is handed (and of the painter's type), and the painter
+// captures nothing, so nothing it draws from can be left out of the key.
+template <class Draw, class... Values>
+    requires std::is_empty_v<Draw> && std::invocable<const Draw&, Canvas&, Rect, const Values&...>
+AnyView paintOf(PainterSpec spec, Draw draw, Values... values) {
+    const std::uint64_t key = contentKey(std::string_view(typeid(Draw).name()), values...);
+    return detail::keyedPaint([draw, values...](Canvas& canvas, Rect frame, const Environment&) { draw(canvas, frame, values...); },
+                              key, spec);
+}
+template <class Draw, class... Values>
+    requires std::is_empty_v<Draw> && std::invocable<const Draw&, Canvas&, Rect, const Values&...>
+AnyView paintOf(Draw draw, Values... values) {
+    return paintOf(PainterSpec{}, draw, std::move(values)...);
+}
 
 }  // namespace qv::view

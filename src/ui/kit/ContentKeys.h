@@ -5,11 +5,14 @@
 
 #include "art/Palette.h"
 #include "platform/ui/ContentKey.h"
+#include "ui/kit/ClassPortrait.h"
 #include "ui/kit/IconButtonStyle.h"
 #include "ui/kit/IconLabel.h"
+#include "ui/kit/NeonBackground.h"
 #include "ui/kit/NeonButtonStyle.h"
 #include "ui/kit/NeonPanel.h"
 #include "ui/kit/StatPill.h"
+#include "ui/kit/Wordmark.h"
 
 namespace qv {
 
@@ -27,5 +30,8 @@ inline void hashContent(view::ContentHasher& h, const IconLabel& l) { h.add(l.ti
 inline void hashContent(view::ContentHasher& h, const IconButtonStyle& s) { h.add(s.color); }
 inline void hashContent(view::ContentHasher& h, const NeonPanel& p) { h.add(p.color).add(p.corner); }
 inline void hashContent(view::ContentHasher& h, const StatPill& p) { h.add(p.title).add(p.value).add(p.color); }
+inline void hashContent(view::ContentHasher& h, const NeonBackground& b) { h.add(b.accent).add(b.reduceMotion); }
+inline void hashContent(view::ContentHasher& h, const Wordmark& w) { h.add(w.size); }
+inline void hashContent(view::ContentHasher& h, const ClassPortrait& p) { h.add(p.playerClass).add(p.size); }
 
 }  // namespace qv::kit

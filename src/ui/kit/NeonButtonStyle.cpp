@@ -12,21 +12,24 @@ double NeonButtonStyle::frameHeight(double labelHeight) const { return std::max(
 
 void NeonButtonStyle::paint(Canvas& canvas, Rect rect, State state, const LabelPainter& label) const {
     const double p = std::clamp(state.pressed, 0.0, 1.0);
+    scaledAbout(canvas, {rect.midX(), rect.midY()}, scaleFor(p), [&] { paintUnscaled(canvas, rect, state, label); });
+}
+
+void NeonButtonStyle::paintUnscaled(Canvas& canvas, Rect rect, State state, const LabelPainter& label) const {
+    const double p = std::clamp(state.pressed, 0.0, 1.0);
     if (!state.enabled) canvas.beginLayer();
-    scaledAbout(canvas, {rect.midX(), rect.midY()}, 1 + (kPressedScale - 1) * p, [&] {
-        const Path shape = roundedRectPath(rect, cornerRadius());
-        const double fillAlpha = filled ? 0.85 : 0.7;
-        const Shadow glow{kit::color(color, 0.55 + (0.9 - 0.55) * p), 10 + (16 - 10) * p};
-        castShadows(canvas, {glow}, [&] { canvas.fillShadow(shape, fillAlpha); });
-        if (filled) {
-            fillVertical(canvas, shape, rect, {kit::color(color, 0.95), kit::color(color, 0.75)});
-        } else {
-            canvas.setFillColor(kit::color(Palette::shadowColor, 0.7));
-            canvas.fill(shape);
-            rim(canvas, rect, cornerRadius(), 2, kit::color(color, 0.85));
-        }
-        label(canvas, rect.insetBy(kHorizontalPadding, 0), foreground());
-    });
+    const Path shape = roundedRectPath(rect, cornerRadius());
+    const double fillAlpha = filled ? 0.85 : 0.7;
+    const Shadow glow{kit::color(color, 0.55 + (0.9 - 0.55) * p), 10 + (16 - 10) * p};
+    castShadows(canvas, {glow}, [&] { canvas.fillShadow(shape, fillAlpha); });
+    if (filled) {
+        fillVertical(canvas, shape, rect, {kit::color(color, 0.95), kit::color(color, 0.75)});
+    } else {
+        canvas.setFillColor(kit::color(Palette::shadowColor, 0.7));
+        canvas.fill(shape);
+        rim(canvas, rect, cornerRadius(), 2, kit::color(color, 0.85));
+    }
+    label(canvas, rect.insetBy(kHorizontalPadding, 0), foreground());
     if (!state.enabled) canvas.endLayer(kDisabledOpacity);
 }
 

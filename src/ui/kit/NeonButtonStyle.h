@@ -37,10 +37,16 @@ struct NeonButtonStyle {
     // The height of a button around a label of `labelHeight`; the width is what is offered.
     double frameHeight(double labelHeight) const;
 
+    // The button's scale about its centre at a press of `pressed` (past 1 while the spring
+    // overshoots).
+    static double scaleFor(double pressed) { return 1 + (kPressedScale - 1) * pressed; }
+
     // Draws the button filling `rect`; `label` paints the caller's label centred in the
     // padded content box in the foreground colour.
     using LabelPainter = std::function<void(Canvas&, Rect content, Color foreground)>;
     void paint(Canvas& canvas, Rect rect, State state, const LabelPainter& label) const;
+    // As paint, but at full size whatever the press: for a caller that scales the picture.
+    void paintUnscaled(Canvas& canvas, Rect rect, State state, const LabelPainter& label) const;
     // A button whose label is one line of text.
     void paint(Canvas& canvas, Rect rect, State state, std::string_view title) const;
 };

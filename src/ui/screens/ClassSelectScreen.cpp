@@ -72,9 +72,11 @@ AnyView ClassSelectScreen::trailSwatch(TrailStyle trail, bool selected, double s
     std::vector<AnyView> layers{shape(Shape::circle(), {.fill = Paint::solid(paletteColor(Palette::shadowColor))})};
     if (palette.empty()) {
         const double symbol = 0.36 * size;
-        layers.push_back(paint([symbol](Canvas& c, Rect r) {
-            kit::drawIcon(c, kit::Icon::noSign, {r.midX(), r.midY()}, symbol, paletteColor(Palette::textDimColor));
-        }).contentKey(view::contentKey(kit::Icon::noSign, symbol)));
+        layers.push_back(paintOf(
+            [](Canvas& c, Rect r, double side) {
+                kit::drawIcon(c, kit::Icon::noSign, {r.midX(), r.midY()}, side, paletteColor(Palette::textDimColor));
+            },
+            symbol));
     } else {
         std::vector<Color> ring;
         for (const RGB& rgb : palette) ring.push_back({rgb.r, rgb.g, rgb.b, 1});

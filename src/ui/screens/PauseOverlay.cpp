@@ -29,9 +29,12 @@ AnyView PauseOverlay::volumeRow(const char* systemImage, const char* label, cons
                                 void (SettingsStore::*set)(double)) const {
     const Color ink = paletteColor(Palette::cyanColor);
     const std::optional<kit::Icon> icon = kit::iconNamed(systemImage);
-    AnyView symbol = paint([icon, ink](Canvas& c, Rect r) {
-                         if (icon) kit::drawIcon(c, *icon, {r.midX(), r.midY()}, 15, ink);
-                     }).contentKey(view::contentKey(icon, ink)).frame(20, 20);
+    AnyView symbol = paintOf(
+                         [](Canvas& c, Rect r, const std::optional<kit::Icon>& shown, Color colour) {
+                             if (shown) kit::drawIcon(c, *shown, {r.midX(), r.midY()}, 15, colour);
+                         },
+                         icon, ink)
+                         .frame(20, 20);
     SettingsStore& settings = s_.settings;
     return hstack({symbol,
                    text(label, textStyle(FontFace::bold, 11, paletteColor(Palette::textDimColor)))

@@ -45,10 +45,9 @@ AnyView screenHeader(const std::string& title, DisplayColor color, std::function
     const kit::IconButtonStyle style{color};
     AnyView back = button(std::move(onBack),
                           [style](const ButtonState& state) {
-                              return paint([style, pressed = state.pressed](Canvas& c, Rect r) {
-                                  style.paint(c, r, pressed, kit::Icon::chevronLeft);
-                              })
-                                  .contentKey(view::contentKey(style, state.pressed, kit::Icon::chevronLeft))
+                              return paintOf([](Canvas& c, Rect r, const kit::IconButtonStyle& s,
+                                                bool pressed) { s.paint(c, r, pressed, kit::Icon::chevronLeft); },
+                                             style, state.pressed)
                                   .frame(kit::IconButtonStyle::kSide, kit::IconButtonStyle::kSide);
                           })
                        .keyboardShortcut(Shortcut::cancelAction)
@@ -61,14 +60,13 @@ AnyView screenHeader(const std::string& title, DisplayColor color, std::function
 
 AnyView neonPanel(AnyView content, DisplayColor color, double corner) {
     const kit::NeonPanel panel{color, corner};
-    return content.background(paint([panel](Canvas& c, Rect r) { panel.paintBehind(c, r); }).contentKey(view::contentKey(panel, 0)))
-        .overlay(paint([panel](Canvas& c, Rect r) { panel.paintOver(c, r); }).contentKey(view::contentKey(panel, 1)));
+    return content.background(paintOf([](Canvas& c, Rect r, const kit::NeonPanel& p) { p.paintBehind(c, r); }, panel))
+        .overlay(paintOf([](Canvas& c, Rect r, const kit::NeonPanel& p) { p.paintOver(c, r); }, panel));
 }
 
 AnyView statPill(const std::string& title, const std::string& value, DisplayColor color) {
     const kit::StatPill pill{title, value, color};
-    return paint([pill](Canvas& c, Rect r) { pill.paint(c, r); })
-        .contentKey(view::contentKey(pill))
+    return paintOf([](Canvas& c, Rect r, const kit::StatPill& p) { p.paint(c, r); }, pill)
         .frame({.height = pill.height(), .maxWidth = kInfinity})
         .label(title)
         .value(value);
@@ -78,11 +76,18 @@ AnyView neonButton(kit::IconLabel label, kit::NeonButtonStyle style, std::functi
     const std::string title = label.title;
     return button(std::move(action),
                   [style, label](const ButtonState& state) {
-                      return paint([style, label, state](Canvas& c, Rect r) {
-                          style.paint(c, r, {state.pressAmount, state.enabled}, [&](Canvas& canvas, Rect content, Color ink) {
-                              label.paint(canvas, content, style.labelStyle(), ink);
-                          });
-                      }).contentKey(view::contentKey(style, label, state.pressAmount, state.enabled));
+                      // The press scales the button's one picture; only its glow is painted
+                      // afresh as the spring moves.
+                      const kit::NeonButtonStyle::State look{state.pressAmount, state.enabled};
+                      return paintOf(
+                                 [](Canvas& c, Rect r, const kit::NeonButtonStyle& s, const kit::IconLabel& l,
+                                    const kit::NeonButtonStyle::State& at) {
+                                     s.paintUnscaled(c, r, at, [&](Canvas& canvas, Rect content, Color ink) {
+                                         l.paint(canvas, content, s.labelStyle(), ink);
+                                     });
+                                 },
+                                 style, label, look)
+                          .scaleEffect(kit::NeonButtonStyle::scaleFor(state.pressAmount));
                   },
                   {.pressAnimation = Animation::spring(kit::NeonButtonStyle::kPressSpring.response,
                                                        kit::NeonButtonStyle::kPressSpring.dampingFraction)})
@@ -92,14 +97,13 @@ AnyView neonButton(kit::IconLabel label, kit::NeonButtonStyle style, std::functi
 
 AnyView classPortrait(PlayerClass playerClass, double size) {
     const kit::ClassPortrait portrait{playerClass, size};
-    return paint([portrait](Canvas& c, Rect r) { portrait.paint(c, r); })
-        .contentKey(view::contentKey(playerClass, size))
+    return paintOf([](Canvas& c, Rect r, const kit::ClassPortrait& p) { p.paint(c, r); }, portrait)
         .frame(size, size);
 }
 
 AnyView symbol(kit::Icon icon, double size, Color color) {
-    return paint([icon, size, color](Canvas& c, Rect r) { kit::drawIcon(c, icon, {r.midX(), r.midY()}, size, color); })
-        .contentKey(view::contentKey(icon, size, color))
+    return paintOf([](Canvas& c, Rect r, kit::Icon i, double s, Color ink) { kit::drawIcon(c, i, {r.midX(), r.midY()}, s, ink); },
+                   icon, size, color)
         .frame(size, size);
 }
 

@@ -122,7 +122,7 @@ bool AppShell::openWindow() {
                                       .paintBudgetSeconds = 0.008,
                                       .treeDumpPath = view::UiHost::treeDumpPathFromEnvironment(),
                                       .treeDumpWriter = &context_.storeWriter()});
-    interface_.emplace(*ui_);
+    interface_.emplace(*ui_, [this] { return host_->pixelScale(); });
     return true;
 }
 

@@ -45,20 +45,21 @@ AnyView backdropFrame(const kit::NeonBackground& backdrop, view::Size size, doub
     using kit::NeonBackground;
     const double w = size.width, h = size.height;
     std::vector<AnyView> parts;
-    parts.push_back(view::paint([backdrop](Canvas& canvas, Rect r) {
-                        canvas.save();
-                        canvas.translate(r.x, r.y);
-                        backdrop.drawStill(canvas, r.width, r.height);
-                        canvas.restore();
-                    })
-                        .contentKey(view::contentKey(backdrop.accent)));
+    parts.push_back(view::paintOf(
+        [](Canvas& canvas, Rect r, const NeonBackground& still) {
+            canvas.save();
+            canvas.translate(r.x, r.y);
+            still.drawStill(canvas, r.width, r.height);
+            canvas.restore();
+        },
+        backdrop));
     const double phase = NeonBackground::gridPhase(now, backdrop.reduceMotion);
     for (int k = 0; k < NeonBackground::kGridLines; ++k) {
         const double y = NeonBackground::gridLineY(k, phase, h);
-        parts.push_back(view::paintInside([](Canvas& canvas, Rect r) {
-                            NeonBackground::drawGridLine(canvas, r.x, r.width, r.y + kGridLineAt);
-                        })
-                            .contentKey(view::contentKey("gridLine"))
+        parts.push_back(view::paintOf({.inside = true},
+                                      [](Canvas& canvas, Rect r) {
+                                          NeonBackground::drawGridLine(canvas, r.x, r.width, r.y + kGridLineAt);
+                                      })
                             .frame(w, kGridLineBand)
                             .offset({0, y - kGridLineAt})
                             .ownLayer());
@@ -68,10 +69,11 @@ AnyView backdropFrame(const kit::NeonBackground& backdrop, view::Size size, doub
         const double radius = m.radius;
         const double box = 2 * std::ceil(radius + 1);
         const Color solid{m.color.r, m.color.g, m.color.b, 1};
-        parts.push_back(view::paintInside([solid, radius](Canvas& canvas, Rect r) {
-                            NeonBackground::drawMote(canvas, {r.midX(), r.midY()}, radius, solid);
-                        })
-                            .contentKey(view::contentKey(solid, radius))
+        parts.push_back(view::paintOf({.inside = true},
+                                      [](Canvas& canvas, Rect r, Color colour, double moteRadius) {
+                                          NeonBackground::drawMote(canvas, {r.midX(), r.midY()}, moteRadius, colour);
+                                      },
+                                      solid, radius)
                             .frame(box, box)
                             .offset({m.centre.x - box / 2, m.centre.y - box / 2})
                             .opacity(m.color.a)
@@ -137,8 +139,7 @@ ShownScreen screenContent(AppModel& model, screens::ScreenServices services) {
 AnyView smokeRunView() {
     const kit::Wordmark mark{40};
     const kit::Size size = mark.intrinsicSize();
-    return view::vstack({view::paint([mark](Canvas& c, Rect r) { mark.paint(c, r); })
-                             .contentKey(view::contentKey("wordmark", mark.size))
+    return view::vstack({view::paintOf([](Canvas& c, Rect r, const kit::Wordmark& m) { m.paint(c, r); }, mark)
                              .frame(size.width, size.height),
                          view::text("Smoke run in progress\u2026",
                                     view::TextSpec::named("AvenirNext-Bold", 14, kit::color(Palette::textDimColor)))},

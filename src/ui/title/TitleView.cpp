@@ -33,7 +33,7 @@ view::TextSpec textSpec(const char* face, double size, Color colour, double kern
 
 // One of the three menu tiles: a symbol over a caption on a dark rounded plate.
 AnyView iconTile(kit::Icon icon, std::string caption, DisplayColor tint, std::function<void()> action) {
-    auto face = [icon, caption, tint](Canvas& canvas, Rect rect) {
+    auto face = [](Canvas& canvas, Rect rect, kit::Icon icon, const std::string& caption, DisplayColor tint) {
         Path plate;
         plate.addRoundedRect(rect, 14);
         canvas.setFillColor(kit::color(Palette::shadowColor, 0.75));
@@ -53,7 +53,7 @@ AnyView iconTile(kit::Icon icon, std::string caption, DisplayColor tint, std::fu
                                          fit);
         kit::drawText(canvas, text.block, text.origin(), ink);
     };
-    return view::button(std::move(action), view::paint(face).contentKey(view::contentKey("tile", icon, caption, tint)))
+    return view::button(std::move(action), view::paintOf(face, icon, std::move(caption), tint))
         .frame(FrameSpec{.maxWidth = kInfinity, .minHeight = 52, .maxHeight = 52});
 }
 
@@ -98,9 +98,12 @@ AnyView TitleView::layout(AppModel& model, view::Size size) {
         view::TextSpec spec = textSpec("AvenirNext-Bold", countdownSize, kit::color(Palette::cyanColor));
         spec.style.tabularDigits = true;
         const Color ink = kit::color(Palette::cyanColor);
-        AnyView glass = view::paint([ink, countdownSize](Canvas& canvas, Rect r) {
-                            kit::drawIcon(canvas, kit::Icon::hourglass, {r.midX(), r.midY()}, countdownSize, ink);
-                        }).contentKey(view::contentKey(kit::Icon::hourglass, countdownSize, ink)).frame(countdownSize * 1.1, countdownSize * 1.2);
+        AnyView glass = view::paintOf(
+                            [](Canvas& canvas, Rect r, Color ink, double size) {
+                                kit::drawIcon(canvas, kit::Icon::hourglass, {r.midX(), r.midY()}, size, ink);
+                            },
+                            ink, countdownSize)
+                            .frame(countdownSize * 1.1, countdownSize * 1.2);
         return view::hstack({glass, view::text("New dungeon in " + DailyInfo::countdownText(model.now()), spec)}, 6,
                             view::VAlign::center)
             .id("countdown");
@@ -117,8 +120,7 @@ AnyView TitleView::layout(AppModel& model, view::Size size) {
 
     const kit::Wordmark wordmark{c(44, 64)};
     const kit::Size markSize = wordmark.intrinsicSize();
-    AnyView mark = view::paint([wordmark](Canvas& canvas, Rect r) { wordmark.paint(canvas, r); })
-                       .contentKey(view::contentKey("wordmark", wordmark.size))
+    AnyView mark = view::paintOf([](Canvas& canvas, Rect r, const kit::Wordmark& m) { m.paint(canvas, r); }, wordmark)
                        .frame(markSize.width, markSize.height)
                        .label(kit::Wordmark::kAccessibilityLabel);
 

@@ -1,5 +1,6 @@
 #include <string>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "SceneFixtures.h"
@@ -95,6 +96,49 @@ TEST(Label, TextIsRenderedOnceAndTheCacheIsBounded) {
     // The label drawn all along stayed.
     stage.draw();
     EXPECT_EQ(stage.target.lastStats().labelRenders, 0);
+}
+
+
+// While it lives, SDL's allocations of `bytes` or more fail (a texture's pixels: the renderer
+// is out of memory); the smaller ones go through.
+class SdlOutOfMemory {
+public:
+    explicit SdlOutOfMemory(std::size_t bytes) {
+        SDL_GetMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
+        limit_ = bytes;
+        SDL_SetMemoryFunctions(failingMalloc, failingCalloc, failingRealloc, free_);
+    }
+    ~SdlOutOfMemory() { SDL_SetMemoryFunctions(malloc_, calloc_, realloc_, free_); }
+    SdlOutOfMemory(const SdlOutOfMemory&) = delete;
+    SdlOutOfMemory& operator=(const SdlOutOfMemory&) = delete;
+
+private:
+    static void* failingMalloc(std::size_t size) { return size >= limit_ ? nullptr : malloc_(size); }
+    static void* failingCalloc(std::size_t n, std::size_t size) { return n * size >= limit_ ? nullptr : calloc_(n, size); }
+    static void* failingRealloc(void* p, std::size_t size) { return size >= limit_ ? nullptr : realloc_(p, size); }
+    static inline SDL_malloc_func malloc_ = nullptr;
+    static inline SDL_calloc_func calloc_ = nullptr;
+    static inline SDL_realloc_func realloc_ = nullptr;
+    static inline SDL_free_func free_ = nullptr;
+    static inline std::size_t limit_ = 0;
+};
+
+// A label whose texture could not be made shows once it can be: the failure is not kept.
+TEST(Label, ALabelWhoseTextureCouldNotBeMadeIsTriedAgain) {
+    test::Stage stage({300, 100});
+    auto label = std::make_shared<LabelNode>("88:88", "Menlo-Bold", 60, Color::white());
+    label->position = {150, 50};
+    stage.scene->addChild(label);
+    const auto lit = [](const Bitmap& frame) {
+        int n = 0;
+        for (int x = 0; x < frame.width(); ++x) n += test::probe(frame, x, 50).r > 200;
+        return n;
+    };
+    {
+        const SdlOutOfMemory out(16 * 1024);
+        EXPECT_EQ(lit(stage.draw()), 0);
+    }
+    EXPECT_GT(lit(stage.draw()), 20);
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ namespace {
 TEST(Transitions, AnAppearingViewFadesAndGrowsOnTheClock) {
     ManualClock clock;
     UiHost host({.windowPoints = {320, 200}, .clock = clock.clock()});
-    // The live look is built first in a pass; while it moves the two ends are built too.
+    // The look is built once a pass, as it stands.
     std::vector<double> built;
     bool selected = false;
     host.setScreen("results", [&] {
@@ -143,9 +143,7 @@ TEST(Transitions, AnAppearingViewFadesAndGrowsOnTheClock) {
     EXPECT_DOUBLE_EQ(update(), 0);
     clock.advance(0.2);
     EXPECT_NEAR(update(), 0.5, 1e-9);
-    EXPECT_EQ(built.size(), 3u);
-    EXPECT_DOUBLE_EQ(built[1], 0);
-    EXPECT_DOUBLE_EQ(built[2], 1);
+    EXPECT_EQ(built.size(), 1u);  // the look as it stands, no other
     clock.advance(0.2);
     EXPECT_DOUBLE_EQ(update(), 1);
     EXPECT_EQ(built.size(), 1u);  // at rest: the live look only

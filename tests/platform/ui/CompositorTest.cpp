@@ -57,24 +57,68 @@ TEST(Compositor, AFrameWithNothingChangedPaintsAndUploadsNothing) {
     EXPECT_FALSE(c.host.update());
 }
 
-TEST(Compositor, APressSpringPaintsEachEndOnceAndMovesOnlyPictures) {
-    Composited c([] { return vstack({text("TITLE"), springButton("go")}); });
+// A button whose press only scales it: its one picture moved by the renderer, nothing
+// painted, whatever the spring does.
+TEST(Compositor, APressThatOnlyScalesPaintsNothing) {
+    Composited c([] {
+        return vstack({text("TITLE"), button([] {},
+                                             [](const ButtonState& s) {
+                                                 return text("GO").padding(12).background(colorFill(Color{1, 0.2, 0.8, 1})).scaleEffect(
+                                                     1 - 0.04 * s.pressAmount);
+                                             },
+                                             {.pressAnimation = Animation::spring(0.25, 0.6)})
+                                          .id("go")});
+    });
     c.host.pointer(PointerPhase::down, c.centreOf("go"));
-    c.frame();
-    // The pressed end is painted once, as the spring sets off; it then fades between the
-    // two ends.
-    const auto [paints, textures] = c.costOf(30, 1.0 / 60);
-    EXPECT_EQ(paints, 1u);
-    EXPECT_EQ(textures, 1u);
+    EXPECT_EQ(c.costOf(30, 1.0 / 60), (std::pair<std::uint64_t, std::uint64_t>{0, 0}));
     c.host.pointer(PointerPhase::up, c.centreOf("go"));
     EXPECT_EQ(c.costOf(60, 1.0 / 60), (std::pair<std::uint64_t, std::uint64_t>{0, 0}));
     EXPECT_EQ(c.host.nextFrameTime(), kInfinity);
-    // A second press finds both ends kept.
-    c.host.pointer(PointerPhase::down, c.centreOf("go"));
-    EXPECT_EQ(c.costOf(40, 1.0 / 60), (std::pair<std::uint64_t, std::uint64_t>{0, 0}));
 }
 
-TEST(Compositor, ASelectionAndAFadePaintNothingWhileTheyMove) {
+// The names of the layers showing `id`.
+std::vector<const Layer*> layersOf(const UiHost& host, const std::string& id) {
+    std::vector<const Layer*> found;
+    for (const Layer& l : host.layers()) {
+        if (l.name.find("#" + id) != std::string::npos) found.push_back(&l);
+    }
+    return found;
+}
+
+// A press that changes the glow and the fill: on every frame of the spring the button is one
+// picture, painted as it stands at that moment and scaled by the renderer about its centre,
+// the spring's overshoot included; at rest again nothing is painted.
+TEST(Compositor, APressThatChangesTheLookPaintsEachInBetweenLookAsOnePicture) {
+    Composited c([] { return vstack({text("TITLE"), springButton("go")}); });
+    const Rect rest = layersOf(c.host, "go").at(0)->rect;
+    const Point centre{rest.midX(), rest.midY()};
+    c.host.pointer(PointerPhase::down, c.centreOf("go"));
+    double smallest = 1;
+    for (int frame = 0; frame < 40; ++frame) {
+        const std::uint64_t paints = c.host.redrawCount();
+        c.clock.advance(1.0 / 60);
+        c.frame();
+        const std::vector<const Layer*> shown = layersOf(c.host, "go");
+        ASSERT_EQ(shown.size(), 1u) << "frame " << frame;
+        const Rect r = shown[0]->rect;
+        EXPECT_NEAR(r.midX(), centre.x, 0.1);
+        EXPECT_NEAR(r.midY(), centre.y, 0.1);
+        EXPECT_EQ(shown[0]->opacity, 1);
+        smallest = std::min(smallest, r.width / shown[0]->bitmap.width());  // at one pixel a point
+        EXPECT_LE(c.host.redrawCount() - paints, 1u);
+    }
+    EXPECT_LT(smallest, 0.96 - 0.001) << "the spring overshoots the pressed scale";
+    EXPECT_EQ(c.host.nextFrameTime(), kInfinity);
+    c.host.pointer(PointerPhase::up, c.centreOf("go"));
+    c.costOf(60, 1.0 / 60);
+    const Rect after = layersOf(c.host, "go").at(0)->rect;
+    EXPECT_EQ(std::tuple(after.x, after.y, after.width, after.height), std::tuple(rest.x, rest.y, rest.width, rest.height));
+    EXPECT_EQ(c.costOf(10, 1.0 / 60), (std::pair<std::uint64_t, std::uint64_t>{0, 0}));
+}
+
+// An entrance that fades and grows keeps its one picture; a selection that changes the rim
+// is one picture painted afresh on each frame it moves, never two.
+TEST(Compositor, AFadeMovesOnePictureAndASelectionPaintsItsInBetweenLooks) {
     bool selected = false;
     Composited c([&] {
         return hstack({animated(selected ? 1 : 0, Animation::spring(0.3, 0.7),
@@ -84,7 +128,8 @@ TEST(Compositor, ASelectionAndAFadePaintNothingWhileTheyMove) {
                                         .background(shape(Shape::roundedRect(12), {.rim = Paint::solid(Color::white(0.3 + 0.7 * s)),
                                                                                    .rimWidth = 1.5 + 1.5 * s}))
                                         .scaleEffect(0.97 + 0.03 * s);
-                                }),
+                                })
+                            .id("card"),
                         animated(1, Animation::easeOutCurve(0.3), [](double t) { return text("HELLO").opacity(t).scaleEffect(0.9 + 0.1 * t); },
                                  0.0)});
     });
@@ -92,11 +137,18 @@ TEST(Compositor, ASelectionAndAFadePaintNothingWhileTheyMove) {
     EXPECT_EQ(c.costOf(30, 1.0 / 60).first, 0u);
     selected = true;
     c.host.invalidate();
-    // The selected end is painted once.
-    EXPECT_EQ(c.costOf(40, 1.0 / 60), (std::pair<std::uint64_t, std::uint64_t>{1, 1}));
-    selected = false;
-    c.host.invalidate();
-    EXPECT_EQ(c.costOf(40, 1.0 / 60), (std::pair<std::uint64_t, std::uint64_t>{0, 0}));
+    int moving = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        const std::uint64_t paints = c.host.redrawCount();
+        c.clock.advance(1.0 / 60);
+        c.frame();
+        ASSERT_EQ(layersOf(c.host, "card").size(), 1u) << "frame " << frame;
+        EXPECT_LE(c.host.redrawCount() - paints, 1u);
+        moving += c.host.redrawCount() > paints;
+    }
+    EXPECT_GT(moving, 5);
+    EXPECT_EQ(c.host.nextFrameTime(), kInfinity);
+    EXPECT_EQ(c.costOf(10, 1.0 / 60), (std::pair<std::uint64_t, std::uint64_t>{0, 0}));
 }
 
 TEST(Compositor, AChangedLabelRepaintsOnlyItsOwnPicture) {
@@ -245,11 +297,11 @@ TEST(Compositor, AMovingOwnLayerIsPaintedOnceAndPlacedByTheRenderer) {
     host.setBackground([] {
         return timeline(1.0 / 30, false, [](double now) {
             return zstack({colorFill(Color{0.05, 0, 0.1, 1}),
-                           paintInside([](Canvas& c, Rect r) {
-                               c.setFillColor(Color{0, 1, 1, 1});
-                               c.fillEllipse(r.insetBy(1, 1));
-                           })
-                               .contentKey(contentKey("mote"))
+                           paintOf({.inside = true},
+                                   [](Canvas& c, Rect r) {
+                                       c.setFillColor(Color{0, 1, 1, 1});
+                                       c.fillEllipse(r.insetBy(1, 1));
+                                   })
                                .frame(12, 12)
                                .offset({300 + 7.3 * now, 90.25 + 3.1 * now})
                                .opacity(0.5)
@@ -308,11 +360,11 @@ TEST(Compositor, PlacesShowingTheSamePictureShareIt) {
 // picture, and a painter kept inside its frame is a picture of the frame's size.
 TEST(Compositor, AnOffsetDrawsWhereTheRendererPlacesIt) {
     const auto tree = [] {
-        return zstack({paintInside([](Canvas& c, Rect r) {
-                           c.setFillColor(Color{1, 0.5, 0, 1});
-                           c.fillRect(r.insetBy(2, 2));
-                       })
-                           .contentKey(contentKey("box"))
+        return zstack({paintOf({.inside = true},
+                               [](Canvas& c, Rect r) {
+                                   c.setFillColor(Color{1, 0.5, 0, 1});
+                                   c.fillRect(r.insetBy(2, 2));
+                               })
                            .frame(20, 10)
                            .offset({100, 60})
                            .ownLayer()},

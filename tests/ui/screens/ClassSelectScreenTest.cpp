@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "ScreenHarness.h"
+#include "platform/ui/PictureCompare.h"
 #include "ui/screens/ClassSelectScreen.h"
 
 namespace qv::screens {
@@ -43,6 +45,46 @@ TEST(ClassSelectScreen, CardsAndSwatchesWriteTheStoreAndTap) {
             EXPECT_TRUE(h.host.find(c.id)->selected) << c.id;
         }
     }
+}
+
+// Another card chosen, then START RUN pressed and let go, frame by frame at 60 a second: each
+// card and the button is one picture on every frame (scaled by the window, painted as it
+// stands where its look changes, never two looks blended), and the window shows what the
+// screen drawn whole shows.
+TEST(ClassSelectScreen, ASelectionAndAPressAreOnePictureOnEveryFrame) {
+    ScreenHarness h;
+    ClassSelectScreen screen(h.fixture.services());
+    h.show(screen);
+    const auto frames = [&](const std::string& what, int count) {
+        for (int i = 0; i < count; ++i) {
+            h.fixture.clock.advance(1.0 / 60);
+            h.frame();
+            for (const char* id : {"classCard.knight", "classCard.archer", "classCard.alchemist", "startRun"}) {
+                const auto shown = std::count_if(h.host.layers().begin(), h.host.layers().end(), [&](const view::Layer& l) {
+                    return l.name.find(std::string("#") + id) != std::string::npos;
+                });
+                EXPECT_EQ(shown, 1) << what << ", frame " << i << ": " << id;
+            }
+            if (i % 6 == 1) {
+                // A scaled picture's resampling rounds its weights: its transform built in
+                // another order moves a channel by 3 at a sharp edge now and then.
+                constexpr int kTolerance = 3;
+                const Bitmap composed = h.host.composite(), whole = h.host.drawnWhole();
+                EXPECT_EQ(view::testing::pixelsDiffering(composed, whole, kTolerance), 0)
+                    << what << ", frame " << i << ", first at " << view::testing::firstDifference(composed, whole, kTolerance);
+            }
+        }
+    };
+    const view::Point archer = h.host.find("classCard.archer")->center();
+    h.host.pointer(view::PointerPhase::down, archer);
+    h.host.pointer(view::PointerPhase::up, archer);
+    frames("the archer chosen", 24);
+    const view::Point start = h.host.find("startRun")->center();
+    h.host.pointer(view::PointerPhase::down, start);
+    frames("START RUN pressed", 20);
+    h.host.pointer(view::PointerPhase::up, start);
+    frames("START RUN let go", 20);
+    EXPECT_EQ(h.fixture.navigator.started.size(), 1u);
 }
 
 TEST(ClassSelectScreen, StartRunAndReturnStartTheChosenClassAndTrail) {
@@ -114,23 +156,30 @@ TEST(ClassSelectScreen, StartRunTakesTheClassColour) {
     }
 }
 
-// Choosing among the three classes over and over paints each look once: START RUN in three
-// colours, each card selected and not.
-TEST(ClassSelectScreen, ChoosingClassesAgainPaintsNothing) {
+// Choosing among the three classes over and over paints only the looks on the way: START RUN
+// in its three colours and each card selected and not, once at rest, are kept.
+TEST(ClassSelectScreen, ChoosingClassesAgainPaintsNoLookAtRestAgain) {
     ScreenHarness h;
     ClassSelectScreen screen(h.fixture.services());
     h.show(screen);
-    const auto chooseEach = [&h] {
+    std::set<std::uint64_t> atRest;
+    const auto chooseEach = [&](bool firstRound) {
         for (const char* card : {"classCard.archer", "classCard.alchemist", "classCard.knight"}) {
             ASSERT_TRUE(h.host.click(card));
             h.frame();
             h.settle();
+            for (const view::Layer& l : h.host.layers()) {
+                if (l.name.find("#classCard.") == std::string::npos && l.name.find("#startRun") == std::string::npos) continue;
+                if (firstRound) {
+                    atRest.insert(l.version);
+                } else {
+                    EXPECT_TRUE(atRest.contains(l.version)) << card << ": " << l.name << " painted again";
+                }
+            }
         }
     };
-    chooseEach();
-    const std::uint64_t painted = h.host.redrawCount();
-    chooseEach();
-    EXPECT_EQ(h.host.redrawCount(), painted);
+    chooseEach(true);
+    chooseEach(false);
 }
 
 // The dark ink of START RUN's symbol and title sits in the middle of the button.
