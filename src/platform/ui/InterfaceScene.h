@@ -14,6 +14,8 @@ public:
     explicit InterfaceScene(UiHost& ui);
 
     const LayerSprites& sprites() const { return sprites_; }
+    // The interface at rest: its last update changed no layer and the size stayed.
+    bool unchangedByLastFrame() const override { return unchanged_; }
 
 protected:
     void update(double currentTime) override;
@@ -22,6 +24,8 @@ protected:
 private:
     UiHost& ui_;
     LayerSprites sprites_;
+    bool unchanged_ = false;
+    bool resized_ = false;
 };
 
 }  // namespace qv::view

@@ -47,6 +47,11 @@ struct WindowHost::Impl {
     std::optional<double> lastFrameStart;
     Cursor cursor = Cursor::arrow;
     SDL_Cursor* crosshair = nullptr;
+    // What the window shows: the scenes last drawn, and whether it must be drawn again
+    // whatever they say (uncovered, resized, a scene presented).
+    const Scene* drawnScene = nullptr;
+    const Scene* drawnOverlay = nullptr;
+    bool mustDraw = true;
 
     ~Impl() {
         if (crosshair) {
@@ -156,7 +161,10 @@ RenderStats WindowHost::lastRenderStats() const { return impl_->stats; }
 
 void WindowHost::setEventHandler(std::function<void(const SDL_Event&)> handler) { impl_->onEvent = std::move(handler); }
 
-void WindowHost::present(Scene& scene) { scene.presentIn(impl_->viewSize()); }
+void WindowHost::present(Scene& scene) {
+    scene.presentIn(impl_->viewSize());
+    impl_->mustDraw = true;
+}
 
 bool WindowHost::runFrame(Scene& scene, MainQueue* queue, Scene* overlay) {
     Impl& m = *impl_;
@@ -172,6 +180,9 @@ bool WindowHost::runFrame(Scene& scene, MainQueue* queue, Scene* overlay) {
         } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             scene.setSize(m.viewSize());
             if (overlay) overlay->setSize(m.viewSize());
+            m.mustDraw = true;
+        } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            m.mustDraw = true;
         }
     }
     if (m.closed) return false;
@@ -179,12 +190,22 @@ bool WindowHost::runFrame(Scene& scene, MainQueue* queue, Scene* overlay) {
 
     scene.runFrame(start);
     if (overlay) overlay->runFrame(start);
-    m.stats = m.renderer->render(scene, m.pixelScale(), overlay);
-    SDL_RenderPresent(m.sdlRenderer);
-    // A frame with time to spare makes a window's texture ready for the next screen's picture.
-    if (steadySeconds() - start < kFramePeriod * 0.3) {
-        int w = 0, h = 0;
-        if (SDL_GetRendererOutputSize(m.sdlRenderer, &w, &h) == 0) m.renderer->keepSpare(w, h);
+    // Scenes at rest leave the window's picture as it is: nothing is drawn nor presented.
+    const bool atRest = !m.mustDraw && m.drawnScene == &scene && m.drawnOverlay == overlay &&
+                        scene.unchangedByLastFrame() && (!overlay || overlay->unchangedByLastFrame());
+    if (atRest) {
+        m.stats = {};
+    } else {
+        m.stats = m.renderer->render(scene, m.pixelScale(), overlay);
+        SDL_RenderPresent(m.sdlRenderer);
+        m.drawnScene = &scene;
+        m.drawnOverlay = overlay;
+        m.mustDraw = false;
+        // A frame with time to spare makes a window's texture ready for the next screen's picture.
+        if (steadySeconds() - start < kFramePeriod * 0.3) {
+            int w = 0, h = 0;
+            if (SDL_GetRendererOutputSize(m.sdlRenderer, &w, &h) == 0) m.renderer->keepSpare(w, h);
+        }
     }
 
     const double done = steadySeconds();
@@ -211,6 +232,7 @@ void WindowHost::run(Scene& scene, MainQueue* queue, const std::function<bool()>
 std::optional<Bitmap> WindowHost::drawAndRead(const Scene& scene, const Scene* overlay) {
     Impl& m = *impl_;
     m.stats = m.renderer->render(scene, m.pixelScale(), overlay);
+    m.mustDraw = true;  // what is presented next is the frame's own drawing
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(m.sdlRenderer, &w, &h);
     const int stride = bitmapStrideForWidth(w);
