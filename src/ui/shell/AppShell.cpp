@@ -83,9 +83,12 @@ std::unique_ptr<AppShell> AppShell::build(const LaunchOptions& options, GameCont
         shell->buildModel();
         return shell;
     }
-    if (!shell->openWindow()) return nullptr;
+    // The model and the first screen need no window: the screen's texts are laid out and its
+    // pictures painted on the worker while the window is being made.
     shell->buildModel();
     shell->buildInterface();
+    shell->firstUpdate_.emplace(context.dispatch().worker(), [ui = &*shell->ui_] { ui->update(); });
+    if (!shell->openWindow()) return nullptr;
     return shell;
 }
 
@@ -103,15 +106,15 @@ bool AppShell::openWindow() {
     }
     host_->setMinimumSize(kMinimumWidth, kMinimumHeight);
     report_.mark("window");
-    ui_.emplace(view::UiHost::Options{.windowPoints = {host_->viewSize().width, host_->viewSize().height},
-                                      .scale = host_->pixelScale(),
-                                      .clock = {},
-                                      .crossFadeSeconds = 0.22,
-                                      // Half a frame at 60 a second: a new screen is painted
-                                      // over a few frames while the one before still shows.
-                                      .paintBudgetSeconds = 0.008,
-                                      .treeDumpPath = view::UiHost::treeDumpPathFromEnvironment()});
-    interface_.emplace(*ui_);
+    // The interface was made for the window asked for; the one given may differ.
+    firstUpdate_->finish();
+    ui_->resize({host_->viewSize().width, host_->viewSize().height}, host_->pixelScale());
+    host_->setEventHandler([this](const SDL_Event& e) {
+        // What a command or the game did not take goes to the interface: the menus, or over
+        // the game its pause menu (the game's reader lets everything through while the run is
+        // paused).
+        if (hub_.passesOn(e)) view::dispatchSdlEvent(*ui_, e);
+    });
     return true;
 }
 
@@ -124,6 +127,15 @@ void AppShell::buildModel() {
 
 void AppShell::buildInterface() {
     MainQueue& queue = context_.dispatch().mainQueue();
+    ui_.emplace(view::UiHost::Options{.windowPoints = {kWindowWidth, kWindowHeight},
+                                      .scale = 1,
+                                      .clock = {},
+                                      .crossFadeSeconds = 0.22,
+                                      // Half a frame at 60 a second: a new screen is painted
+                                      // over a few frames while the one before still shows.
+                                      .paintBudgetSeconds = 0.008,
+                                      .treeDumpPath = view::UiHost::treeDumpPathFromEnvironment()});
+    interface_.emplace(*ui_);
     view::UiHost& ui = *ui_;
     const bool reduceMotion = kit::reduceMotionFromEnvironment();
     ui.setBackground([this, reduceMotion] { return screenBackdrop(*model_, reduceMotion); });
@@ -151,12 +163,6 @@ void AppShell::buildInterface() {
         }
         return RunCommands::filter(event, *model_);
     });
-    host_->setEventHandler([this](const SDL_Event& e) {
-        // What a command or the game did not take goes to the interface: the menus, or over
-        // the game its pause menu (the game's reader lets everything through while the run is
-        // paused).
-        if (hub_.passesOn(e)) view::dispatchSdlEvent(*ui_, e);
-    });
     report_.mark("model");
 }
 
@@ -167,6 +173,18 @@ void AppShell::showScreen(bool animated) {
         return;
     }
     switcher_->update(animated);
+}
+
+std::string AppShell::reportedScreenName() const {
+    std::string name = screenName(model_->screen());
+    if (model_->isPaused()) return name + " (paused)";
+    // The boss room draws more than the others: its frames are a figure of their own.
+    const RunSession* session = model_->session();
+    if (model_->screen() == AppModel::Screen::playing && session &&
+        session->world().currentRoom().kind == RoomKind::boss) {
+        return name + " (boss room)";
+    }
+    return name;
 }
 
 int AppShell::run() { return host_ ? runWindow() : runWithoutWindow(); }
@@ -214,12 +232,24 @@ int AppShell::runWindow() {
             if (steadySeconds() - lastSmokeFrame < 1.0 / 30) continue;
             lastSmokeFrame = steadySeconds();
         }
+        const std::uint64_t paintsBefore = ui_->redrawCount(), layoutsBefore = ui_->layoutCount();
+        const std::int64_t roomPicturesBefore = session ? session->scene->roomPicturesPaintedNow : 0;
         if (!host_->runFrame(*shown, options_.smokeRun ? nullptr : &queue, shown != &interface ? &interface : nullptr)) break;
         if (!reportedStart && shown == &interface) report_.mark("first frame");
         reportedStart = true;
         const FrameTiming& timing = host_->frameTimings().back();
-        report_.frame(screenName(model_->screen()) + (model_->isPaused() ? " (paused)" : ""), timing.work,
-                      timing.period);
+        const RenderStats drawn = host_->lastRenderStats();
+        // The session may have ended in the frame: the one before it counts.
+        const bool sameSession = session && session == model_->session();
+        report_.frame(reportedScreenName(), timing.work, timing.period,
+                      {.texturesMade = drawn.textureUploads,
+                       .labelsMade = drawn.labelRenders,
+                       .roomPictures = sameSession ? int(session->scene->roomPicturesPaintedNow - roomPicturesBefore) : 0,
+                       .layouts = int(ui_->layoutCount() - layoutsBefore),
+                       .paints = int(ui_->redrawCount() - paintsBefore),
+                       .quads = drawn.quads,
+                       .windowLayers = drawn.windowLayers,
+                       .pixelsDrawn = drawn.pixelsDrawn});
     }
     // A smoke run passes only by the status it gave itself, after writing its report; one
     // whose window closed (or that was told to stop) before that has failed.

@@ -2,11 +2,13 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/AppModel.h"
 #include "app/ChangeSignal.h"
 #include "app/GameContext.h"
 #include "app/LaunchOptions.h"
+#include "platform/dispatch/EarlyJob.h"
 #include "platform/input/InputHub.h"
 #include "platform/ui/InterfaceScene.h"
 #include "platform/ui/UiHost.h"
@@ -28,9 +30,9 @@ bool hasNoDisplay();
 
 // The one owner of the application's own objects: the window, the interface host and its
 // scene, the input hub, the model, the navigator, the screen switcher and the game screen of
-// the run shown. They are built in the order they depend on each other (the members are
-// declared in that order) and torn down in reverse, all of it before the context the shell is
-// built on (and so before SDL quits). A smoke run without a display has the model alone.
+// the run shown. They are torn down in the reverse order of their declaration, all of it
+// before the context the shell is built on (and so before SDL quits); the window, declared
+// first, is made last, while the worker prepares the first screen. A smoke run without a display has the model alone.
 // Main thread only.
 class AppShell {
 public:
@@ -53,6 +55,8 @@ private:
     void showScreen(bool animated);
     int runWithoutWindow();
     int runWindow();
+    // The screen as the frame report names it: paused, or the boss room, apart.
+    std::string reportedScreenName() const;
 
     const LaunchOptions& options_;
     GameContext& context_;
@@ -70,6 +74,9 @@ private:
     // The game screen of the run shown now; a new one for every run.
     std::unique_ptr<GameContainer> game_;
     ChangeSignal::Subscription redraw_;
+    // The first screen's first update, on the worker while the window is being made; gone
+    // first, so that it never outlives what it updates.
+    std::optional<EarlyJob> firstUpdate_;
     // A window that never had focus cannot lose it: a window system without a window manager
     // (Xvfb) reports the loss of a focus that was never given.
     bool hasFocus_ = false;
