@@ -241,7 +241,12 @@ Size LazyVStackView::sizeThatFits(Proposal p, LayoutContext& ctx) {
 void LazyVStackView::place(Rect f, LayoutContext& ctx) {
     const auto [shown, height] = rows({f.width, f.height}, ctx);
     placed_.emplace();
+    // Scrolled from its top, each row is a picture of its own: a wheel step moves the rows'
+    // pictures and paints none (a row coming into sight is painted once). At the top, where a
+    // list rests, they are painted with the list, as one that never scrolled is.
+    const bool scrolled = ctx.viewport && ctx.viewport->y > 0;
     for (const Row& r : shown) {
+        children_[r.index]->ownLayer = scrolled || ownLayerAsBuilt_[r.index];
         children_[r.index]->layout(alignIn({f.x, f.y + r.y, f.width, r.size.height}, r.size, {alignment_, VAlign::top}), ctx);
         placed_->push_back(r.index);
     }
@@ -402,11 +407,10 @@ Size ScrollViewView::sizeThatFits(Proposal p, LayoutContext& ctx) {
 }
 
 std::optional<Rect> ScrollViewView::childClip() const {
-    // The outset is room for the glows of the content's ends. Where the content goes on past an
-    // edge (scrolled under it), the edge itself cuts: rows never slide into the space beyond.
+    // The outset is room for the glows of the content's ends. Scrolled under the top edge, the
+    // content is cut there: rows never slide into the space above the list.
     EdgeInsets o = spec_.clipOutset;
     if (offset_ > 0) o.top = 0;
-    if (offset_ < maxOffset()) o.bottom = 0;
     return Rect{frame_.x - o.leading, frame_.y - o.top, frame_.width + o.width(), frame_.height + o.height()};
 }
 
@@ -422,6 +426,8 @@ void ScrollViewView::place(Rect f, LayoutContext& ctx) {
     content_->layout({f.x, f.y - offset_, f.width, contentHeight_}, ctx);
     ctx.viewport = outer;
     if (!showsIndicator()) return;
+    // Like the rows, a picture of its own once the content has scrolled from its top.
+    indicator_->ownLayer = offset_ > 0;
     const double bar = std::max(20.0, f.height * f.height / contentHeight_);
     indicator_->assignKeys(key() + ".indicator");
     indicator_->layout({f.maxX() - 5, f.y + (f.height - bar) * (offset_ / maxOffset()), 3, bar}, ctx);

@@ -130,11 +130,9 @@ private:
 // placed, drawn and reported; the others are taken to be as tall as the first row.
 class LazyVStackView : public View {
 public:
-    // Each row is a picture of its own: scrolling moves the rows' pictures, it paints none
-    // (a row coming into sight is painted once).
     LazyVStackView(std::vector<AnyView> children, double spacing, HAlign alignment)
         : children_(std::move(children)), spacing_(spacing), alignment_(alignment) {
-        for (AnyView& c : children_) c->ownLayer = true;
+        for (const AnyView& c : children_) ownLayerAsBuilt_.push_back(c->ownLayer);
     }
     // Before its first placing (when keys are named) every row; after it, the rows placed.
     void forEachChild(const std::function<void(View&)>& visit) override;
@@ -152,6 +150,7 @@ private:
     // The rows to lay out and the stack's height.
     std::pair<std::vector<Row>, double> rows(Proposal p, LayoutContext& ctx);
     std::vector<AnyView> children_;
+    std::vector<bool> ownLayerAsBuilt_;
     double spacing_;
     HAlign alignment_;
     std::optional<std::vector<std::size_t>> placed_;
@@ -272,11 +271,9 @@ private:
     std::optional<AnyView> from_, to_;  // while the value moves
 };
 
-// The bar that shows where a scroll view is in its content: a picture of its own, which the
-// renderer moves as the content scrolls.
+// The bar that shows where a scroll view is in its content.
 class ScrollIndicatorView : public View {
 public:
-    ScrollIndicatorView() { ownLayer = true; }
     bool drawsContent() const override { return true; }
 
 protected:
