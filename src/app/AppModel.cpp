@@ -118,7 +118,8 @@ void AppModel::startRun(RunMode mode, PlayerClass playerClass, TrailStyle trail)
         seed = DailyInfo::seedForKey(today_.dayKey);
     } else {
         mode = RunMode::practice();
-        seed = randomPracticeSeed();
+        seed = options_.practiceSeed.value_or(0);
+        if (seed == 0) seed = randomPracticeSeed();
     }
 
     SceneOptions sceneOptions;

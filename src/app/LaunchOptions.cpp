@@ -33,11 +33,26 @@ constexpr Switch kSwitches[] = {
     {"-smokeRun", "", "play today's daily once with the bot, write a report and exit"},
     {"-autoStart", "CLASS", "start today's daily at once as knight, archer or alchemist"},
     {"-uiTesting", "", "muted, no leaderboard service (for scripted runs)"},
+    {"-seed", "N", "every practice run plays the dungeon of seed N (for measurements)"},
     {"--help", "", "print this and exit (also -h)"},
     {"--version", "", "print the version and exit"},
 };
 
 bool isCBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// Decimal digits alone, above zero and within 64 bits.
+std::optional<std::uint64_t> readSeed(const std::string& text) {
+    if (text.empty() || text.size() > 20) return std::nullopt;
+    std::uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        const std::uint64_t digit = std::uint64_t(c - '0');
+        if (value > (UINT64_MAX - digit) / 10) return std::nullopt;
+        value = value * 10 + digit;
+    }
+    if (value == 0) return std::nullopt;
+    return value;
+}
 
 }  // namespace
 
@@ -86,6 +101,7 @@ LaunchOptions LaunchOptions::parse(const std::vector<std::string>& args) {
     o.disableGameCenter = hasFlag("-noGameCenter", args) || o.smokeRun || o.uiTesting || isRunningTests();
 
     if (auto name = valueAfter("-autoStart", args)) o.autoStartClass = playerClassFromRawValue(*name);
+    if (auto text = valueAfter("-seed", args)) o.practiceSeed = readSeed(*text);
 
     if (autopilotPassive) {
         o.autopilot = Autopilot::Style::passive;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,7 +13,7 @@ namespace qv {
 
 // The process's command-line switches, read once at start-up, for automated and developer
 // runs: a bot player, invulnerability, another simulation speed, a state reset, a muted or
-// offline process, a smoke run, a run that starts at once.
+// offline process, a smoke run, a run that starts at once, practice runs of one dungeon.
 struct LaunchOptions {
     bool uiTesting = false;
     std::optional<Autopilot::Style> autopilot;
@@ -29,6 +30,9 @@ struct LaunchOptions {
     bool showVersion = false;
     // What matched no switch (nor a switch's value), in order: ignored, and named on stderr.
     std::vector<std::string> unknownArguments;
+    // `-seed N`: every practice run plays the dungeon of this seed (a whole decimal number
+    // above zero), so that a measurement meets the same rooms each time.
+    std::optional<std::uint64_t> practiceSeed;
 
     static constexpr double kMinTimeScale = 0.25;
     static constexpr double kMaxTimeScale = 16.0;

@@ -127,6 +127,8 @@ public:
     double coinChainTimer = 0;
     // Banners the events have shown (for the lab and tests).
     std::int64_t bannersShown = 0;
+    // Room pictures drawn while a frame waited for them (for the frame report).
+    std::int64_t roomPicturesPaintedNow = 0;
 
     // ---- The frame loop ----
     // Builds the node tree once; later calls do nothing.

@@ -74,6 +74,7 @@ void GameScene::syncRoom() {
 
 TextureRef GameScene::roomTexture(std::int64_t index) {
     if (auto hit = roomTextures.find(index); hit != roomTextures.end()) return hit->second;
+    ++roomPicturesPaintedNow;
     std::optional<Bitmap> image =
         paintRoomPictureNow(world.dungeon.rooms[static_cast<std::size_t>(index)], options.roomRenderScale);
     if (!image) return nullptr;

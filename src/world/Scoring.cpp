@@ -51,7 +51,7 @@ std::int64_t RunStats::totalKills() const {
 
 std::int64_t RunStats::totalLoot() const {
     std::int64_t total = 0;
-    for (auto n : loot) total = add(total, n);
+    for (auto n : loot) total = saturatingAdd(total, n);
     return total;
 }
 

@@ -243,5 +243,17 @@ TEST_F(AppModelTest, PracticeSeedsAreNeverZeroAndDiffer) {
     EXPECT_NE(model->session()->config.seed, first);
 }
 
+TEST_F(AppModelTest, ASeedSwitchGivesEveryPracticeRunItsDungeonButNotTheDaily) {
+    LaunchOptions options;
+    options.practiceSeed = 424242;
+    make(options);
+    model->startRun(RunMode::practice(), PlayerClass::knight, TrailStyle::none);
+    EXPECT_EQ(model->session()->config.seed, 424242u);
+    model->restartRun();
+    EXPECT_EQ(model->session()->config.seed, 424242u);
+    model->startRun(todayMode(), PlayerClass::knight, TrailStyle::none);
+    EXPECT_EQ(model->session()->config.seed, DailyInfo::seedForKey(todayMode().dayKey));
+}
+
 }  // namespace
 }  // namespace qv

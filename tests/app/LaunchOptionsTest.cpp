@@ -219,6 +219,29 @@ TEST(LaunchOptions, ATestHarnessMutesAndTurnsGameCenterOffWithoutAnySwitch) {
     EXPECT_FALSE(parse({}).muted);
 }
 
+TEST(LaunchOptions, SeedTakesOnlyAWholeDecimalNumberAboveZero) {
+    HarnessVariable none(nullptr);
+    const struct {
+        std::vector<std::string> args;
+        std::optional<std::uint64_t> seed;
+    } cases[] = {
+        {{"-seed", "20261217"}, 20261217},
+        {{"-seed", "18446744073709551615"}, UINT64_MAX},
+        {{"-seed", "18446744073709551616"}, std::nullopt},
+        {{"-seed", "0"}, std::nullopt},
+        {{"-seed", "-5"}, std::nullopt},
+        {{"-seed", "+5"}, std::nullopt},
+        {{"-seed", " 5"}, std::nullopt},
+        {{"-seed", "5x"}, std::nullopt},
+        {{"-seed", "0x10"}, std::nullopt},
+        {{"-seed", ""}, std::nullopt},
+        {{"-seed"}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parse(c.args).practiceSeed, c.seed) << (c.args.size() > 1 ? c.args[1] : "(none)");
+    }
+}
+
 TEST(LaunchOptions, CurrentIsWhatTheProgramInstalled) {
     EXPECT_EQ(LaunchOptions::current(), LaunchOptions{});
     LaunchOptions mine;

@@ -33,6 +33,10 @@ public:
 
     ParticleRandom& presentationRandom() { return random_; }
 
+    // Whether the last frame left the scene looking as it did before it: a window may keep
+    // the picture it shows instead of drawing the same again. Never, unless the scene knows.
+    virtual bool unchangedByLastFrame() const { return false; }
+
 protected:
     virtual void update(double currentTime);
     virtual void didMoveToView();

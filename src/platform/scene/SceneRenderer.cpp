@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -97,6 +98,9 @@ struct SceneRenderer::Impl {
     SDL_ScaleMode batchScaleMode = SDL_ScaleModeLinear;
     std::uint64_t frame = 0;
     RenderStats stats;
+    // Of the target and of the part of it drawn now (x0, y0, x1, y1), for the stats.
+    double windowPixels = 1;
+    std::array<double, 4> wholeTarget{}, clipArea{};
 
     // GPU textures of pictures that are gone, kept for a frame or two: a picture replaced by
     // one of the same size every frame (an interface layer, a backdrop) is uploaded into its
@@ -391,7 +395,22 @@ struct SceneRenderer::Impl {
                 for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(base + k);
             }
         }
+        countQuad(at);
+    }
+
+    void countQuad(const std::array<SDL_FPoint, 4>& at) {
         ++stats.quads;
+        double x0 = at[0].x, x1 = at[0].x, y0 = at[0].y, y1 = at[0].y;
+        for (const SDL_FPoint& p : at) {
+            x0 = std::min(x0, double(p.x)), x1 = std::max(x1, double(p.x));
+            y0 = std::min(y0, double(p.y)), y1 = std::max(y1, double(p.y));
+        }
+        // What it covers of the target (and of the part of it drawn, when clipped).
+        x0 = std::max(x0, clipArea[0]), y0 = std::max(y0, clipArea[1]);
+        x1 = std::min(x1, clipArea[2]), y1 = std::min(y1, clipArea[3]);
+        const double area = x1 > x0 && y1 > y0 ? (x1 - x0) * (y1 - y0) : 0;
+        stats.pixelsDrawn += static_cast<long long>(area);
+        if (area * 2 >= windowPixels) ++stats.windowLayers;
     }
 
     // The software renderer takes a textured quad whose corners are axis-aligned for a plain
@@ -425,12 +444,17 @@ struct SceneRenderer::Impl {
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
         ++stats.drawCalls;
-        ++stats.quads;
+        countQuad(at);
     }
 
     RenderStats render(const Scene& scene, double scale, const Scene* overlay) {
         stats = {};
         ++frame;
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+        windowPixels = std::max(1.0, double(w) * double(h));
+        wholeTarget = {0, 0, double(w), double(h)};
+        clipArea = wholeTarget;
         const Color bg = scene.backgroundColor;
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer, byte(bg.r), byte(bg.g), byte(bg.b), byte(bg.a));
@@ -476,10 +500,12 @@ struct SceneRenderer::Impl {
                 flush();
                 const SDL_Rect clip{part.x, part.y, part.w, part.h};
                 SDL_RenderSetClipRect(renderer, &clip);
+                clipArea = {double(part.x), double(part.y), double(part.x + part.w), double(part.y + part.h)};
                 drawItem(items[i], pixelQuads[i], scale, occluder);
                 flush();
             }
             if (!parts->empty()) SDL_RenderSetClipRect(renderer, nullptr);
+            clipArea = wholeTarget;
         }
     }
 

@@ -20,6 +20,8 @@ class Scene;
 struct RenderStats {
     int drawCalls = 0;       // geometry calls after batching
     int quads = 0;           // quads drawn
+    int windowLayers = 0;    // quads among them covering half the window or more
+    long long pixelsDrawn = 0;  // the pixels the quads cover (their bounding boxes)
     int textureUploads = 0;  // textures uploaded in this frame
     int labelRenders = 0;    // label texts drawn in this frame
     // Pixels not drawn because an opaque picture drawn later in the frame covers them.

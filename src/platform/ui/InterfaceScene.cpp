@@ -16,10 +16,15 @@ double InterfaceScene::currentScale() const {
 void InterfaceScene::update(double) {
     // A display of another density changes the pixels, not always the size in points.
     if (const double scale = currentScale(); scale != ui_.scale()) ui_.resize(ui_.windowPoints(), scale);
-    ui_.update();
+    const bool changed = ui_.update();
     sprites_.show(ui_.layers(), ui_.windowPoints());
+    unchanged_ = !changed && !resized_;
+    resized_ = false;
 }
 
-void InterfaceScene::didChangeSize(qv::Size) { ui_.resize({size().width, size().height}, currentScale()); }
+void InterfaceScene::didChangeSize(qv::Size) {
+    ui_.resize({size().width, size().height}, currentScale());
+    resized_ = true;
+}
 
 }  // namespace qv::view

@@ -19,6 +19,8 @@ public:
     explicit InterfaceScene(UiHost& ui, std::function<double()> pixelScale = {});
 
     const LayerSprites& sprites() const { return sprites_; }
+    // The interface at rest: its last update changed no layer and the size stayed.
+    bool unchangedByLastFrame() const override { return unchanged_; }
 
 protected:
     void update(double currentTime) override;
@@ -30,6 +32,8 @@ private:
     UiHost& ui_;
     std::function<double()> pixelScale_;
     LayerSprites sprites_;
+    bool unchanged_ = false;
+    bool resized_ = false;
 };
 
 }  // namespace qv::view

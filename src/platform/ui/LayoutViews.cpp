@@ -241,7 +241,12 @@ Size LazyVStackView::sizeThatFits(Proposal p, LayoutContext& ctx) {
 void LazyVStackView::place(Rect f, LayoutContext& ctx) {
     const auto [shown, height] = rows({f.width, f.height}, ctx);
     placed_.emplace();
+    // Scrolled from its top, each row is a picture of its own: a wheel step moves the rows'
+    // pictures and paints none (a row coming into sight is painted once). At the top, where a
+    // list rests, they are painted with the list, as one that never scrolled is.
+    const bool scrolled = ctx.viewport && ctx.viewport->y > 0;
     for (const Row& r : shown) {
+        children_[r.index]->ownLayer = scrolled || ownLayerAsBuilt_[r.index];
         children_[r.index]->layout(alignIn({f.x, f.y + r.y, f.width, r.size.height}, r.size, {alignment_, VAlign::top}), ctx);
         placed_->push_back(r.index);
     }
@@ -369,7 +374,10 @@ Size ScrollViewView::sizeThatFits(Proposal p, LayoutContext& ctx) {
 }
 
 std::optional<Rect> ScrollViewView::childClip() const {
-    const EdgeInsets& o = spec_.clipOutset;
+    // The outset is room for the glows of the content's ends. Scrolled under the top edge, the
+    // content is cut there: rows never slide into the space above the list.
+    EdgeInsets o = spec_.clipOutset;
+    if (offset_ > 0) o.top = 0;
     return Rect{frame_.x - o.leading, frame_.y - o.top, frame_.width + o.width(), frame_.height + o.height()};
 }
 
@@ -384,6 +392,12 @@ void ScrollViewView::place(Rect f, LayoutContext& ctx) {
     ctx.viewport = Rect{0, offset_, f.width, f.height};
     content_->layout({f.x, f.y - offset_, f.width, contentHeight_}, ctx);
     ctx.viewport = outer;
+    if (!showsIndicator()) return;
+    // Like the rows, a picture of its own once the content has scrolled from its top.
+    indicator_->ownLayer = offset_ > 0;
+    const double bar = std::max(20.0, f.height * f.height / contentHeight_);
+    indicator_->assignKeys(key() + ".indicator");
+    indicator_->layout({f.maxX() - 5, f.y + (f.height - bar) * (offset_ / maxOffset()), 3, bar}, ctx);
 }
 
 void ScrollViewView::pointer(PointerPhase phase, Point at, LayoutContext& ctx) {
@@ -395,10 +409,7 @@ void ScrollViewView::pointer(PointerPhase phase, Point at, LayoutContext& ctx) {
     }
     if (phase == PointerPhase::move || phase == PointerPhase::up) {
         const double next = std::clamp(st.dragStartOffset - (at.y - st.dragStartY), 0.0, maxOffset());
-        if (next != st.offset) {
-            st.offset = next;
-            ctx.changed = true;
-        }
+        if (next != st.offset) moveTo(st, next, ctx);
     }
 }
 
@@ -407,19 +418,24 @@ bool ScrollViewView::scrollBy(double dy, LayoutContext& ctx) {
     State& st = ctx.state.get<State>(key());
     const double next = std::clamp(st.offset + dy, 0.0, maxOffset());
     if (next == st.offset) return true;
-    st.offset = next;
-    ctx.changed = true;
+    moveTo(st, next, ctx);
     return true;
 }
 
-void ScrollViewView::paint(DrawContext& ctx) {
-    View::paint(ctx);
+void ScrollViewView::moveTo(State& st, double offset, LayoutContext& ctx) {
+    st.offset = offset;
+    // Only the content moves: it is placed again here, in the view's frame and with the
+    // environment it was laid out with, and the rest of the screen stays as it is laid out.
+    const Environment outer = ctx.env;
+    ctx.env = env_;
+    place(frame_, ctx);
+    ctx.env = outer;
+    ctx.moved = true;
+}
+
+void ScrollIndicatorView::paint(DrawContext& ctx) {
     if (!ctx.ownsContent(*this)) return;
-    if (!spec_.showsIndicators || contentHeight_ <= frame_.height || frame_.height <= 0) return;
-    const double bar = std::max(20.0, frame_.height * frame_.height / contentHeight_);
-    const double y = frame_.y + (frame_.height - bar) * (offset_ / maxOffset());
-    const Rect r{frame_.maxX() - 5, y, 3, bar};
-    painting::fillPath(ctx.canvas, Shape::capsule().path(r), r, Paint::solid(Color::white(0.35)));
+    painting::fillPath(ctx.canvas, Shape::capsule().path(frame_), frame_, Paint::solid(Color::white(0.35)));
 }
 
 }  // namespace qv::view::detail

@@ -131,7 +131,9 @@ private:
 class LazyVStackView : public View {
 public:
     LazyVStackView(std::vector<AnyView> children, double spacing, HAlign alignment)
-        : children_(std::move(children)), spacing_(spacing), alignment_(alignment) {}
+        : children_(std::move(children)), spacing_(spacing), alignment_(alignment) {
+        for (const AnyView& c : children_) ownLayerAsBuilt_.push_back(c->ownLayer);
+    }
     // Before its first placing (when keys are named) every row; after it, the rows placed.
     void forEachChild(const std::function<void(View&)>& visit) override;
 
@@ -148,6 +150,7 @@ private:
     // The rows to lay out and the stack's height.
     std::pair<std::vector<Row>, double> rows(Proposal p, LayoutContext& ctx);
     std::vector<AnyView> children_;
+    std::vector<bool> ownLayerAsBuilt_;
     double spacing_;
     HAlign alignment_;
     std::optional<std::vector<std::size_t>> placed_;
@@ -259,17 +262,29 @@ private:
     std::optional<double> initial_;
 };
 
+// The bar that shows where a scroll view is in its content.
+class ScrollIndicatorView : public View {
+public:
+    bool drawsContent() const override { return true; }
+
+protected:
+    Size sizeThatFits(Proposal, LayoutContext&) override { return {}; }
+    void paint(DrawContext& ctx) override;
+};
+
 class ScrollViewView : public View {
 public:
-    ScrollViewView(AnyView content, ScrollSpec spec) : content_(std::move(content)), spec_(spec) {}
-    void forEachChild(const std::function<void(View&)>& visit) override { visit(*content_); }
+    ScrollViewView(AnyView content, ScrollSpec spec)
+        : content_(std::move(content)), indicator_(std::make_shared<ScrollIndicatorView>()), spec_(spec) {}
+    void forEachChild(const std::function<void(View&)>& visit) override {
+        visit(*content_);
+        if (showsIndicator()) visit(*indicator_);
+    }
     std::optional<Rect> childClip() const override;
     bool interactive() const override { return true; }
     void pointer(PointerPhase phase, Point at, LayoutContext& ctx) override;
     bool scrollBy(double dy, LayoutContext& ctx) override;
     Role role() const override { return Role::scrollView; }
-    bool drawsContent() const override { return spec_.showsIndicators; }
-    void hashContent(ContentHasher& h) const override { h.add(offset_).add(contentHeight_); }
     double contentHeight() const { return contentHeight_; }
     double offset() const { return offset_; }
 
@@ -282,11 +297,16 @@ public:
 protected:
     Size sizeThatFits(Proposal p, LayoutContext& ctx) override;
     void place(Rect frame, LayoutContext& ctx) override;
-    void paint(DrawContext& ctx) override;
 
 private:
     double maxOffset() const { return std::max(0.0, contentHeight_ - frame_.height); }
+    // Scrolls to `offset` and lays the content out there.
+    void moveTo(State& st, double offset, LayoutContext& ctx);
+    bool showsIndicator() const {
+        return spec_.showsIndicators && contentHeight_ > frame_.height && frame_.height > 0;
+    }
     AnyView content_;
+    std::shared_ptr<ScrollIndicatorView> indicator_;
     ScrollSpec spec_;
     double contentHeight_ = 0;
     double offset_ = 0;

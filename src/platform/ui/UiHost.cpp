@@ -33,6 +33,9 @@ struct UiHost::Tree {
     // out yet; they are laid out a few at a time before its layout.
     bool textsLookedFor = false;
     std::vector<TextCache::Request> textsToLayOut;
+    // Laid out for real since it was built (not only roughly, to find its texts).
+    bool laidOut = false;
+    unsigned pass = 0;  // of its last layout
 };
 
 namespace {
@@ -117,6 +120,7 @@ void UiHost::invalidate() {
 }
 
 void UiHost::resize(Size windowPoints, double scale) {
+    if (windowPoints == options_.windowPoints && scale == options_.scale) return;
     options_.windowPoints = windowPoints;
     options_.scale = scale;
     for (Tree* t : {background_.get(), screen_.get(), leaving_.get()}) {
@@ -129,6 +133,7 @@ void UiHost::lookForTexts(Tree& tree) {
     layoutTree(tree);
     tree.textsToLayOut = text_.stopRecording();
     tree.textsLookedFor = true;
+    tree.laidOut = false;
     // Laid out again, and only then drawn and shown in the element tree, once its texts are.
     tree.needsLayout = true;
     tree.needsDraw = false;
@@ -147,13 +152,16 @@ std::size_t UiHost::layOutTexts(Tree& tree, PaintBudget budget) {
 
 void UiHost::layoutTree(Tree& tree) {
     tree.textsToLayOut.clear();  // laid out now, whatever was left
+    ++layouts_;
     if (tree.needsBuild || !tree.root) {
         tree.root = tree.body ? tree.body() : AnyView();
         (*tree.root)->assignKeys("r");
         tree.needsBuild = false;
     }
+    tree.laidOut = true;
     LayoutContext ctx(text_, tree.state, now());
     ctx.pass = ++pass_;
+    tree.pass = ctx.pass;
     tree.state.beginPass();
     const Size window = options_.windowPoints;
     View& root = **tree.root;
@@ -402,6 +410,23 @@ void UiHost::post(LayoutContext& ctx) {
     ctx.actions.clear();
 }
 
+LayoutContext UiHost::inputContext(Tree& tree) {
+    LayoutContext ctx(text_, tree.state, now());
+    // A view that lays its children out again (a scroll view) does so as part of the tree's
+    // last layout: what was measured then, for the same proposals, stands.
+    ctx.pass = tree.pass;
+    return ctx;
+}
+
+void UiHost::afterInput(Tree& tree, const LayoutContext& ctx) {
+    if (ctx.changed) {
+        tree.needsLayout = true;
+    } else if (ctx.moved) {
+        tree.needsDraw = true;
+        if (&tree == screen_.get()) elementsStale_ = true;
+    }
+}
+
 void UiHost::performPosted() {
     std::vector<std::function<void()>> actions = std::exchange(posted_, {});
     const std::uint64_t screen = screensShown_;
@@ -417,9 +442,9 @@ void UiHost::dispatchToCaptured(PointerPhase phase, Point at) {
     View* v = viewForKey(**tree->root, capturedKey_);
     if (phase == PointerPhase::up || phase == PointerPhase::cancel) capturedKey_.clear();
     if (!v) return;
-    LayoutContext ctx(text_, tree->state, now());
+    LayoutContext ctx = inputContext(*tree);
     v->pointer(phase, at, ctx);
-    if (ctx.changed) tree->needsLayout = true;
+    afterInput(*tree, ctx);
     post(ctx);
 }
 
@@ -436,9 +461,9 @@ void UiHost::dispatchPointer(PointerPhase phase, Point at) {
     View* hit = hitTest(scope ? *scope : root, at);
     if (!hit) return;
     capturedKey_ = hit->key();
-    LayoutContext ctx(text_, tree->state, now());
+    LayoutContext ctx = inputContext(*tree);
     hit->pointer(PointerPhase::down, at, ctx);
-    if (ctx.changed) tree->needsLayout = true;
+    afterInput(*tree, ctx);
     post(ctx);
 }
 
@@ -454,12 +479,12 @@ void UiHost::wheel(Point at, double dy) {
     View* scope = findModal(root);
     std::vector<View*> targets;
     scrollTargets(scope ? *scope : root, at, targets);
-    LayoutContext ctx(text_, tree->state, now());
+    LayoutContext ctx = inputContext(*tree);
     // The innermost scroll view that can still move takes the wheel.
     for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
         if ((*it)->scrollBy(dy, ctx)) break;
     }
-    if (ctx.changed) tree->needsLayout = true;
+    afterInput(*tree, ctx);
 }
 
 bool UiHost::key(Key key) {

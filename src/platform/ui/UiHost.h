@@ -82,6 +82,8 @@ public:
     Bitmap drawnWhole() const;
     // Counts pictures painted, for tests and benchmarks of what a change costs.
     std::uint64_t redrawCount() const;
+    // Counts trees laid out (a screen, the backdrop), for the frame report.
+    std::uint64_t layoutCount() const { return layouts_; }
     // Bytes of the pictures kept for the layers.
     std::size_t pictureBytes() const;
     // The shadow masks the screen shown has made and shared (for tests and benchmarks).
@@ -130,6 +132,9 @@ private:
     void finishPreparing(double t);
     void dispatchToCaptured(PointerPhase phase, Point at);
     void dispatchPointer(PointerPhase phase, Point at);
+    // The context input is dispatched with, and what the input's changes ask of the tree.
+    LayoutContext inputContext(Tree& tree);
+    void afterInput(Tree& tree, const LayoutContext& ctx);
     void post(LayoutContext& ctx);
     void performPosted();
     void writeTreeIfChanged();
@@ -152,6 +157,7 @@ private:
     bool windowFocused_ = false;
     double nextFrame_ = 0;
     std::uint64_t redrawsOfGone_ = 0;  // by trees no longer shown
+    std::uint64_t layouts_ = 0;
     std::uint64_t nextVersion_ = 1;
     // The update before painted nothing of the screen being prepared.
     bool starved_ = false;

@@ -224,8 +224,12 @@ public:
     // The soonest time at which something on screen wants the next frame (animations,
     // timelines); infinite when the picture is at rest.
     double nextFrame = kInfinity;
-    // Set by views whose look changed outside a layout pass (pressed, dragged, scrolled).
+    // Set by views whose look changed outside a layout pass (pressed, dragged): the tree is
+    // laid out again.
     bool changed = false;
+    // Set by a view that laid its own children out again outside a layout pass (a scroll
+    // view scrolled): the tree is drawn again as it stands.
+    bool moved = false;
     // While a scroll view measures and places its content: the part it shows, in points
     // from the content's top-left corner (lazy stacks lay out only the rows near it).
     std::optional<Rect> viewport;

@@ -48,6 +48,12 @@ struct WindowHost::Impl {
     std::optional<double> lastFrameStart;
     Cursor cursor = Cursor::arrow;
     SDL_Cursor* crosshair = nullptr;
+    // What the window shows: the scenes last drawn, and whether it must be drawn again
+    // whatever they say (uncovered, resized, a scene presented).
+    const Scene* drawnScene = nullptr;
+    const Scene* drawnOverlay = nullptr;
+    bool mustDraw = true;
+    bool heldDrawn = false;  // the last frame drawn showed a held picture
 
     ~Impl() {
         if (crosshair) {
@@ -169,7 +175,10 @@ HeldPicture& WindowHost::heldPicture() { return *impl_->held; }
 
 void WindowHost::setEventHandler(std::function<void(const SDL_Event&)> handler) { impl_->onEvent = std::move(handler); }
 
-void WindowHost::present(Scene& scene) { scene.presentIn(impl_->viewSize()); }
+void WindowHost::present(Scene& scene) {
+    scene.presentIn(impl_->viewSize());
+    impl_->mustDraw = true;
+}
 
 bool WindowHost::runFrame(Scene& scene, MainQueue* queue, Scene* overlay, bool sceneRuns,
                           const std::function<void()>& beforeDraw) {
@@ -186,6 +195,9 @@ bool WindowHost::runFrame(Scene& scene, MainQueue* queue, Scene* overlay, bool s
         } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             scene.setSize(m.viewSize());
             if (overlay) overlay->setSize(m.viewSize());
+            m.mustDraw = true;
+        } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            m.mustDraw = true;
         }
     }
     if (m.closed) return false;
@@ -194,13 +206,27 @@ bool WindowHost::runFrame(Scene& scene, MainQueue* queue, Scene* overlay, bool s
     if (sceneRuns) scene.runFrame(start);
     if (overlay) overlay->runFrame(start);
     if (beforeDraw) beforeDraw();
-    m.stats = m.renderer->render(scene, m.pixelScale(), overlay);
-    m.held->drawOver();
-    SDL_RenderPresent(m.sdlRenderer);
-    // A frame with time to spare makes a window's texture ready for the next screen's picture.
-    if (steadySeconds() - start < kFramePeriod * 0.3) {
-        int w = 0, h = 0;
-        if (SDL_GetRendererOutputSize(m.sdlRenderer, &w, &h) == 0) m.renderer->keepSpare(w, h);
+    // Scenes at rest leave the window's picture as it is: nothing is drawn nor presented. A held
+    // picture (a screen change) is drawn every frame, and once more after it is let go.
+    const bool holding = m.held->holds();
+    const bool atRest = !m.mustDraw && !holding && !m.heldDrawn && m.drawnScene == &scene &&
+                        m.drawnOverlay == overlay && scene.unchangedByLastFrame() &&
+                        (!overlay || overlay->unchangedByLastFrame());
+    if (atRest) {
+        m.stats = {};
+    } else {
+        m.stats = m.renderer->render(scene, m.pixelScale(), overlay);
+        m.held->drawOver();
+        SDL_RenderPresent(m.sdlRenderer);
+        m.drawnScene = &scene;
+        m.drawnOverlay = overlay;
+        m.mustDraw = false;
+        m.heldDrawn = holding;
+        // A frame with time to spare makes a window's texture ready for the next screen's picture.
+        if (steadySeconds() - start < kFramePeriod * 0.3) {
+            int w = 0, h = 0;
+            if (SDL_GetRendererOutputSize(m.sdlRenderer, &w, &h) == 0) m.renderer->keepSpare(w, h);
+        }
     }
 
     const double done = steadySeconds();
@@ -228,6 +254,7 @@ std::optional<Bitmap> WindowHost::drawAndRead(const Scene& scene, const Scene* o
     Impl& m = *impl_;
     m.stats = m.renderer->render(scene, m.pixelScale(), overlay);
     m.held->drawOver();
+    m.mustDraw = true;  // what is presented next is the frame's own drawing
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(m.sdlRenderer, &w, &h);
     const int stride = bitmapStrideForWidth(w);

@@ -201,6 +201,18 @@ void AppShell::showScreen(bool animated) {
     switcher_->update(animated);
 }
 
+std::string AppShell::reportedScreenName() const {
+    std::string name = screenName(model_->screen());
+    if (model_->isPaused()) return name + " (paused)";
+    // The boss room draws more than the others: its frames are a figure of their own.
+    const RunSession* session = model_->session();
+    if (model_->screen() == AppModel::Screen::playing && session &&
+        session->world().currentRoom().kind == RoomKind::boss) {
+        return name + " (boss room)";
+    }
+    return name;
+}
+
 int AppShell::run() { return host_ ? runWindow() : runWithoutWindow(); }
 
 // The smoke run with no window: the main queue alone drives it, and a signal to stop ends it
@@ -248,6 +260,8 @@ int AppShell::runWindow() {
             if (steadySeconds() - lastSmokeFrame < 1.0 / 30) continue;
             lastSmokeFrame = steadySeconds();
         }
+        const std::uint64_t paintsBefore = ui_->redrawCount(), layoutsBefore = ui_->layoutCount();
+        const std::int64_t roomPicturesBefore = session ? session->scene->roomPicturesPaintedNow : 0;
         const std::function<void()> beforeDraw = [this] { stage_->beforeDraw(); };
         if (!host_->runFrame(*shown, options_.smokeRun ? nullptr : &queue, frame.overlay, frame.sceneRuns,
                              options_.smokeRun ? std::function<void()>() : beforeDraw)) {
@@ -257,8 +271,18 @@ int AppShell::runWindow() {
         if (!reportedStart && shown == &interface) report_.mark("first frame");
         reportedStart = true;
         const FrameTiming& timing = host_->frameTimings().back();
-        report_.frame(screenName(model_->screen()) + (model_->isPaused() ? " (paused)" : ""), timing.work,
-                      timing.period);
+        const RenderStats drawn = host_->lastRenderStats();
+        // The session may have ended in the frame: the one before it counts.
+        const bool sameSession = session && session == model_->session();
+        report_.frame(reportedScreenName(), timing.work, timing.period,
+                      {.texturesMade = drawn.textureUploads,
+                       .labelsMade = drawn.labelRenders,
+                       .roomPictures = sameSession ? int(session->scene->roomPicturesPaintedNow - roomPicturesBefore) : 0,
+                       .layouts = int(ui_->layoutCount() - layoutsBefore),
+                       .paints = int(ui_->redrawCount() - paintsBefore),
+                       .quads = drawn.quads,
+                       .windowLayers = drawn.windowLayers,
+                       .pixelsDrawn = drawn.pixelsDrawn});
     }
     // A smoke run passes only by the status it gave itself, after writing its report; one
     // whose window closed (or that was told to stop) before that has failed.

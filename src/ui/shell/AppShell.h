@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/AppModel.h"
 #include "app/ChangeSignal.h"
@@ -54,6 +55,8 @@ private:
     void showScreen(bool animated);
     int runWithoutWindow();
     int runWindow();
+    // The screen as the frame report names it: paused, or the boss room, apart.
+    std::string reportedScreenName() const;
 
     const LaunchOptions& options_;
     GameContext& context_;

@@ -14,6 +14,8 @@ namespace qv::ui {
 namespace {
 
 constexpr double kFrameReportSeconds = 5;
+// The pixels a frame drew go into a histogram of seconds: one of its buckets is 10 000 pixels.
+constexpr double kPixelsAsSeconds = FrameHistogram::kBucketSeconds / 1e4;
 
 bool environmentSet(const char* name) {
     const char* v = std::getenv(name);
@@ -47,7 +49,27 @@ std::string format(const char* pattern, ...) {
     return line;
 }
 
+// "1 layout", "2 layouts".
+std::string count(int n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
 }  // namespace
+
+std::string FrameDeeds::describe() const {
+    std::string out;
+    const auto add = [&out](int n, const char* one, const char* many) {
+        if (n <= 0) return;
+        if (!out.empty()) out += ", ";
+        out += count(n, one, many);
+    };
+    add(roomPictures, "room picture", "room pictures");
+    add(texturesMade, "texture made", "textures made");
+    add(labelsMade, "label made", "labels made");
+    add(layouts, "layout", "layouts");
+    add(paints, "paint", "paints");
+    return out;
+}
 
 void FrameHistogram::add(double seconds) {
     const double s = std::isfinite(seconds) ? std::max(0.0, seconds) : 0.0;
@@ -100,7 +122,7 @@ void PerformanceReport::mark(const char* what) const {
                  (options_.clock() - entry_) * 1000, threadCpuMilliseconds(), wallSeconds()));
 }
 
-void PerformanceReport::frame(const std::string& screen, double work, double period) {
+void PerformanceReport::frame(const std::string& screen, double work, double period, const FrameDeeds& deeds) {
     if (!options_.frames) return;
     const double now = options_.clock();
     if (screen != screen_) {
@@ -111,14 +133,23 @@ void PerformanceReport::frame(const std::string& screen, double work, double per
         print("quorvale: screen " + screen_);
         // The frame that shows a screen carries the change (the new screen built, laid out and
         // drawn): reported alone, so the change's cost is seen without blurring the steady one.
+        const std::string did = deeds.describe();
         print(format("quorvale: frame 1 on %s: work %.2f ms, period %.2f ms", screen_.c_str(), work * 1000,
-                     period * 1000));
+                     period * 1000) +
+              (did.empty() ? "" : " (" + did + ")"));
         return;
     }
     work_.push_back(work);
     period_.push_back(period);
     visitWork_.add(work);
     visitPeriod_.add(period);
+    ++visitDrawn_[{deeds.quads, deeds.windowLayers}];
+    visitPixels_.add(double(deeds.pixelsDrawn) * kPixelsAsSeconds);
+    if (worst_.size() < kWorstFramesNamed || work > worst_.back().first) {
+        const auto at = std::find_if(worst_.begin(), worst_.end(), [work](const auto& w) { return w.first < work; });
+        worst_.insert(at, {work, deeds});
+        if (worst_.size() > kWorstFramesNamed) worst_.pop_back();
+    }
     if (now - since_ >= kFrameReportSeconds) {
         printWindow();
         since_ = now;
@@ -141,6 +172,24 @@ void PerformanceReport::printWindow() {
 
 void PerformanceReport::printVisit() {
     if (visitWork_.count() > 0) {
+        // The median frame's drawing, by quads then window layers.
+        const std::uint64_t half = (visitWork_.count() - 1) / 2;
+        std::uint64_t seen = 0;
+        for (const auto& [drawn, frames] : visitDrawn_) {
+            seen += frames;
+            if (seen <= half) continue;
+            print(format("quorvale: drawn on %s: median %d quads, %d window layers, %.2f megapixels", screen_.c_str(),
+                         drawn.first, drawn.second, visitPixels_.percentile(0.5) / kPixelsAsSeconds * 1e-6));
+            break;
+        }
+        std::string worst;
+        for (const auto& [work, deeds] : worst_) {
+            const std::string did = deeds.describe();
+            worst += (worst.empty() ? "" : "; ") + format("%.2f ms", work * 1000) + " (" +
+                     (did.empty() ? std::string("drawing only") : did) + ")";
+        }
+        print("quorvale: worst frames of " + screen_ + ": " + worst);
+        // Last: the scripts wait for this line to read the visit's figures.
         print(format("quorvale: visit of %s: %llu frames, work median %.1f p95 %.1f worst %.2f ms, "
                      "period median %.1f p95 %.1f worst %.2f ms",
                      screen_.c_str(), static_cast<unsigned long long>(visitWork_.count()),
@@ -150,6 +199,9 @@ void PerformanceReport::printVisit() {
     }
     visitWork_.clear();
     visitPeriod_.clear();
+    visitDrawn_.clear();
+    visitPixels_.clear();
+    worst_.clear();
 }
 
 }  // namespace qv::ui

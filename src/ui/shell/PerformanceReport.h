@@ -3,7 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dispatch/Clock.h"
@@ -30,6 +32,22 @@ private:
     double worst_ = 0;
 };
 
+// What one frame did beyond drawing what it showed: a slow frame is explained by these.
+struct FrameDeeds {
+    int texturesMade = 0;   // pictures uploaded as textures
+    int labelsMade = 0;     // label texts drawn into textures
+    int roomPictures = 0;   // room pictures drawn while the frame waited
+    int layouts = 0;        // interface trees laid out
+    int paints = 0;         // interface pictures painted
+    // What was drawn: quads, and among them those covering half the window or more.
+    int quads = 0;
+    int windowLayers = 0;
+    long long pixelsDrawn = 0;
+
+    // "2 textures made, 1 layout", or empty when it did nothing but draw.
+    std::string describe() const;
+};
+
 // What `quorvale` says about its own speed on stderr, for the measurement scripts:
 // QUORVALE_STARTUP_REPORT=1 prints a mark at each step of the start (milliseconds since the
 // process entry, the main thread's processor time, and the wall clock so a script can add
@@ -37,8 +55,11 @@ private:
 //   "screen NAME"                       when another screen shows;
 //   "frame 1 on NAME: work ..."         that screen's first frame, which carries the change;
 //   "frames on NAME: N, work ..."       every few seconds, the frames since the last such line;
-//   "visit of NAME: N frames, work ..." when the screen is left (or the report ends), every
-//                                       frame of the visit but its first.
+//   "drawn on NAME: ..."                when the screen is left (or the report ends), the
+//                                       median quads drawn and the window-sized layers among
+//                                       them (the bare program's case to compare with);
+//   "worst frames of NAME: ..."         then the slowest frames of the visit and what each did;
+//   "visit of NAME: N frames, work ..." and last every frame of the visit but its first.
 class PerformanceReport {
 public:
     struct Options {
@@ -56,7 +77,10 @@ public:
 
     void mark(const char* what) const;
     // One frame shown on `screen`: its work and the time since the frame before, in seconds.
-    void frame(const std::string& screen, double work, double period);
+    void frame(const std::string& screen, double work, double period, const FrameDeeds& deeds = {});
+
+    // How many of a visit's slowest frames are named when it ends.
+    static constexpr std::size_t kWorstFramesNamed = 3;
 
 private:
     void printWindow();
@@ -68,6 +92,10 @@ private:
     std::string screen_;
     std::vector<double> work_, period_;
     FrameHistogram visitWork_, visitPeriod_;
+    // Frames of the visit by their quads and window layers drawn, and the pixels they drew.
+    std::map<std::pair<int, int>, std::uint64_t> visitDrawn_;
+    FrameHistogram visitPixels_;
+    std::vector<std::pair<double, FrameDeeds>> worst_;  // slowest first
     double since_ = 0;
 };
 

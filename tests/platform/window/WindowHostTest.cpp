@@ -170,6 +170,45 @@ TEST_F(WindowTest, AnOverlaySceneRunsAndDrawsOverTheScene) {
     EXPECT_EQ(right.b, 255);
 }
 
+// A scene that says when it is at rest.
+class RestingScene : public Scene {
+public:
+    bool atRest = true;
+    bool unchangedByLastFrame() const override { return atRest; }
+};
+
+TEST_F(WindowTest, ScenesAtRestLeaveTheWindowsPictureAndAnythingNewIsDrawn) {
+    auto opened = open();
+    ASSERT_TRUE(opened);
+    WindowHost& host = *opened;
+    RestingScene scene, overlay;
+    scene.addChild(test::colourSprite({1, 0, 0, 1}, {40, 40}, {50, 50}));
+    host.present(scene);
+    const auto drew = [&](Scene* over) {
+        EXPECT_TRUE(host.runFrame(scene, nullptr, over));
+        return host.lastRenderStats().quads > 0;
+    };
+    EXPECT_TRUE(drew(nullptr)) << "the first frame of a scene presented";
+    EXPECT_FALSE(drew(nullptr)) << "at rest";
+    EXPECT_FALSE(drew(nullptr)) << "still at rest";
+    scene.atRest = false;
+    EXPECT_TRUE(drew(nullptr)) << "changed";
+    scene.atRest = true;
+    EXPECT_FALSE(drew(nullptr)) << "at rest again";
+    host.present(overlay);
+    EXPECT_TRUE(drew(&overlay)) << "an overlay presented";
+    EXPECT_FALSE(drew(&overlay)) << "both at rest";
+    overlay.atRest = false;
+    EXPECT_TRUE(drew(&overlay)) << "the overlay changed";
+    overlay.atRest = true;
+    EXPECT_TRUE(drew(nullptr)) << "the overlay gone";
+    SDL_SetWindowSize(SDL_GetWindowFromID(host.windowId()), 200, 150);
+    for (int i = 0; i < 20 && host.viewSize().width != 200; ++i) SDL_PumpEvents();
+    bool drawnAfterResize = false;
+    for (int i = 0; i < 5; ++i) drawnAfterResize |= drew(nullptr);
+    EXPECT_TRUE(drawnAfterResize) << "resized";
+}
+
 // A game's frame: a translucent backdrop over the whole window, things on it, the room's
 // opaque picture over most of it, things on the room. What the room covers is not drawn, and
 // the frame is the same as when everything is drawn whole.

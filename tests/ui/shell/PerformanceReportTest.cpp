@@ -87,6 +87,34 @@ TEST(PerformanceReport, PrintsTheLastVisitAtTheEnd) {
     EXPECT_TRUE(startsWith(lines.back(), "quorvale: visit of results: 4 frames, work median 4.0 p95 4.0")) << lines.back();
 }
 
+TEST(PerformanceReport, NamesAVisitsSlowestFramesWithWhatTheyDidAndItsMedianDrawing) {
+    ReportFixture f;
+    f.report.frame("playing", 0.2, 0, {.texturesMade = 1, .roomPictures = 1});  // the change, reported alone
+    const struct {
+        double work;
+        FrameDeeds deeds;
+    } frames[] = {
+        {0.010, {.quads = 300, .windowLayers = 2}},
+        {0.090, {.texturesMade = 2, .roomPictures = 1, .quads = 300, .windowLayers = 2}},
+        {0.011, {.quads = 320, .windowLayers = 2}},
+        {0.030, {.layouts = 1, .paints = 3, .quads = 300, .windowLayers = 3}},
+        {0.012, {.labelsMade = 1, .quads = 310, .windowLayers = 2}},
+        {0.020, {.quads = 280, .windowLayers = 2}},
+    };
+    for (const auto& fr : frames) {
+        f.clock.advance(1.0 / 60);
+        f.report.frame("playing", fr.work, 1.0 / 60, fr.deeds);
+    }
+    f.report.frame("results", 0.01, 1.0 / 60);
+    EXPECT_EQ(f.linesStarting("quorvale: frame 1 on playing")[0],
+              "quorvale: frame 1 on playing: work 200.00 ms, period 0.00 ms (1 room picture, 1 texture made)");
+    EXPECT_EQ(f.linesStarting("quorvale: worst frames of playing"),
+              std::vector<std::string>{"quorvale: worst frames of playing: 90.00 ms (1 room picture, 2 textures made); "
+                                       "30.00 ms (1 layout, 3 paints); 20.00 ms (drawing only)"});
+    EXPECT_EQ(f.linesStarting("quorvale: drawn on playing"),
+              std::vector<std::string>{"quorvale: drawn on playing: median 300 quads, 2 window layers, 0.00 megapixels"});
+}
+
 TEST(FrameHistogram, PercentilesAreTheSortedRanksToATenthOfAMillisecond) {
     FrameHistogram h;
     EXPECT_EQ(h.percentile(0.95), 0);
