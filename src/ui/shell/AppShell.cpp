@@ -260,6 +260,7 @@ int AppShell::runWindow() {
             if (steadySeconds() - lastSmokeFrame < 1.0 / 30) continue;
             lastSmokeFrame = steadySeconds();
         }
+        RunSession* session = model_->session();
         const std::uint64_t paintsBefore = ui_->redrawCount(), layoutsBefore = ui_->layoutCount();
         const std::int64_t roomPicturesBefore = session ? session->scene->roomPicturesPaintedNow : 0;
         const std::function<void()> beforeDraw = [this] { stage_->beforeDraw(); };

@@ -85,8 +85,9 @@ TEST(Scroll, TheOffsetOutlivesARebuild) {
     EXPECT_DOUBLE_EQ(s.firstRowY(), top - 60);
 }
 
-
-TEST(Scroll, NotchesAndDragsWhileTheScreenIsPreparedAllTakeEffect) {
+// A screen not yet on view answers no input: notches and drags sent while it is prepared move
+// nothing on it, and cost no layout of it each.
+TEST(Scroll, NotchesAndDragsWhileTheScreenIsPreparedMoveNothingAndLayNothingOut) {
     ManualClock clock;
     // Nothing may be painted in an update's budget: the screen is prepared over several.
     UiHost host{{.windowPoints = {400, 400}, .clock = clock.clock(), .paintBudgetSeconds = 0}};
@@ -97,17 +98,20 @@ TEST(Scroll, NotchesAndDragsWhileTheScreenIsPreparedAllTakeEffect) {
         items.clear();
         return scrollView(rows(10, 50, &items)).frame(200, 300).id("list");
     });
+    host.update();
+    const auto layouts = host.layoutCount();
     for (int i = 0; i < 4; ++i) host.wheel({200, 200}, 30);
     host.pointer(PointerPhase::down, {200, 200});
     host.pointer(PointerPhase::move, {200, 190});
     host.pointer(PointerPhase::move, {200, 180});
     host.pointer(PointerPhase::up, {200, 180});
+    EXPECT_EQ(host.layoutCount(), layouts);
     for (int i = 0; i < 40 && host.elements().empty(); ++i) {
         clock.advance(1.0 / 60);
         host.update();
     }
     ASSERT_FALSE(items.empty());
-    EXPECT_DOUBLE_EQ(items[0]->frame().y, 50 - 4 * 30 - 20);
+    EXPECT_DOUBLE_EQ(items[0]->frame().y, 50);
 }
 
 // A list 200 x 300 in the middle of a 400 x 400 window (its top at y 50, its bottom at 350),

@@ -308,17 +308,17 @@ TEST_F(ScreenTransitionTest, BetweenMenuScreensTheBackdropChangesWithItsScreen) 
     }
 }
 
-// The interface's layers blended into one picture with every layer's opacity times `opacity`:
-// a menu faded as a whole, each of its pictures at the fade's opacity.
+// The interface's layers drawn into one picture, and that picture at `opacity`: a menu faded
+// as a whole, nothing in it showing through what it covers.
 Bitmap layersAt(const std::vector<view::Layer>& layers, double opacity) {
     std::optional<Canvas> canvas = Canvas::create(static_cast<int>(kWidth), static_cast<int>(kHeight));
     view::painting::beginWindowSpace(*canvas, 1);
     for (const view::Layer& l : layers) {
-        const double o = l.opacity * opacity;
-        if (l.bitmap.empty() || !(o > 0)) continue;
-        view::painting::drawBitmap(*canvas, o >= 1 ? l.bitmap : view::painting::withOpacity(l.bitmap, o), l.rect);
+        if (l.bitmap.empty() || !(l.opacity > 0)) continue;
+        view::painting::drawBitmap(*canvas, l.opacity >= 1 ? l.bitmap : view::painting::withOpacity(l.bitmap, l.opacity), l.rect);
     }
-    return std::move(*canvas).takeBitmap();
+    Bitmap whole = std::move(*canvas).takeBitmap();
+    return opacity >= 1 ? whole : view::painting::withOpacity(whole, opacity);
 }
 
 double alphaSum(const Bitmap& b) {
@@ -352,9 +352,9 @@ TEST_F(ScreenTransitionTest, TheResumedMenuFadesOutAsItWas) {
         }
         SCOPED_TRACE("frame " + std::to_string(i) + " at " + std::to_string(opacity));
         std::string where;
-        // A slider's knob, faded with its track, lets the track show through it by a few
-        // levels; the disabled look (45 %) or a status line moving on are off by far more.
-        EXPECT_LE(blendError(faded, layersAt(menu, opacity), faded, 1, &where, false), 6)
+        // One level more than a whole draw's rounding for the opacity found by search; the
+        // disabled look (45 %), a status line moving on or a see-through menu are off by far more.
+        EXPECT_LE(blendError(faded, layersAt(menu, opacity), faded, 1, &where, false), 3)
             << "the menu as it was, at one opacity; not at " << where;
         if (opacity > 0.01 && opacity < 0.99) ++fading;
     }
