@@ -6,7 +6,7 @@
 
 #include "platform/dispatch/Clock.h"
 
-#include "platform/ui/CompositorPlan.h"
+#include "platform/ui/internal/CompositorPlan.h"
 
 namespace qv::view {
 

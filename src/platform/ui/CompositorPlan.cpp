@@ -1,4 +1,4 @@
-#include "platform/ui/CompositorPlan.h"
+#include "platform/ui/internal/CompositorPlan.h"
 
 #include <typeinfo>
 

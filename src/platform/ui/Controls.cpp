@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <numbers>
 
-#include "platform/ui/LayoutViews.h"
+#include "platform/ui/internal/LayoutViews.h"
 
 namespace qv::view {
 

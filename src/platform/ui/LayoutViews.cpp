@@ -1,4 +1,4 @@
-#include "platform/ui/LayoutViews.h"
+#include "platform/ui/internal/LayoutViews.h"
 
 #include <algorithm>
 #include <cmath>

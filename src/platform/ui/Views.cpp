@@ -1,7 +1,7 @@
 #include "platform/ui/Views.h"
 
 #include "platform/ui/Controls.h"
-#include "platform/ui/LayoutViews.h"
+#include "platform/ui/internal/LayoutViews.h"
 
 namespace qv::view {
 
