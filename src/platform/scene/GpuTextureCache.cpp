@@ -1,0 +1,225 @@
+#include "platform/scene/internal/GpuTextureCache.h"
+
+#include <algorithm>
+
+#include "platform/scene/SceneRenderer.h"
+#include "platform/scene/TexturePixels.h"
+#include "platform/scene/internal/OcclusionStep.h"
+
+namespace qv {
+
+namespace {
+
+SDL_Texture* uploadPixels(SDL_Renderer* renderer, int width, int height, const std::vector<std::uint32_t>& pixels) {
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, pixels.data(), width * 4);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+// How many textures of pictures that are gone are kept for reuse, and for how many frames:
+// small ones for the pictures that replace them in the next frames, large ones (making a
+// window's texture costs a software GL about 10 ms) for the next screen or room.
+constexpr std::size_t kSpareLimit = 4;
+constexpr std::uint64_t kSpareFrames = 2;
+constexpr std::size_t kLargeSpareBytes = std::size_t(12) << 20;  // three window's textures, one room picture
+constexpr std::uint64_t kLargeSpareFrames = 3600;
+// GPU copies this large that are not drawn for kIdleFrames are let go. Of those not drawn for
+// kIdleGraceFrames no more than kIdleKeepBytes are kept, the least recently drawn going first:
+// a run at a fast clock passes a room a second, and each left its copy for five seconds.
+// What is kept is a room picture: going back through the door just taken shows it at once.
+constexpr std::size_t kIdleBytes = std::size_t(1) << 20;
+constexpr std::uint64_t kIdleFrames = 300;
+constexpr std::uint64_t kIdleGraceFrames = 30;
+constexpr std::size_t kIdleKeepBytes = std::size_t(12) << 20;
+
+}  // namespace
+
+std::size_t GpuTextureCache::Spare::bytes() const { return std::size_t(width) * std::size_t(height) * 4; }
+bool GpuTextureCache::Spare::large() const { return bytes() >= kIdleBytes; }
+
+GpuTextureCache::GpuTextureCache(SDL_Renderer* renderer, bool premultiplied, RenderStats& stats)
+    : renderer_(renderer), premultiplied_(premultiplied), stats_(stats) {}
+
+GpuTextureCache::~GpuTextureCache() { release(); }
+
+void GpuTextureCache::release() {
+    for (auto& [key, t] : textures_) {
+        if (t.main) SDL_DestroyTexture(t.main);
+        if (t.silhouette) SDL_DestroyTexture(t.silhouette);
+    }
+    textures_.clear();
+    for (const Spare& spare : spares_) SDL_DestroyTexture(spare.texture);
+    spares_.clear();
+}
+
+void GpuTextureCache::retire(SDL_Texture* texture) {
+    if (!texture) return;
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) {
+        SDL_DestroyTexture(texture);
+        return;
+    }
+    spares_.push_back({texture, w, h, frame_});
+    // The oldest of a kind, but the one spare of the size kept ready.
+    const auto oldest = [&](bool large) {
+        bool keptSeen = false;
+        return std::find_if(spares_.begin(), spares_.end(), [&](const Spare& spare) {
+            if (spare.large() != large) return false;
+            if (keptSpareSize(spare) && !keptSeen) {
+                keptSeen = true;
+                return false;
+            }
+            return true;
+        });
+    };
+    std::size_t small = 0, largeBytes = 0;
+    for (const Spare& spare : spares_) {
+        if (spare.large()) {
+            largeBytes += spare.bytes();
+        } else {
+            ++small;
+        }
+    }
+    for (; small > kSpareLimit; --small) {
+        const auto it = oldest(false);
+        if (it == spares_.end()) break;
+        destroySpare(it);
+    }
+    while (largeBytes > kLargeSpareBytes) {
+        const auto it = oldest(true);
+        if (it == spares_.end()) break;
+        largeBytes -= it->bytes();
+        destroySpare(it);
+    }
+}
+
+void GpuTextureCache::keepSpare(int width, int height) {
+    if (!premultiplied_ || width <= 0 || height <= 0) return;  // only premultiplied uploads reuse textures
+    keptWidth_ = width;
+    keptHeight_ = height;
+    for (const Spare& spare : spares_) {
+        if (spare.width == width && spare.height == height) return;
+    }
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!t) return;
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    retire(t);
+}
+
+void GpuTextureCache::destroySpare(std::vector<Spare>::iterator it) {
+    SDL_DestroyTexture(it->texture);
+    spares_.erase(it);
+}
+
+SDL_Texture* GpuTextureCache::uploadBitmap(const Bitmap& b) {
+    if (!premultiplied_) return uploadPixels(renderer_, b.width(), b.height(), straightWithBleed(b));
+    SDL_Texture* t = nullptr;
+    for (auto it = spares_.begin(); it != spares_.end(); ++it) {
+        if (it->width == b.width() && it->height == b.height()) {
+            t = it->texture;
+            spares_.erase(it);
+            break;
+        }
+    }
+    if (!t) {
+        t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, b.width(), b.height());
+        if (!t) return nullptr;
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    }
+    // The bitmap's rows are the texture's format already: no copy on the way.
+    SDL_UpdateTexture(t, nullptr, b.data(), b.stride());
+    return t;
+}
+
+GpuTextureCache::GpuTexture* GpuTextureCache::gpuTexture(const TextureRef& ref) {
+    GpuTexture& g = textures_[ref.get()];
+    if (g.source.owner_before(ref) || ref.owner_before(g.source) || g.source.expired()) {
+        // A new texture, or a new one at the address of one that is gone.
+        retire(g.main);
+        retire(g.silhouette);
+        g = GpuTexture{ref, nullptr, nullptr};
+    }
+    g.lastDrawn = frame_;
+    return &g;
+}
+
+SDL_Texture* GpuTextureCache::mainTexture(const TextureRef& ref) {
+    GpuTexture* g = gpuTexture(ref);
+    if (!g->main) {
+        const Bitmap& b = ref->bitmap();
+        g->main = uploadBitmap(b);
+        g->opaque = premultiplied_ && static_cast<long long>(b.width()) * b.height() >= kOcclusionPixels && isOpaque(b);
+        g->bytes += static_cast<std::size_t>(b.width()) * static_cast<std::size_t>(b.height()) * 4;
+        ++stats_.textureUploads;
+    }
+    return g->main;
+}
+
+SDL_Texture* GpuTextureCache::silhouetteTexture(const TextureRef& ref) {
+    GpuTexture* g = gpuTexture(ref);
+    if (!g->silhouette) {
+        const Bitmap& b = ref->bitmap();
+        g->silhouette = uploadPixels(renderer_, b.width(), b.height(), silhouette(b, premultiplied_));
+        g->bytes += static_cast<std::size_t>(b.width()) * static_cast<std::size_t>(b.height()) * 4;
+        ++stats_.textureUploads;
+    }
+    return g->silhouette;
+}
+
+bool GpuTextureCache::drawsOpaque(const TextureRef& ref) { return mainTexture(ref) && gpuTexture(ref)->opaque; }
+
+void GpuTextureCache::collectCopies() {
+    // The large idle copies of pictures still alive, most recently drawn first: those past
+    // the kept bytes go. (Those of pictures that are gone are spares below.)
+    idleLarge_.clear();
+    for (const auto& [key, g] : textures_) {
+        if (g.bytes >= kIdleBytes && g.lastDrawn + kIdleGraceFrames < frame_ && !g.source.expired()) {
+            idleLarge_.push_back({g.lastDrawn, g.bytes, key});
+        }
+    }
+    std::sort(idleLarge_.begin(), idleLarge_.end(), [](const IdleCopy& a, const IdleCopy& b) { return a.lastDrawn > b.lastDrawn; });
+    std::size_t idleBytes = 0;
+    for (const IdleCopy& copy : idleLarge_) {
+        idleBytes += copy.bytes;
+        if (idleBytes <= kIdleKeepBytes) continue;
+        const GpuTexture& g = textures_.at(copy.key);
+        retire(g.main);
+        retire(g.silhouette);
+        textures_.erase(copy.key);
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        const GpuTexture& g = it->second;
+        // A large picture not drawn for a while (the room pictures kept for the rooms
+        // around the one shown) gives back its GPU copy; it is uploaded again if shown.
+        const bool idle = g.bytes >= kIdleBytes && g.lastDrawn + kIdleFrames < frame_;
+        if (idle) {
+            retire(g.main);
+            retire(g.silhouette);
+            it = textures_.erase(it);
+        } else if (it->second.source.expired()) {
+            retire(it->second.main);
+            retire(it->second.silhouette);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GpuTextureCache::collectSpares() {
+    bool keptSeen = false;
+    std::erase_if(spares_, [&](const Spare& spare) {
+        // One of the size kept ready stays however long it waits.
+        if (keptSpareSize(spare) && !keptSeen) {
+            keptSeen = true;
+            return false;
+        }
+        const bool old = spare.frame + (spare.large() ? kLargeSpareFrames : kSpareFrames) < frame_;
+        if (old) SDL_DestroyTexture(spare.texture);
+        return old;
+    });
+}
+
+}  // namespace qv

@@ -1,0 +1,97 @@
+#pragma once
+
+// The GPU copies of the scene's textures (and their silhouettes), uploaded when first drawn and
+// freed once their texture is gone or a large one has not been drawn for a while; and the
+// spares, textures of pictures that are gone kept for a picture of the same size to be written
+// into. Must be destroyed before its SDL renderer.
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/canvas/Canvas.h"
+#include "platform/scene/DrawList.h"
+
+namespace qv {
+
+struct RenderStats;
+
+class GpuTextureCache {
+public:
+    // The renderer is borrowed; uploads are counted in `stats`.
+    GpuTextureCache(SDL_Renderer* renderer, bool premultiplied, RenderStats& stats);
+    ~GpuTextureCache();
+    GpuTextureCache(const GpuTextureCache&) = delete;
+    GpuTextureCache& operator=(const GpuTextureCache&) = delete;
+
+    void nextFrame() { ++frame_; }
+    std::uint64_t frame() const { return frame_; }
+
+    // The texture's GPU copy, and the copy of its silhouette (each uploaded when first asked).
+    SDL_Texture* mainTexture(const TextureRef& ref);
+    SDL_Texture* silhouetteTexture(const TextureRef& ref);
+    // Whether the texture is a large picture without a see-through pixel (uploads it).
+    bool drawsOpaque(const TextureRef& ref);
+
+    // A texture of `b` (premultiplied ARGB), in a spare of its size when there is one.
+    SDL_Texture* uploadBitmap(const Bitmap& b);
+    // Keeps a texture no longer wanted as a spare (within the spares' bounds).
+    void retire(SDL_Texture* texture);
+    // See SceneRenderer::keepSpare.
+    void keepSpare(int width, int height);
+
+    // Frees the GPU copies of textures that are gone and of large ones idle too long.
+    void collectCopies();
+    // Frees the spares kept too long.
+    void collectSpares();
+    // Frees every texture now.
+    void release();
+
+    std::size_t count() const { return textures_.size(); }
+
+private:
+    struct GpuTexture {
+        std::weak_ptr<const Texture> source;
+        SDL_Texture* main = nullptr;
+        SDL_Texture* silhouette = nullptr;
+        bool opaque = false;  // a large picture without a see-through pixel
+        std::uint64_t lastDrawn = 0;
+        std::size_t bytes = 0;  // of the GPU copies
+    };
+    // GPU textures of pictures that are gone, kept for a frame or two: a picture replaced by
+    // one of the same size every frame (an interface layer, a backdrop) is uploaded into its
+    // predecessor's texture. Making a texture is what costs most on a software GL (it
+    // allocates and clears the storage); writing into one costs a copy.
+    struct Spare {
+        SDL_Texture* texture;
+        int width, height;
+        std::uint64_t frame;
+        std::size_t bytes() const;
+        bool large() const;
+    };
+    // Scratch of collectCopies(): the large idle copies.
+    struct IdleCopy {
+        std::uint64_t lastDrawn;
+        std::size_t bytes;
+        const Texture* key;
+    };
+
+    GpuTexture* gpuTexture(const TextureRef& ref);
+    bool keptSpareSize(const Spare& spare) const { return spare.width == keptWidth_ && spare.height == keptHeight_; }
+    void destroySpare(std::vector<Spare>::iterator it);
+
+    SDL_Renderer* renderer_;
+    bool premultiplied_;
+    RenderStats& stats_;
+    std::uint64_t frame_ = 0;
+    std::unordered_map<const Texture*, GpuTexture> textures_;
+    std::vector<Spare> spares_;
+    int keptWidth_ = 0, keptHeight_ = 0;  // the size of the spare kept ready (the window's)
+    std::vector<IdleCopy> idleLarge_;
+};
+
+}  // namespace qv
