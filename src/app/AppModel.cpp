@@ -32,6 +32,12 @@ AppModel::AppModel(LaunchOptions options, AppStores stores, Services services)
     : options_(std::move(options)),
       stores_(std::move(stores)),
       services_(std::move(services)),
+      shareCard_({.queue = services_.queue,
+                  .worker = services_.worker,
+                  .draw = services_.drawShareCard,
+                  .encode = services_.encodeShareCard,
+                  .pictureShown = [this] { announce(); },
+                  .collected = [this] { collectShareCard(); }}),
       self_(std::make_shared<AppModel*>(this)) {
     if (!services_.now) services_.now = systemNow;
     if (!services_.monotonic) services_.monotonic = steadySeconds;
@@ -292,7 +298,7 @@ void AppModel::finishRun(const RunResult& result) {
     services_.sounds.playMusic(MusicTrack::menu);
     if (options_.smokeRun) {
         // The report and sharecard.png are written once the card and its PNG are made.
-        if (pendingShareCard_) {
+        if (shareCard_.onItsWay()) {
             smokeAwaitsCard_ = true;
         } else {
             writeSmokeReport(result);
@@ -302,73 +308,17 @@ void AppModel::finishRun(const RunResult& result) {
 
 // ---- Share card ----
 
-namespace {
-
-// A drawn card with its PNG; none when either cannot be made (a card that cannot be saved is
-// not offered, as one that could not be drawn).
-std::optional<ShareImage> completeCard(std::optional<ShareImage> drawn,
-                                       const std::function<std::optional<std::vector<std::uint8_t>>(const Bitmap&)>& encode) {
-    if (!drawn || drawn->hasPng()) return drawn;
-    if (!encode) return std::nullopt;
-    std::optional<std::vector<std::uint8_t>> png = encode(drawn->image());
-    if (!png || png->empty()) return std::nullopt;
-    return drawn->withPng(std::move(*png));
-}
-
-}  // namespace
-
 void AppModel::clearShareCard() {
-    ++shareGeneration_;
-    shareImage_.reset();
-    pendingShareCard_.reset();
+    shareCard_.clear();
     smokeAwaitsCard_ = false;
 }
 
 void AppModel::makeShareCard(const RunResult& result) {
-    clearShareCard();
-    if (!services_.drawShareCard) return;
-    if (!services_.worker || !services_.queue) {
-        shareImage_ = completeCard(services_.drawShareCard(result, lastResultIsBest_), services_.encodeShareCard);
-        return;
-    }
-    // The picture (tens of milliseconds) and then its PNG are made on the worker, so the
-    // results' first frame never waits for them; the picture shows as soon as it is drawn.
-    auto promise = std::make_shared<std::promise<std::optional<ShareImage>>>();
-    pendingShareCard_ = promise->get_future().share();
-    services_.worker->submit([draw = services_.drawShareCard, encode = services_.encodeShareCard, result,
-                              isBest = lastResultIsBest_, promise, queue = services_.queue,
-                              weak = std::weak_ptr<AppModel*>(self_), generation = shareGeneration_] {
-        std::optional<ShareImage> drawn = draw(result, isBest);
-        if (drawn && !drawn->hasPng() && encode) {
-            queue->post([weak, generation, picture = *drawn] {
-                if (auto self = weak.lock()) (*self)->showSharePicture(generation, picture);
-            });
-        }
-        promise->set_value(completeCard(std::move(drawn), encode));
-        queue->post([weak, generation] {
-            if (auto self = weak.lock()) (*self)->collectShareCard(generation);
-        });
-    });
+    smokeAwaitsCard_ = false;
+    shareCard_.make(result, lastResultIsBest_);
 }
 
-void AppModel::showSharePicture(std::uint64_t generation, const ShareImage& picture) {
-    // A later run has replaced the card, or the whole card is here already.
-    if (generation != shareGeneration_ || !pendingShareCard_ || shareImage_) return;
-    shareImage_ = picture;
-    announce();
-}
-
-void AppModel::takePendingShareCard() {
-    if (!pendingShareCard_) return;
-    shareImage_ = pendingShareCard_->get();
-    pendingShareCard_.reset();
-}
-
-void AppModel::collectShareCard(std::uint64_t generation) {
-    // A later run (or none) has replaced the card this one was made for.
-    if (generation != shareGeneration_) return;
-    // SHARE may have waited for the card already; the observers hear of it here all the same.
-    takePendingShareCard();
+void AppModel::collectShareCard() {
     announce();
     if (smokeAwaitsCard_ && lastResult_) {
         smokeAwaitsCard_ = false;
@@ -378,8 +328,7 @@ void AppModel::collectShareCard(std::uint64_t generation) {
 
 const ShareImage* AppModel::awaitShareImage() {
     // Called from inside an action: the observers are told when the worker's task comes back.
-    takePendingShareCard();
-    return shareImage_ && shareImage_->hasPng() ? &*shareImage_ : nullptr;
+    return shareCard_.await();
 }
 
 }  // namespace qv

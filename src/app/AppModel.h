@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +24,7 @@
 #include "app/ChangeSignal.h"
 #include "app/LaunchOptions.h"
 #include "app/RunSession.h"
+#include "app/ShareCardJob.h"
 #include "app/ShareImage.h"
 #include "platform/canvas/Bitmap.h"
 #include "platform/dispatch/Clock.h"
@@ -90,16 +90,16 @@ public:
     bool lastResultIsBest() const { return lastResultIsBest_; }
     // The last run's card: its picture as soon as the worker has drawn it (at once without a
     // worker), its PNG once made (the model announces both).
-    const std::optional<ShareImage>& shareImage() const { return shareImage_; }
+    const std::optional<ShareImage>& shareImage() const { return shareCard_.image(); }
     // The card with its PNG, waiting for the worker if it is still being made; none when there
     // is no card or its PNG could not be made.
     const ShareImage* awaitShareImage();
     // The whole card as the worker will hand it back, for another thread to wait on; none when
     // no card is on its way (the card shown is then whole, or there is none).
-    const std::optional<std::shared_future<std::optional<ShareImage>>>& cardOnItsWay() const { return pendingShareCard_; }
+    const std::optional<ShareCardJob::Future>& cardOnItsWay() const { return shareCard_.onItsWay(); }
     // The card is being drawn on the worker: no picture yet, but one is coming (unless it
     // cannot be made).
-    bool shareCardPending() const { return !shareImage_ && pendingShareCard_.has_value(); }
+    bool shareCardPending() const { return !shareImage() && cardOnItsWay().has_value(); }
     const DailyInfo& today() const { return today_; }
 
     const LaunchOptions& options() const { return options_; }
@@ -157,17 +157,14 @@ private:
     void clearShareCard();
     // Has the card of a finished run drawn and its PNG made, on the worker when there is one.
     void makeShareCard(const RunResult& result);
-    // The worker's picture of the card of `generation` (its PNG still being made) is here.
-    void showSharePicture(std::uint64_t generation, const ShareImage& picture);
-    // The worker's whole card of `generation` has come back to the main thread.
-    void collectShareCard(std::uint64_t generation);
-    // The card being made, waited for if need be, becomes the card.
-    void takePendingShareCard();
+    // The whole card has come back from the worker.
+    void collectShareCard();
 
     LaunchOptions options_;
     AppStores stores_;
     Services services_;
     ChangeSignal changes_;
+    ShareCardJob shareCard_;
     std::vector<ChangeSignal::Subscription> cancellables_;
 
     Screen screen_ = Screen::title;
@@ -176,11 +173,6 @@ private:
     bool isPaused_ = false;
     std::optional<RunResult> lastResult_;
     bool lastResultIsBest_ = false;
-    std::optional<ShareImage> shareImage_;
-    // Counts the cards made, so an earlier run's card is dropped when it comes back.
-    std::uint64_t shareGeneration_ = 0;
-    // The card with its PNG, while the worker makes it.
-    std::optional<std::shared_future<std::optional<ShareImage>>> pendingShareCard_;
     // A finished smoke run whose report waits for its card's PNG.
     bool smokeAwaitsCard_ = false;
     DailyInfo today_;

@@ -69,8 +69,8 @@ nlohmann::json AppModel::smokeReport(const RunResult& result, bool shareCardWrit
 void AppModel::writeSmokeReport(const RunResult& result) {
     const auto folder = smokeDirectory();
     bool cardWritten = false;
-    if (shareImage_ && folder) {
-        const std::string bytes(shareImage_->pngData().begin(), shareImage_->pngData().end());
+    if (const std::optional<ShareImage>& card = shareImage(); card && folder) {
+        const std::string bytes(card->pngData().begin(), card->pngData().end());
         cardWritten = writeFileAtomically(*folder / "sharecard.png", bytes);
     }
     finishSmoke(smokeReport(result, cardWritten, services_.monotonic() - smokeStarted_));
