@@ -107,7 +107,11 @@ AnyView ClassSelectScreen::card(const ClassCard& c, bool selected, bool compact)
                           .frame({.maxWidth = kInfinity, .alignment = Alignment::topLeading()});
     const DisplayColor dc = kit::classColor(c.playerClass);
     AnyView look = animated(selected ? 1 : 0, Animation::spring(0.3, 0.7), [content, dc](double s) {
-        return content
+        // At rest the card is one picture. While the spring moves, its content (which the
+        // selection leaves as it is) is a picture of its own over the card's frame, so that
+        // only the frame is painted afresh each frame.
+        const bool moving = s != 0 && s != 1;
+        return (moving ? content.frame(FrameSpec{}).ownLayer() : content)
             .background(shape(Shape::roundedRect(18), {.fill = Paint::solid(paletteColor(Palette::panelColor, 0.72 + 0.23 * s)),
                                                        .rim = Paint::solid(paletteColor(dc, 0.3 + 0.7 * s)),
                                                        .rimWidth = 1.5 + 1.5 * s})
