@@ -63,7 +63,12 @@ void HeldPicture::drawOver() {
     const Uint8 alpha = static_cast<Uint8>(std::lround(opacity_ * 255));
     SDL_SetTextureBlendMode(texture_, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(texture_, alpha);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    // At its own pixel size: a window resized while it is held shows it as it was, not
+    // stretched (what the window gained shows the frame beneath).
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(texture_, nullptr, nullptr, &w, &h) != 0) return;
+    const SDL_Rect place{0, 0, w, h};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &place);
 }
 
 }  // namespace qv

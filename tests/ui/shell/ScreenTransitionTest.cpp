@@ -9,6 +9,7 @@
 #include "platform/canvas/Canvas.h"
 #include "platform/scene/OffscreenTarget.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/InterfaceScene.h"
 #include "platform/ui/UiHost.h"
 #include "ui/shell/AppNavigator.h"
@@ -119,6 +120,28 @@ TEST(ScreenTransitionTiming, HoldThenFade) {
     ScreenTransition u;
     u.screenChanging([] { return false; });
     EXPECT_FALSE(u.active());
+}
+
+// As a window runs its frames: each begins just after the one before was shown (the wait for
+// the display is in the showing). The k-th frame of the fade shows it k frames on, the first
+// two included.
+TEST(ScreenTransitionTiming, EveryFrameOfTheFadeMovesOn) {
+    ScreenTransition t;
+    t.screenChanging([] { return true; });
+    double shown = 0;
+    int k = 1;
+    for (;; ++k) {
+        const double opacity = t.frame(shown + 0.001, true);
+        const double progress = k * kFrame / ScreenTransition::kFadeSeconds;
+        if (progress >= 1) {
+            EXPECT_EQ(opacity, 0);
+            break;
+        }
+        EXPECT_NEAR(opacity, 1 - view::easeInOut(progress), 1e-9) << "frame " << k;
+        shown += kFrame;
+        t.frameShown(shown);
+    }
+    EXPECT_EQ(k, 14);
 }
 
 // The window offscreen, driven frame by frame at 60 a second as the shell drives it: the model,
