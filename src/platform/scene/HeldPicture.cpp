@@ -42,10 +42,23 @@ bool HeldPicture::hold(const Scene& scene, double pixelScale, const Scene* overl
     }
     release();
     texture_ = picture;
+    drawingFinished_ = !pixels.empty();
     // The target is cleared to the scene's opaque background: the picture is opaque, and drawn
     // over a frame at opacity a it gives a × held + (1 − a) × frame.
     opacity_ = 1;
     return true;
+}
+
+void HeldPicture::finishDrawing() {
+    if (!texture_ || drawingFinished_) return;
+    drawingFinished_ = true;
+    // Reading a pixel back waits for the drawing that made it.
+    SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, texture_) != 0) return;
+    const SDL_Rect corner{0, 0, 1, 1};
+    std::uint32_t pixel = 0;
+    SDL_RenderReadPixels(renderer_, &corner, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    SDL_SetRenderTarget(renderer_, before);
 }
 
 void HeldPicture::setOpacity(double opacity) { opacity_ = std::clamp(opacity, 0.0, 1.0); }
