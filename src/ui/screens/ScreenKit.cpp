@@ -1,6 +1,7 @@
 #include "ui/screens/ScreenKit.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui/Controls.h"
 #include "ui/kit/ClassPortrait.h"
@@ -91,11 +92,14 @@ AnyView neonButton(kit::IconLabel label, kit::NeonButtonStyle style, std::functi
                                      style, label, look)
                               .scaleEffect(scale);
                       }
-                      // While the spring moves, the body (rim, fill, label) is a picture of its
-                      // own over the glow, and only the glow is painted afresh each frame.
+                      // While the spring moves (its overshoot included) the button's scale
+                      // follows it every frame, the body (rim, fill, label) is a picture of its
+                      // own, and so is the glow beneath it, painted at a few steps of the way.
+                      constexpr double kGlowSteps = 6;
+                      const double step = std::round(std::clamp(pressed, 0.0, 1.0) * kGlowSteps) / kGlowSteps;
                       AnyView glow = paintOf([](Canvas& c, Rect r, const kit::NeonButtonStyle& s,
                                                 double at) { s.paintGlow(c, r, at); },
-                                             style, pressed);
+                                             style, step);
                       AnyView body = paintOf(
                           [](Canvas& c, Rect r, const kit::NeonButtonStyle& s, const kit::IconLabel& l) {
                               s.paintBody(c, r, [&](Canvas& canvas, Rect content, Color ink) {
@@ -103,7 +107,7 @@ AnyView neonButton(kit::IconLabel label, kit::NeonButtonStyle style, std::functi
                               });
                           },
                           style, label);
-                      return zstack({glow, body.ownLayer()}).scaleEffect(scale);
+                      return zstack({glow.ownLayer(), body.ownLayer()}).scaleEffect(scale);
                   },
                   {.pressAnimation = Animation::spring(kit::NeonButtonStyle::kPressSpring.response,
                                                        kit::NeonButtonStyle::kPressSpring.dampingFraction)})

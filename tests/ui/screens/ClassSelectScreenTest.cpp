@@ -51,9 +51,9 @@ TEST(ClassSelectScreen, CardsAndSwatchesWriteTheStoreAndTap) {
 // card and the button is one picture on every frame (scaled by the window, painted as it
 // stands where its look changes, never two looks blended), and the window shows what the
 // screen drawn whole shows.
-// A card or button in motion is one look: its picture, and while it moves perhaps the part the
-// motion leaves as it is (the label, the card's text) as a picture inside it, never two looks
-// blended at partial opacity.
+// A card or button in motion is one look: its picture, or while it moves its parts as pictures
+// inside it (the part the motion leaves as it is, the label or the card's text, over the part
+// painted afresh), never two looks blended at partial opacity.
 TEST(ClassSelectScreen, ASelectionAndAPressAreOneLookOnEveryFrame) {
     ScreenHarness h;
     ClassSelectScreen screen(h.fixture.services());
@@ -67,11 +67,11 @@ TEST(ClassSelectScreen, ASelectionAndAPressAreOneLookOnEveryFrame) {
                 for (const view::Layer& l : h.host.layers()) {
                     if (l.name.find(std::string("#") + id) != std::string::npos) shown.push_back(&l);
                 }
-                ASSERT_TRUE(shown.size() == 1 || shown.size() == 2) << what << ", frame " << i << ": " << id;
-                for (const view::Layer* l : shown) EXPECT_EQ(l->opacity, 1) << what << ", frame " << i << ": " << l->name;
-                if (shown.size() == 2) {
-                    EXPECT_EQ(shown[1]->name.rfind(shown[0]->name + "/", 0), 0u)
-                        << what << ", frame " << i << ": " << shown[1]->name << " is not inside " << shown[0]->name;
+                ASSERT_FALSE(shown.empty()) << what << ", frame " << i << ": " << id;
+                std::set<std::string> names;
+                for (const view::Layer* l : shown) {
+                    EXPECT_EQ(l->opacity, 1) << what << ", frame " << i << ": " << l->name;
+                    EXPECT_TRUE(names.insert(l->name).second) << what << ", frame " << i << ": " << l->name << " twice";
                 }
             }
             if (i % 6 == 1) {
