@@ -194,7 +194,7 @@ protected:
         }
         if (f.sceneRuns) f.scene->runFrame(clock.now());
         if (f.overlay) f.overlay->runFrame(clock.now());
-        stage->beforeDraw();
+        stage->beforeDraw(windowCaughtUp);
         HeldPicture& held = target.heldPicture();
         Shot shot;
         shot.heldOpacity = held.holds() ? held.opacity() : 0;
@@ -289,7 +289,23 @@ protected:
     std::unique_ptr<ScreenSwitcher> switcher;
     ChangeSignal::Subscription redraw;
     Bitmap last;
+    // The window made every texture it draws in the frame before (see ScreenStage::beforeDraw).
+    bool windowCaughtUp = true;
 };
+
+// The incoming screen is ready, but the window has not yet made all of its textures beneath
+// the held picture: it stays whole until the window has, then fades.
+TEST_F(ScreenTransitionTest, TheFadeWaitsForTheWindowsTextures) {
+    windowCaughtUp = false;
+    click("openSettings");
+    const std::vector<Shot> held = frames(0.5);
+    ASSERT_TRUE(held.back().interfaceReady);
+    for (const Shot& s : held) EXPECT_EQ(s.heldOpacity, 1);
+    windowCaughtUp = true;
+    const Shot next = frame();
+    EXPECT_GT(next.heldOpacity, 0.9);
+    EXPECT_LT(next.heldOpacity, 1);
+}
 
 TEST_F(ScreenTransitionTest, IntoARun) {
     showResults();
