@@ -158,6 +158,9 @@ void AppModel::startRun(RunMode mode, PlayerClass playerClass, TrailStyle trail)
         });
     };
     fresh->scene->onPauseRequested = weakTask([](AppModel& m) { m.pause(); });
+    // The first room's picture is painted in the background from now on, while the window
+    // holds the screen on view: the run's first frames do not wait for it.
+    fresh->scene->prerenderRoom(fresh->world().roomIndex);
 
     endSession();
     session_ = std::move(fresh);

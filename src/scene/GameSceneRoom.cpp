@@ -44,9 +44,13 @@ std::optional<Bitmap> GameScene::paintRoomPictureNow(const Room& room, double sc
 void GameScene::syncRoom() {
     const std::int64_t i = world.roomIndex;
     if (i != shownRoom) {
-        shownRoom = i;
         const Room& room = world.dungeon.rooms[static_cast<std::size_t>(i)];
-        roomSprite->texture = roomTexture(room.id);
+        // The first room's picture, begun in the background before the scene was shown, comes
+        // when it is done: the window holds the screen before until then, and no frame waits
+        // for it. A later room's picture is needed at once.
+        const bool awaited = shownRoom < 0 && pendingRoomRenders.count(room.id) > 0;
+        shownRoom = i;
+        roomSprite->texture = awaited ? nullptr : roomTexture(room.id);
 
         for (const DoorNodeEntry& entry : doorNodes) entry.node->removeFromParent();
         doorNodes.clear();

@@ -36,6 +36,29 @@ TEST(RoomPresentation, TheFirstSyncDrawsTheStartRoomAtOnceBuildsItsDoorsAndQueue
     for (const Door& d : start.doors) EXPECT_TRUE(s.roomTextures.count(d.toRoom));
 }
 
+// A run's first room begun in the background before the scene is shown: the first sync waits
+// for it instead of painting it again at once, and it is shown when it comes back. A later
+// room still being drawn is painted at once when it is entered.
+TEST(RoomPresentation, TheFirstRoomBegunInTheBackgroundIsAwaitedAndALaterOneIsNot) {
+    QuietScene q;
+    GameScene& s = *q.scene;
+    const std::int64_t start = s.world.roomIndex;
+    s.prerenderRoom(start);
+    s.setUp();
+    EXPECT_FALSE(s.roomSprite->texture);
+    EXPECT_EQ(s.roomPicturesPaintedNow, 0);
+    q.finishBackground();
+    ASSERT_TRUE(s.roomSprite->texture);
+    EXPECT_EQ(s.roomTextures.at(start), s.roomSprite->texture);
+
+    const std::int64_t next = s.world.currentRoom().doors.front().toRoom;
+    s.roomTextures.erase(next);
+    s.pendingRoomRenders.insert(next);  // asked for, not back yet
+    show(s, next);
+    EXPECT_TRUE(s.roomSprite->texture);
+    EXPECT_EQ(s.roomPicturesPaintedNow, 1);
+}
+
 TEST(RoomPresentation, TheCacheKeepsFiveAndNeverEvictsTheShownRoom) {
     struct Case {
         const char* what;

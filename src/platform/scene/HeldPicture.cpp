@@ -42,10 +42,23 @@ bool HeldPicture::hold(const Scene& scene, double pixelScale, const Scene* overl
     }
     release();
     texture_ = picture;
+    drawingFinished_ = !pixels.empty();
     // The target is cleared to the scene's opaque background: the picture is opaque, and drawn
     // over a frame at opacity a it gives a × held + (1 − a) × frame.
     opacity_ = 1;
     return true;
+}
+
+void HeldPicture::finishDrawing() {
+    if (!texture_ || drawingFinished_) return;
+    drawingFinished_ = true;
+    // Reading a pixel back waits for the drawing that made it.
+    SDL_Texture* before = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, texture_) != 0) return;
+    const SDL_Rect corner{0, 0, 1, 1};
+    std::uint32_t pixel = 0;
+    SDL_RenderReadPixels(renderer_, &corner, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+    SDL_SetRenderTarget(renderer_, before);
 }
 
 void HeldPicture::setOpacity(double opacity) { opacity_ = std::clamp(opacity, 0.0, 1.0); }
@@ -63,7 +76,12 @@ void HeldPicture::drawOver() {
     const Uint8 alpha = static_cast<Uint8>(std::lround(opacity_ * 255));
     SDL_SetTextureBlendMode(texture_, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(texture_, alpha);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    // At its own pixel size: a window resized while it is held shows it as it was, not
+    // stretched (what the window gained shows the frame beneath).
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(texture_, nullptr, nullptr, &w, &h) != 0) return;
+    const SDL_Rect place{0, 0, w, h};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &place);
 }
 
 }  // namespace qv

@@ -28,6 +28,10 @@ public:
     // from now on, at full opacity. False when no texture can be made: nothing is held then.
     bool hold(const Scene& scene, double pixelScale, const Scene* overlay = nullptr);
     bool holds() const { return texture_ != nullptr; }
+    // A GPU may put off the drawing of the picture held until it is first shown or read: done
+    // now (once after each hold), in a frame that has time for it, it does not fall on the
+    // fade's first frame.
+    void finishDrawing();
     // 1: the held picture alone shows; 0: it is not seen.
     void setOpacity(double opacity);
     double opacity() const { return opacity_; }
@@ -40,6 +44,7 @@ private:
     SceneRenderer& scenes_;
     SDL_Texture* texture_ = nullptr;
     double opacity_ = 1;
+    bool drawingFinished_ = true;
 };
 
 }  // namespace qv

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -56,6 +57,38 @@ struct SceneRenderer::Impl {
         batcher.flush();
         collect();
         return stats;
+    }
+
+    RenderStats prepare(const Scene& scene, double scale, const Scene* overlay, double until) {
+        stats = {};
+        textures.nextFrame();
+        const bool done = make(scene, scale, until) && (!overlay || make(*overlay, scale, until));
+        stats.unprepared = !done;
+        collect();
+        return stats;
+    }
+
+    // The textures and labels the scene's items are drawn with, as drawItem asks for them,
+    // until the time is out (after one made at least); false when it ran out first.
+    bool make(const Scene& scene, double scale, double until) {
+        list.build(scene);
+        for (const DrawItem& item : list.items()) {
+            const int made = stats.textureUploads + stats.labelRenders;
+            if (made > 0 && steadyNow() >= until) return false;
+            if (item.texture) {
+                const double f = std::clamp(item.colorBlendFactor, 0.0, 1.0);
+                if (f < 1) textures.mainTexture(*item.texture);
+                if (f > 0) textures.silhouetteTexture(*item.texture);
+            } else if (item.label) {
+                labels.texture(*item.label, scale);
+            }
+        }
+        return true;
+    }
+
+    static double steadyNow() {
+        using namespace std::chrono;
+        return duration<double>(steady_clock::now().time_since_epoch()).count();
     }
 
     // Queues the scene's drawing on top of what is drawn already (its background unused).
@@ -143,6 +176,9 @@ SceneRenderer::~SceneRenderer() = default;
 
 RenderStats SceneRenderer::render(const Scene& scene, double pixelScale, const Scene* overlay) {
     return impl_->render(scene, pixelScale, overlay);
+}
+RenderStats SceneRenderer::prepare(const Scene& scene, double pixelScale, const Scene* overlay, double until) {
+    return impl_->prepare(scene, pixelScale, overlay, until);
 }
 void SceneRenderer::keepSpare(int pixelWidth, int pixelHeight) { impl_->textures.keepSpare(pixelWidth, pixelHeight); }
 bool SceneRenderer::premultiplied() const { return impl_->blending.premultiplied; }

@@ -9,6 +9,7 @@
 // (the backdrop under the room) is drawn only where it shows (Occlusion.h).
 
 #include <cstddef>
+#include <limits>
 #include <memory>
 
 struct SDL_Renderer;
@@ -26,6 +27,8 @@ struct RenderStats {
     int labelRenders = 0;    // label texts drawn in this frame
     // Pixels not drawn because an opaque picture drawn later in the frame covers them.
     long long pixelsHidden = 0;
+    // prepare: its time ran out before every texture was made (the next prepare goes on).
+    bool unprepared = false;
 };
 
 class SceneRenderer {
@@ -40,6 +43,13 @@ public:
     // pixelScale pixels per point, scene point (0, 0) at the bottom-left; then, when given,
     // the overlay scene on top of it in the same frame (the interface over a paused run).
     RenderStats render(const Scene& scene, double pixelScale, const Scene* overlay = nullptr);
+
+    // Makes the GPU textures and labels that render would draw, drawing nothing: for frames
+    // in which something else covers the window (a held picture), so that the scenes beneath
+    // it are ready to be drawn when it goes. Once the steady clock (std::chrono::steady_clock,
+    // in seconds) passes `until` it makes no more, but for one at least.
+    RenderStats prepare(const Scene& scene, double pixelScale, const Scene* overlay = nullptr,
+                        double until = std::numeric_limits<double>::infinity());
 
     // Makes a texture of this size ready for the next picture of it, unless one is waiting:
     // making a window's texture costs a software GL about 10 ms, better spent in a frame with

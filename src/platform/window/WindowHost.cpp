@@ -19,6 +19,9 @@ namespace qv {
 namespace {
 
 constexpr double kFramePeriod = 1.0 / 60;
+// How far into a frame covered by a held picture textures are made for what is beneath it;
+// what is left waits for the next frame.
+constexpr double kPrepareSeconds = 0.016;
 // The timings kept: a window left open for hours must not grow with every frame.
 constexpr std::size_t kTimingsKept = 7200;
 
@@ -54,6 +57,8 @@ struct WindowHost::Impl {
     const Scene* drawnOverlay = nullptr;
     bool mustDraw = true;
     bool heldDrawn = false;  // the last frame drawn showed a held picture
+    // The window's picture is not what was last presented (uncovered, resized, read back).
+    bool pictureLost = true;
 
     ~Impl() {
         if (crosshair) {
@@ -196,8 +201,10 @@ bool WindowHost::runFrame(Scene& scene, MainQueue* queue, Scene* overlay, bool s
             scene.setSize(m.viewSize());
             if (overlay) overlay->setSize(m.viewSize());
             m.mustDraw = true;
+            m.pictureLost = true;
         } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
             m.mustDraw = true;
+            m.pictureLost = true;
         }
     }
     if (m.closed) return false;
@@ -207,13 +214,23 @@ bool WindowHost::runFrame(Scene& scene, MainQueue* queue, Scene* overlay, bool s
     if (overlay) overlay->runFrame(start);
     if (beforeDraw) beforeDraw();
     // Scenes at rest leave the window's picture as it is: nothing is drawn nor presented. A held
-    // picture (a screen change) is drawn every frame, and once more after it is let go.
+    // picture (a screen change) fading is drawn every frame, and once more after it is let go.
     const bool holding = m.held->holds();
     const bool atRest = !m.mustDraw && !holding && !m.heldDrawn && m.drawnScene == &scene &&
                         m.drawnOverlay == overlay && scene.unchangedByLastFrame() &&
                         (!overlay || overlay->unchangedByLastFrame());
+    // A held picture drawn whole covers the window, which shows it already (it was made from
+    // the window's picture, and drawn whole since): nothing new is seen, and the frame's time
+    // goes to what gets ready beneath it, whose textures are made meanwhile.
+    const bool covered = holding && m.held->opacity() >= 1 && !m.pictureLost;
     if (atRest) {
         m.stats = {};
+    } else if (covered) {
+        m.held->finishDrawing();
+        m.stats = m.renderer->prepare(scene, m.pixelScale(), overlay, start + kPrepareSeconds);
+        m.drawnScene = &scene;
+        m.drawnOverlay = overlay;
+        m.heldDrawn = true;
     } else {
         m.stats = m.renderer->render(scene, m.pixelScale(), overlay);
         m.held->drawOver();
@@ -221,6 +238,7 @@ bool WindowHost::runFrame(Scene& scene, MainQueue* queue, Scene* overlay, bool s
         m.drawnScene = &scene;
         m.drawnOverlay = overlay;
         m.mustDraw = false;
+        m.pictureLost = false;
         m.heldDrawn = holding;
         // A frame with time to spare makes a window's texture ready for the next screen's picture.
         if (steadySeconds() - start < kFramePeriod * 0.3) {
@@ -255,6 +273,7 @@ std::optional<Bitmap> WindowHost::drawAndRead(const Scene& scene, const Scene* o
     m.stats = m.renderer->render(scene, m.pixelScale(), overlay);
     m.held->drawOver();
     m.mustDraw = true;  // what is presented next is the frame's own drawing
+    m.pictureLost = true;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(m.sdlRenderer, &w, &h);
     const int stride = bitmapStrideForWidth(w);

@@ -16,12 +16,20 @@ void NeonButtonStyle::paint(Canvas& canvas, Rect rect, State state, const LabelP
 }
 
 void NeonButtonStyle::paintUnscaled(Canvas& canvas, Rect rect, State state, const LabelPainter& label) const {
-    const double p = std::clamp(state.pressed, 0.0, 1.0);
     if (!state.enabled) canvas.beginLayer();
-    const Path shape = roundedRectPath(rect, cornerRadius());
-    const double fillAlpha = filled ? 0.85 : 0.7;
+    paintGlow(canvas, rect, state.pressed);
+    paintBody(canvas, rect, label);
+    if (!state.enabled) canvas.endLayer(kDisabledOpacity);
+}
+
+void NeonButtonStyle::paintGlow(Canvas& canvas, Rect rect, double pressed) const {
+    const double p = std::clamp(pressed, 0.0, 1.0);
     const Shadow glow{kit::color(color, 0.55 + (0.9 - 0.55) * p), 10 + (16 - 10) * p};
-    castShadows(canvas, {glow}, [&] { canvas.fillShadow(shape, fillAlpha); });
+    castShadows(canvas, {glow}, [&] { canvas.fillShadow(roundedRectPath(rect, cornerRadius()), filled ? 0.85 : 0.7); });
+}
+
+void NeonButtonStyle::paintBody(Canvas& canvas, Rect rect, const LabelPainter& label) const {
+    const Path shape = roundedRectPath(rect, cornerRadius());
     if (filled) {
         fillVertical(canvas, shape, rect, {kit::color(color, 0.95), kit::color(color, 0.75)});
     } else {
@@ -30,7 +38,6 @@ void NeonButtonStyle::paintUnscaled(Canvas& canvas, Rect rect, State state, cons
         rim(canvas, rect, cornerRadius(), 2, kit::color(color, 0.85));
     }
     label(canvas, rect.insetBy(kHorizontalPadding, 0), foreground());
-    if (!state.enabled) canvas.endLayer(kDisabledOpacity);
 }
 
 void NeonButtonStyle::paint(Canvas& canvas, Rect rect, State state, std::string_view title) const {

@@ -47,6 +47,10 @@ struct NeonButtonStyle {
     void paint(Canvas& canvas, Rect rect, State state, const LabelPainter& label) const;
     // As paint, but at full size whatever the press: for a caller that scales the picture.
     void paintUnscaled(Canvas& canvas, Rect rect, State state, const LabelPainter& label) const;
+    // The two parts of an enabled button's unscaled look, glow under body: only the glow
+    // changes with the press, so a caller may keep the body while the glow is painted afresh.
+    void paintGlow(Canvas& canvas, Rect rect, double pressed) const;
+    void paintBody(Canvas& canvas, Rect rect, const LabelPainter& label) const;
     // A button whose label is one line of text.
     void paint(Canvas& canvas, Rect rect, State state, std::string_view title) const;
 };

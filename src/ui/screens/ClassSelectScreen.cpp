@@ -1,6 +1,7 @@
 #include "ui/screens/ClassSelectScreen.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "art/WorldColours.h"
 #include "platform/ui/Controls.h"
@@ -107,12 +108,20 @@ AnyView ClassSelectScreen::card(const ClassCard& c, bool selected, bool compact)
                           .frame({.maxWidth = kInfinity, .alignment = Alignment::topLeading()});
     const DisplayColor dc = kit::classColor(c.playerClass);
     AnyView look = animated(selected ? 1 : 0, Animation::spring(0.3, 0.7), [content, dc](double s) {
-        return content
-            .background(shape(Shape::roundedRect(18), {.fill = Paint::solid(paletteColor(Palette::panelColor, 0.72 + 0.23 * s)),
-                                                       .rim = Paint::solid(paletteColor(dc, 0.3 + 0.7 * s)),
-                                                       .rimWidth = 1.5 + 1.5 * s})
-                            .shadow(paletteColor(dc, 0.6 * s), 16))
-            .scaleEffect(0.97 + 0.03 * s);
+        const auto frame = [dc](double at) {
+            return shape(Shape::roundedRect(18), {.fill = Paint::solid(paletteColor(Palette::panelColor, 0.72 + 0.23 * at)),
+                                                  .rim = Paint::solid(paletteColor(dc, 0.3 + 0.7 * at)),
+                                                  .rimWidth = 1.5 + 1.5 * at})
+                .shadow(paletteColor(dc, 0.6 * at), 16);
+        };
+        const double scale = 0.97 + 0.03 * s;
+        // At rest the card is one picture.
+        if (s == 0 || s == 1) return content.background(frame(s)).scaleEffect(scale);
+        // While the spring moves (its overshoot included) the card's scale follows it every
+        // frame, its content (which the selection leaves as it is) is a picture of its own, and
+        // its frame, a picture of its own too, is painted at a few steps of the way.
+        const double step = std::round(s * kSelectionLookSteps) / kSelectionLookSteps;
+        return content.frame(FrameSpec{}).ownLayer().background(frame(step).frame(FrameSpec{}).ownLayer()).scaleEffect(scale);
     });
     SettingsStore& settings = s_.settings;
     ScreenNavigator& nav = s_.navigator;

@@ -17,6 +17,9 @@ public:
     view::AnyView body() const;
 
     static constexpr double kMaxRowWidth = 980;
+    // How many looks a card's frame takes on its way between chosen and not (each painted
+    // once a selection, instead of one a frame).
+    static constexpr double kSelectionLookSteps = 6;
 
     struct Ability {
         const char* kind;

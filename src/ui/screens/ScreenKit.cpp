@@ -1,6 +1,7 @@
 #include "ui/screens/ScreenKit.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui/Controls.h"
 #include "ui/kit/ClassPortrait.h"
@@ -76,18 +77,37 @@ AnyView neonButton(kit::IconLabel label, kit::NeonButtonStyle style, std::functi
     const std::string title = label.title;
     return button(std::move(action),
                   [style, label](const ButtonState& state) {
-                      // The press scales the button's one picture; only its glow is painted
-                      // afresh as the spring moves.
-                      const kit::NeonButtonStyle::State look{state.pressAmount, state.enabled};
-                      return paintOf(
-                                 [](Canvas& c, Rect r, const kit::NeonButtonStyle& s, const kit::IconLabel& l,
-                                    const kit::NeonButtonStyle::State& at) {
-                                     s.paintUnscaled(c, r, at, [&](Canvas& canvas, Rect content, Color ink) {
-                                         l.paint(canvas, content, s.labelStyle(), ink);
-                                     });
-                                 },
-                                 style, label, look)
-                          .scaleEffect(kit::NeonButtonStyle::scaleFor(state.pressAmount));
+                      // The press scales the button's one look; only its glow changes.
+                      const double scale = kit::NeonButtonStyle::scaleFor(state.pressAmount);
+                      const double pressed = state.pressAmount;
+                      if (!state.enabled || pressed == 0 || pressed == 1) {
+                          const kit::NeonButtonStyle::State look{pressed, state.enabled};
+                          return paintOf(
+                                     [](Canvas& c, Rect r, const kit::NeonButtonStyle& s, const kit::IconLabel& l,
+                                        const kit::NeonButtonStyle::State& at) {
+                                         s.paintUnscaled(c, r, at, [&](Canvas& canvas, Rect content, Color ink) {
+                                             l.paint(canvas, content, s.labelStyle(), ink);
+                                         });
+                                     },
+                                     style, label, look)
+                              .scaleEffect(scale);
+                      }
+                      // While the spring moves (its overshoot included) the button's scale
+                      // follows it every frame, the body (rim, fill, label) is a picture of its
+                      // own, and so is the glow beneath it, painted at a few steps of the way.
+                      constexpr double kGlowSteps = 6;
+                      const double step = std::round(std::clamp(pressed, 0.0, 1.0) * kGlowSteps) / kGlowSteps;
+                      AnyView glow = paintOf([](Canvas& c, Rect r, const kit::NeonButtonStyle& s,
+                                                double at) { s.paintGlow(c, r, at); },
+                                             style, step);
+                      AnyView body = paintOf(
+                          [](Canvas& c, Rect r, const kit::NeonButtonStyle& s, const kit::IconLabel& l) {
+                              s.paintBody(c, r, [&](Canvas& canvas, Rect content, Color ink) {
+                                  l.paint(canvas, content, s.labelStyle(), ink);
+                              });
+                          },
+                          style, label);
+                      return zstack({glow.ownLayer(), body.ownLayer()}).scaleEffect(scale);
                   },
                   {.pressAnimation = Animation::spring(kit::NeonButtonStyle::kPressSpring.response,
                                                        kit::NeonButtonStyle::kPressSpring.dampingFraction)})

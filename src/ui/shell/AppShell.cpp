@@ -263,7 +263,7 @@ int AppShell::runWindow() {
         RunSession* session = model_->session();
         const std::uint64_t paintsBefore = ui_->redrawCount(), layoutsBefore = ui_->layoutCount();
         const std::int64_t roomPicturesBefore = session ? session->scene->roomPicturesPaintedNow : 0;
-        const std::function<void()> beforeDraw = [this] { stage_->beforeDraw(); };
+        const std::function<void()> beforeDraw = [this] { stage_->beforeDraw(!host_->lastRenderStats().unprepared); };
         if (!host_->runFrame(*shown, options_.smokeRun ? nullptr : &queue, frame.overlay, frame.sceneRuns,
                              options_.smokeRun ? std::function<void()>() : beforeDraw)) {
             break;

@@ -37,8 +37,13 @@ ScreenStage::Frame ScreenStage::beginFrame() {
     return frame;
 }
 
-void ScreenStage::beforeDraw() {
-    const double opacity = transition_.frame(clock_(), incomingReady());
+void ScreenStage::beforeDraw(bool windowCaughtUp) {
+    // The fade begins the frame after the incoming screen got ready: the frame it got ready in
+    // (its last pictures painted, a run's room picture made) makes their textures beneath the
+    // held picture, so that the fade's first frame only draws.
+    const bool ready = incomingReady();
+    const double opacity = transition_.frame(clock_(), ready && readyBefore_ && windowCaughtUp);
+    readyBefore_ = ready;
     if (transition_.active()) {
         held_.setOpacity(opacity);
     } else {
@@ -54,6 +59,7 @@ void ScreenStage::frameDrawn() {
 
 void ScreenStage::screenChanging() {
     // Nothing on view yet (a run started at launch): the first frame is the new screen's.
+    readyBefore_ = false;
     if (!drewFrame_ || !shown_) return;
     Scene* scene = shown_;
     Scene* overlay = scene != &interface_ ? &interface_ : nullptr;

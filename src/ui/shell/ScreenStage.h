@@ -35,9 +35,10 @@ public:
     };
     // The frame about to be run: follows the model's run.
     Frame beginFrame();
-    // The frame has run (the interface updated): sets the held picture's opacity for it, so
-    // that a screen starts to show in the frame it gets ready.
-    void beforeDraw();
+    // The frame has run (the interface updated): sets the held picture's opacity for it. The
+    // fade begins in the frame after the one the incoming screen got ready in, once the window
+    // has made every texture it draws (`windowCaughtUp`: the frame before made them all).
+    void beforeDraw(bool windowCaughtUp = true);
     void frameDrawn();
     // The model is about to name another screen: the picture on view is held.
     void screenChanging();
@@ -60,6 +61,7 @@ private:
     ScreenTransition transition_;
     Scene* shown_ = nullptr;
     bool drewFrame_ = false;
+    bool readyBefore_ = false;  // the incoming screen was ready in the frame before
 };
 
 }  // namespace qv::ui

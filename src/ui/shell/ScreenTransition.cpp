@@ -1,5 +1,7 @@
 #include "ui/shell/ScreenTransition.h"
 
+#include <algorithm>
+
 #include "platform/ui/Animation.h"
 
 namespace qv::ui {
@@ -30,7 +32,10 @@ double ScreenTransition::frame(double now, bool incomingReady) {
         fadeShown_ = false;
     }
     if (state_ != State::fading) return 0;
-    const double progress = fadeSeconds_ > 0 ? (now - fadeStart_) / fadeSeconds_ : 1;
+    // A frame begun right after the one before was shown is seen a frame later than that one:
+    // timed by when it begins, two frames in a row would show the same opacity.
+    const double seen = fadeShown_ ? std::max(now, lastShown_ + kFrame) : now;
+    const double progress = fadeSeconds_ > 0 ? (seen - fadeStart_) / fadeSeconds_ : 1;
     if (progress >= 1) {
         state_ = State::idle;
         return 0;
@@ -43,7 +48,9 @@ double ScreenTransition::frame(double now, bool incomingReady) {
 namespace qv::ui {
 
 void ScreenTransition::frameShown(double now) {
-    if (state_ != State::fading || fadeShown_) return;
+    if (state_ != State::fading) return;
+    lastShown_ = now;
+    if (fadeShown_) return;
     fadeShown_ = true;
     fadeStart_ = now - kFrame;
 }

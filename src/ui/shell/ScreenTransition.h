@@ -29,7 +29,8 @@ public:
     double frame(double now, bool incomingReady);
     // The frame has been shown at `now`. The fade is timed from when its first frame was
     // shown, not from when that frame began: a frame that takes long (a run's first, on a
-    // busy machine) does not eat the fade.
+    // busy machine) does not eat the fade, and every frame after it is timed as shown a frame
+    // after the one before at the earliest, so that each shows the fade further on.
     void frameShown(double now);
 
     // Held whole, the incoming screen not yet on view: input waits, a new run does not move.
@@ -42,6 +43,7 @@ private:
     double fadeSeconds_;
     State state_ = State::idle;
     double fadeStart_ = 0;
+    double lastShown_ = 0;
     bool fadeShown_ = false;
     int framesHeld_ = 0;
 };

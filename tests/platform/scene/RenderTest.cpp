@@ -229,6 +229,26 @@ TEST(Textures, APictureAtNoOpacityIsUploadedAndNotDrawn) {
     expectNear(probe(frame, 16, 16), 255, 255, 255);
 }
 
+// Beneath a held picture the window draws nothing and only makes the textures of what it will
+// draw, as many as the frame's time allows (one at least): once they are all made, the first
+// frame drawn uploads nothing.
+TEST(Textures, PreparedTexturesAreMadeOverFramesAndNotMadeAgainWhenDrawn) {
+    Stage stage({32, 32});
+    for (int i = 0; i < 3; ++i) stage.scene->addChild(sprite(solidTexture(8, 8, {1, 1, 1, 1}), {8, 8}, {8.0 + 8 * i, 16}));
+    SceneRenderer& renderer = stage.target.renderer();
+    const double past = 0;  // the frame's time is out already
+    for (int made = 1; made <= 3; ++made) {
+        const RenderStats stats = renderer.prepare(*stage.scene, 1, nullptr, past);
+        EXPECT_EQ(stats.textureUploads, 1) << made;
+        EXPECT_EQ(stats.quads, 0) << made;
+        EXPECT_EQ(stats.unprepared, made < 3) << made;
+    }
+    EXPECT_FALSE(renderer.prepare(*stage.scene, 1, nullptr, past).unprepared);
+    stage.draw();
+    EXPECT_EQ(stage.target.lastStats().textureUploads, 0);
+    EXPECT_EQ(stage.target.lastStats().quads, 3);
+}
+
 // The room pictures kept for the rooms around the shown one hold megabytes each: a large
 // picture not drawn for a while lets its GPU copy go, and is uploaded again when shown.
 TEST(Textures, ALargePictureNotDrawnForAWhileLetsItsCopyGo) {

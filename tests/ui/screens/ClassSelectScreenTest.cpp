@@ -51,7 +51,10 @@ TEST(ClassSelectScreen, CardsAndSwatchesWriteTheStoreAndTap) {
 // card and the button is one picture on every frame (scaled by the window, painted as it
 // stands where its look changes, never two looks blended), and the window shows what the
 // screen drawn whole shows.
-TEST(ClassSelectScreen, ASelectionAndAPressAreOnePictureOnEveryFrame) {
+// A card or button in motion is one look: its picture, or while it moves its parts as pictures
+// inside it (the part the motion leaves as it is, the label or the card's text, over the part
+// painted afresh), never two looks blended at partial opacity.
+TEST(ClassSelectScreen, ASelectionAndAPressAreOneLookOnEveryFrame) {
     ScreenHarness h;
     ClassSelectScreen screen(h.fixture.services());
     h.show(screen);
@@ -60,10 +63,16 @@ TEST(ClassSelectScreen, ASelectionAndAPressAreOnePictureOnEveryFrame) {
             h.fixture.clock.advance(1.0 / 60);
             h.frame();
             for (const char* id : {"classCard.knight", "classCard.archer", "classCard.alchemist", "startRun"}) {
-                const auto shown = std::count_if(h.host.layers().begin(), h.host.layers().end(), [&](const view::Layer& l) {
-                    return l.name.find(std::string("#") + id) != std::string::npos;
-                });
-                EXPECT_EQ(shown, 1) << what << ", frame " << i << ": " << id;
+                std::vector<const view::Layer*> shown;
+                for (const view::Layer& l : h.host.layers()) {
+                    if (l.name.find(std::string("#") + id) != std::string::npos) shown.push_back(&l);
+                }
+                ASSERT_FALSE(shown.empty()) << what << ", frame " << i << ": " << id;
+                std::set<std::string> names;
+                for (const view::Layer* l : shown) {
+                    EXPECT_EQ(l->opacity, 1) << what << ", frame " << i << ": " << l->name;
+                    EXPECT_TRUE(names.insert(l->name).second) << what << ", frame " << i << ": " << l->name << " twice";
+                }
             }
             if (i % 6 == 1) {
                 // A scaled picture's resampling rounds its weights: its transform built in

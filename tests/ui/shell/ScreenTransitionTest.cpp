@@ -9,6 +9,7 @@
 #include "platform/canvas/Canvas.h"
 #include "platform/scene/OffscreenTarget.h"
 #include "platform/ui/Paint.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/InterfaceScene.h"
 #include "platform/ui/UiHost.h"
 #include "ui/shell/AppNavigator.h"
@@ -121,6 +122,28 @@ TEST(ScreenTransitionTiming, HoldThenFade) {
     EXPECT_FALSE(u.active());
 }
 
+// As a window runs its frames: each begins just after the one before was shown (the wait for
+// the display is in the showing). The k-th frame of the fade shows it k frames on, the first
+// two included.
+TEST(ScreenTransitionTiming, EveryFrameOfTheFadeMovesOn) {
+    ScreenTransition t;
+    t.screenChanging([] { return true; });
+    double shown = 0;
+    int k = 1;
+    for (;; ++k) {
+        const double opacity = t.frame(shown + 0.001, true);
+        const double progress = k * kFrame / ScreenTransition::kFadeSeconds;
+        if (progress >= 1) {
+            EXPECT_EQ(opacity, 0);
+            break;
+        }
+        EXPECT_NEAR(opacity, 1 - view::easeInOut(progress), 1e-9) << "frame " << k;
+        shown += kFrame;
+        t.frameShown(shown);
+    }
+    EXPECT_EQ(k, 14);
+}
+
 // The window offscreen, driven frame by frame at 60 a second as the shell drives it: the model,
 // its screens switched by the model's changes, the game screen of the run shown, the
 // backdrop without motion (so that a screen at rest is one still picture), and each screen
@@ -171,7 +194,7 @@ protected:
         }
         if (f.sceneRuns) f.scene->runFrame(clock.now());
         if (f.overlay) f.overlay->runFrame(clock.now());
-        stage->beforeDraw();
+        stage->beforeDraw(windowCaughtUp);
         HeldPicture& held = target.heldPicture();
         Shot shot;
         shot.heldOpacity = held.holds() ? held.opacity() : 0;
@@ -266,7 +289,23 @@ protected:
     std::unique_ptr<ScreenSwitcher> switcher;
     ChangeSignal::Subscription redraw;
     Bitmap last;
+    // The window made every texture it draws in the frame before (see ScreenStage::beforeDraw).
+    bool windowCaughtUp = true;
 };
+
+// The incoming screen is ready, but the window has not yet made all of its textures beneath
+// the held picture: it stays whole until the window has, then fades.
+TEST_F(ScreenTransitionTest, TheFadeWaitsForTheWindowsTextures) {
+    windowCaughtUp = false;
+    click("openSettings");
+    const std::vector<Shot> held = frames(0.5);
+    ASSERT_TRUE(held.back().interfaceReady);
+    for (const Shot& s : held) EXPECT_EQ(s.heldOpacity, 1);
+    windowCaughtUp = true;
+    const Shot next = frame();
+    EXPECT_GT(next.heldOpacity, 0.9);
+    EXPECT_LT(next.heldOpacity, 1);
+}
 
 TEST_F(ScreenTransitionTest, IntoARun) {
     showResults();
