@@ -20,11 +20,12 @@
 #include "platform/ui/InterfaceScene.h"
 #include "platform/ui/SdlEventDispatch.h"
 #include "platform/ui/UiHost.h"
+#include "platform/window/VideoSubsystem.h"
 #include "platform/window/WindowHost.h"
 #include "ui/card/ShareCardRenderer.h"
 #include "ui/kit/NeonBackground.h"
 #include "ui/shell/AppNavigator.h"
-#include "ui/shell/FirstScreenJob.h"
+#include "platform/ui/FirstUpdateJob.h"
 #include "ui/shell/GameContainer.h"
 #include "ui/shell/PerformanceReport.h"
 #include "ui/shell/RunCommands.h"
@@ -100,6 +101,12 @@ std::unique_ptr<AppShell> AppShell::build(const LaunchOptions& options, GameCont
     // The model and its first screen need no window: the screen is laid out and painted on the
     // worker while the window is being made.
     shell->buildModel();
+    std::string error;
+    shell->video_ = VideoSubsystem::start(&error);
+    if (!shell->video_) {
+        std::fprintf(stderr, "quorvale: cannot open the window: %s\n", error.c_str());
+        return nullptr;
+    }
     shell->prepareFirstScreen();
     if (!shell->openWindow()) return nullptr;
     shell->buildInterface();

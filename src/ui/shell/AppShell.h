@@ -11,9 +11,10 @@
 #include "platform/input/InputHub.h"
 #include "platform/ui/InterfaceScene.h"
 #include "platform/ui/UiHost.h"
+#include "platform/window/VideoSubsystem.h"
 #include "platform/window/WindowHost.h"
 #include "ui/shell/AppNavigator.h"
-#include "ui/shell/FirstScreenJob.h"
+#include "platform/ui/FirstUpdateJob.h"
 #include "ui/shell/GameContainer.h"
 #include "ui/shell/PerformanceReport.h"
 #include "ui/shell/ScreenStage.h"
@@ -34,7 +35,7 @@ bool hasNoDisplay();
 // the run shown. They are torn down in the reverse order of their declaration, all of it
 // before the context the shell is built on (and so before SDL quits). The model, the interface
 // host and the screens need no window: they are built first, and the first screen is laid out
-// and painted on the worker (FirstScreenJob) while the window is made; what draws in the
+// and painted on the worker (view::FirstUpdateJob) while the window is made; what draws in the
 // window is built after it. A smoke run without a display has the model alone.
 // Main thread only, but for the first screen's update.
 class AppShell {
@@ -70,6 +71,8 @@ private:
     std::optional<int> exitStatus_;
     // The interface host is pictures and texts in memory: it needs no window and goes last.
     std::unique_ptr<view::UiHost> ui_;
+    // Started before the first screen is handed to the worker (see VideoSubsystem).
+    std::optional<VideoSubsystem> video_;
     // The window goes after everything that draws in it: the model and its runs go before it.
     std::optional<WindowHost> host_;
     std::optional<view::InterfaceScene> interface_;
@@ -80,7 +83,7 @@ private:
     std::unique_ptr<ScreenSwitcher> switcher_;
     // The first screen's update on the worker, holding the interface host meanwhile; finished
     // before anything it reads goes.
-    std::optional<FirstScreenJob> firstScreen_;
+    std::optional<view::FirstUpdateJob> firstScreen_;
     // What the window draws: the interface, the game screen of the run shown now (a new one
     // for every run), and the screen being left while the screen changes.
     std::unique_ptr<ScreenStage> stage_;

@@ -1,19 +1,19 @@
-#include "ui/shell/FirstScreenJob.h"
+#include "platform/ui/FirstUpdateJob.h"
 
 #include <utility>
 
 #include "platform/dispatch/Clock.h"
 
-namespace qv::ui {
+namespace qv::view {
 
-FirstScreenJob::FirstScreenJob(BackgroundWorker& worker, std::unique_ptr<view::UiHost> ui) : ui_(std::move(ui)) {
+FirstUpdateJob::FirstUpdateJob(BackgroundWorker& worker, std::unique_ptr<UiHost> ui) : ui_(std::move(ui)) {
     ui_->holdTreeDump(true);
     job_.emplace(worker, [ui = ui_.get()] { ui->update(); });
 }
 
-FirstScreenJob::~FirstScreenJob() = default;
+FirstUpdateJob::~FirstUpdateJob() = default;
 
-std::unique_ptr<view::UiHost> FirstScreenJob::take() {
+std::unique_ptr<UiHost> FirstUpdateJob::take() {
     const double start = steadySeconds();
     job_.reset();  // finishes the update
     waited_ = steadySeconds() - start;
@@ -21,4 +21,4 @@ std::unique_ptr<view::UiHost> FirstScreenJob::take() {
     return std::move(ui_);
 }
 
-}  // namespace qv::ui
+}  // namespace qv::view
