@@ -25,7 +25,6 @@
 #include "ui/card/ShareCardRenderer.h"
 #include "ui/kit/NeonBackground.h"
 #include "ui/shell/AppNavigator.h"
-#include "platform/ui/FirstUpdateJob.h"
 #include "ui/shell/GameContainer.h"
 #include "ui/shell/PerformanceReport.h"
 #include "ui/shell/RunCommands.h"

@@ -9,12 +9,12 @@
 #include "app/GameContext.h"
 #include "app/LaunchOptions.h"
 #include "platform/input/InputHub.h"
+#include "platform/ui/FirstUpdateJob.h"
 #include "platform/ui/InterfaceScene.h"
 #include "platform/ui/UiHost.h"
 #include "platform/window/VideoSubsystem.h"
 #include "platform/window/WindowHost.h"
 #include "ui/shell/AppNavigator.h"
-#include "platform/ui/FirstUpdateJob.h"
 #include "ui/shell/GameContainer.h"
 #include "ui/shell/PerformanceReport.h"
 #include "ui/shell/ScreenStage.h"
@@ -34,9 +34,10 @@ bool hasNoDisplay();
 // scene, the input hub, the model, the navigator, the screen switcher and the game screen of
 // the run shown. They are torn down in the reverse order of their declaration, all of it
 // before the context the shell is built on (and so before SDL quits). The model, the interface
-// host and the screens need no window: they are built first, and the first screen is laid out
-// and painted on the worker (view::FirstUpdateJob) while the window is made; what draws in the
-// window is built after it. A smoke run without a display has the model alone.
+// host and the screens need no window: they are built first (after SDL's video, see
+// VideoSubsystem), and the first screen is laid out and painted on the worker
+// (view::FirstUpdateJob) while the window is made; what draws in the window is built after it.
+// A smoke run without a display has the model alone.
 // Main thread only, but for the first screen's update.
 class AppShell {
 public:
