@@ -109,6 +109,9 @@ public:
     std::string treeJson() const;
     // Why the last write of the tree dump that ran failed; none when it succeeded (or there is none).
     std::optional<std::string> treeDumpError() const;
+    // While held, no update writes the tree dump (the host is updated on a thread other than
+    // the writer's); released, the next update writes the tree as it stands.
+    void holdTreeDump(bool held);
 
     // Test driving, each followed by an update: a click at an element's centre, a drag from
     // its centre by an offset (in steps), a key.
@@ -155,6 +158,7 @@ private:
     std::uint64_t screensShown_ = 0;
     bool elementsStale_ = true;
     bool windowFocused_ = false;
+    bool treeDumpHeld_ = false;
     double nextFrame_ = 0;
     std::uint64_t redrawsOfGone_ = 0;  // by trees no longer shown
     std::uint64_t layouts_ = 0;

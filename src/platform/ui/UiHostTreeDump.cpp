@@ -31,8 +31,13 @@ std::string UiHost::treeJson() const {
     return elementTreeJson(screenName_, options_.windowPoints, options_.scale, windowFocused_, elements_).dump();
 }
 
+void UiHost::holdTreeDump(bool held) {
+    if (treeDumpHeld_ && !held) elementsStale_ = true;
+    treeDumpHeld_ = held;
+}
+
 void UiHost::writeTreeIfChanged() {
-    if (!treeDump_) return;
+    if (!treeDump_ || treeDumpHeld_) return;
     std::string json = treeJson();
     if (json == lastTreeJson_) return;
     lastTreeJson_ = json;

@@ -20,6 +20,7 @@
 #include "platform/ui/InterfaceScene.h"
 #include "platform/ui/SdlEventDispatch.h"
 #include "platform/ui/UiHost.h"
+#include "platform/window/VideoSubsystem.h"
 #include "platform/window/WindowHost.h"
 #include "ui/card/ShareCardRenderer.h"
 #include "ui/kit/NeonBackground.h"
@@ -84,7 +85,11 @@ int runQuorvale(int argc, const char* const* argv) {
 AppShell::AppShell(const LaunchOptions& options, GameContext& context, PerformanceReport& report)
     : options_(options), context_(context), report_(report) {}
 
-AppShell::~AppShell() = default;
+// A shell given up before its window was made takes its interface host back first: the screens
+// let go of it before it goes.
+AppShell::~AppShell() {
+    if (firstScreen_) ui_ = firstScreen_->take();
+}
 
 std::unique_ptr<AppShell> AppShell::build(const LaunchOptions& options, GameContext& context, PerformanceReport& report) {
     std::unique_ptr<AppShell> shell(new AppShell(options, context, report));
@@ -92,8 +97,17 @@ std::unique_ptr<AppShell> AppShell::build(const LaunchOptions& options, GameCont
         shell->buildModel();
         return shell;
     }
-    if (!shell->openWindow()) return nullptr;
+    // The model and its first screen need no window: the screen is laid out and painted on the
+    // worker while the window is being made.
     shell->buildModel();
+    std::string error;
+    shell->video_ = VideoSubsystem::start(&error);
+    if (!shell->video_) {
+        std::fprintf(stderr, "quorvale: cannot open the window: %s\n", error.c_str());
+        return nullptr;
+    }
+    shell->prepareFirstScreen();
+    if (!shell->openWindow()) return nullptr;
     shell->buildInterface();
     return shell;
 }
@@ -112,17 +126,6 @@ bool AppShell::openWindow() {
     }
     host_->setMinimumSize(kMinimumWidth, kMinimumHeight);
     report_.mark("window");
-    ui_.emplace(view::UiHost::Options{.windowPoints = {host_->viewSize().width, host_->viewSize().height},
-                                      .scale = host_->pixelScale(),
-                                      .clock = {},
-                                      // The window cross-fades whole pictures (ScreenStage).
-                                      .crossFadeSeconds = 0,
-                                      // Half a frame at 60 a second: a new screen is painted
-                                      // over a few frames while the one before still shows.
-                                      .paintBudgetSeconds = 0.008,
-                                      .treeDumpPath = view::UiHost::treeDumpPathFromEnvironment(),
-                                      .treeDumpWriter = &context_.storeWriter()});
-    interface_.emplace(*ui_, [this] { return host_->pixelScale(); });
     return true;
 }
 
@@ -133,8 +136,19 @@ void AppShell::buildModel() {
                                         makeServices(queue, context_.dispatch().worker(), audio, exitStatus_));
 }
 
-void AppShell::buildInterface() {
+void AppShell::prepareFirstScreen() {
     MainQueue& queue = context_.dispatch().mainQueue();
+    // Laid out for the window asked for; the window made may differ (buildInterface).
+    ui_ = std::make_unique<view::UiHost>(view::UiHost::Options{.windowPoints = {kWindowWidth, kWindowHeight},
+                                                                .scale = 1,
+                                                                .clock = {},
+                                                                // The window cross-fades whole pictures (ScreenStage).
+                                                                .crossFadeSeconds = 0,
+                                                                // Half a frame at 60 a second: a new screen is painted
+                                                                // over a few frames while the one before still shows.
+                                                                .paintBudgetSeconds = 0.008,
+                                                                .treeDumpPath = view::UiHost::treeDumpPathFromEnvironment(),
+                                                                .treeDumpWriter = &context_.storeWriter()});
     view::UiHost& ui = *ui_;
     const bool reduceMotion = kit::reduceMotionFromEnvironment();
     ui.setBackground([this, reduceMotion] { return screenBackdrop(*model_, reduceMotion); });
@@ -148,11 +162,27 @@ void AppShell::buildInterface() {
         GameContainer* game = stage_ ? stage_->game() : nullptr;
         return game ? game->body() : view::emptyView();
     });
+    showScreen(false);
+    firstScreen_.emplace(context_.dispatch().worker(), std::move(ui_));
+}
+
+void AppShell::buildInterface() {
+    MainQueue& queue = context_.dispatch().mainQueue();
+    ui_ = firstScreen_->take();
+    const double waited = firstScreen_->waited();
+    firstScreen_.reset();
+    // Said when the window was made faster than the first screen.
+    if (waited > 0.002) {
+        const std::string line = "first screen (" + std::to_string(int(waited * 1000)) + " ms waited for it)";
+        report_.mark(line.c_str());
+    }
+    view::UiHost& ui = *ui_;
+    ui.resize({host_->viewSize().width, host_->viewSize().height}, host_->pixelScale());
+    interface_.emplace(ui, [this] { return host_->pixelScale(); });
     const GameViewPlace gamePlace{&hub_.monitors, [this] { return host_->windowId(); }, [this] { return host_->viewSize(); }};
     stage_ = std::make_unique<ScreenStage>(*model_, ui, *interface_, host_->heldPicture(), [this, gamePlace](const RunSession& run) {
         return std::make_unique<GameContainer>(run, [this] { return model_->isPaused(); }, gamePlace, navigator_->services());
     });
-    showScreen(false);
     redraw_ = model_->changes().observe([this] {
         // The screen on view stays, as it last looked, until the next one is ready.
         if (!options_.smokeRun && switcher_->changePending()) stage_->screenChanging();
