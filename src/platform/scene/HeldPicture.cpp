@@ -61,6 +61,23 @@ void HeldPicture::finishDrawing() {
     SDL_SetRenderTarget(renderer_, before);
 }
 
+bool HeldPicture::hold(const Bitmap& picture) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || picture.width() != w || picture.height() != h) return false;
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!texture) return false;
+    // ARGB in native (little-endian) order, as the canvas paints it.
+    if (SDL_UpdateTexture(texture, nullptr, picture.data(), picture.stride()) != 0) {
+        SDL_DestroyTexture(texture);
+        return false;
+    }
+    release();
+    texture_ = texture;
+    opacity_ = 1;
+    drawingFinished_ = true;
+    return true;
+}
+
 void HeldPicture::setOpacity(double opacity) { opacity_ = std::clamp(opacity, 0.0, 1.0); }
 
 void HeldPicture::release() {

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include "platform/canvas/Bitmap.h"
+
 struct SDL_Renderer;
 struct SDL_Texture;
 
@@ -27,6 +29,10 @@ public:
     // now at its opacity, which is exactly what the target showed last; that picture is held
     // from now on, at full opacity. False when no texture can be made: nothing is held then.
     bool hold(const Scene& scene, double pixelScale, const Scene* overlay = nullptr);
+    // Holds a picture made elsewhere (opaque, the size of the target in pixels) at full
+    // opacity: a window's first frame, before its scene has drawn. False when it is not that
+    // size or no texture can be made: nothing is held then.
+    bool hold(const Bitmap& picture);
     bool holds() const { return texture_ != nullptr; }
     // A GPU may put off the drawing of the picture held until it is first shown or read: done
     // now (once after each hold), in a frame that has time for it, it does not fall on the

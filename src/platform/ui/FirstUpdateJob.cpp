@@ -8,7 +8,10 @@ namespace qv::view {
 
 FirstUpdateJob::FirstUpdateJob(BackgroundWorker& worker, std::unique_ptr<UiHost> ui) : ui_(std::move(ui)) {
     ui_->holdTreeDump(true);
-    job_.emplace(worker, [ui = ui_.get()] { ui->update(); });
+    job_.emplace(worker, [this, ui = ui_.get()] {
+        ui->update();
+        picture_ = ui->composite();
+    });
 }
 
 FirstUpdateJob::~FirstUpdateJob() = default;

@@ -178,6 +178,17 @@ const std::vector<FrameTiming>& WindowHost::frameTimings() const { return impl_-
 RenderStats WindowHost::lastRenderStats() const { return impl_->stats; }
 HeldPicture& WindowHost::heldPicture() { return *impl_->held; }
 
+void WindowHost::presentHeldPicture() {
+    Impl& m = *impl_;
+    if (!m.held->holds()) return;
+    m.held->drawOver();
+    SDL_RenderPresent(m.sdlRenderer);
+    m.mustDraw = true;  // the scene has drawn nothing yet
+    // The window shows the picture whole: the frames that hold it make the scene's textures
+    // beneath it instead of drawing it again.
+    m.pictureLost = false;
+}
+
 void WindowHost::setEventHandler(std::function<void(const SDL_Event&)> handler) { impl_->onEvent = std::move(handler); }
 
 void WindowHost::present(Scene& scene) {

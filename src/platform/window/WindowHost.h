@@ -99,6 +99,9 @@ public:
     RenderStats lastRenderStats() const;
     // The picture kept over what the window draws while its screen changes.
     HeldPicture& heldPicture();
+    // Presents the held picture alone, nothing drawn beneath it: a first frame that is one
+    // picture made elsewhere, its scene's textures made in the frames after it.
+    void presentHeldPicture();
     // Draws the scene as it stands, reads the pixels back (for checks and screenshots) and
     // presents them; none when the renderer cannot read.
     std::optional<Bitmap> drawAndRead(const Scene& scene, const Scene* overlay = nullptr);

@@ -169,6 +169,7 @@ void AppShell::prepareFirstScreen() {
 void AppShell::buildInterface() {
     MainQueue& queue = context_.dispatch().mainQueue();
     ui_ = firstScreen_->take();
+    firstPicture_ = firstScreen_->takePicture();
     const double waited = firstScreen_->waited();
     firstScreen_.reset();
     // Said when the window was made faster than the first screen.
@@ -265,9 +266,17 @@ int AppShell::runWindow() {
     MainQueue& queue = context_.dispatch().mainQueue();
     view::InterfaceScene& interface = *interface_;
     Scene* shown = nullptr;
+    bool reportedStart = false;
+    // The first frame is the title blended whole on the worker, one texture; the title's own
+    // textures are made in the frames after it. A launch straight into a run has no title.
+    if (!options_.smokeRun && !options_.autoStartClass && stage_->holdFirstPicture(firstPicture_)) {
+        host_->presentHeldPicture();
+        report_.mark("first frame");
+        reportedStart = true;
+    }
+    firstPicture_ = {};
     model_->onLaunch();
     report_.mark("launch");
-    bool reportedStart = false;
     double lastSmokeFrame = -1;
     while (!exitStatus_ && !host_->isClosed()) {
         ScreenStage::Frame frame;

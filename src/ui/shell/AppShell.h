@@ -8,6 +8,7 @@
 #include "app/ChangeSignal.h"
 #include "app/GameContext.h"
 #include "app/LaunchOptions.h"
+#include "platform/canvas/Bitmap.h"
 #include "platform/input/InputHub.h"
 #include "platform/ui/FirstUpdateJob.h"
 #include "platform/ui/InterfaceScene.h"
@@ -85,6 +86,8 @@ private:
     // The first screen's update on the worker, holding the interface host meanwhile; finished
     // before anything it reads goes.
     std::optional<view::FirstUpdateJob> firstScreen_;
+    // The first screen as the worker blended it: the window's first frame.
+    Bitmap firstPicture_;
     // What the window draws: the interface, the game screen of the run shown now (a new one
     // for every run), and the screen being left while the screen changes.
     std::unique_ptr<ScreenStage> stage_;

@@ -75,4 +75,10 @@ void ScreenStage::screenChanging() {
     });
 }
 
+bool ScreenStage::holdFirstPicture(const Bitmap& picture) {
+    if (drewFrame_ || !held_.hold(picture)) return false;
+    transition_.firstPictureHeld();
+    return true;
+}
+
 }  // namespace qv::ui

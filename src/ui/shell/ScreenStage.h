@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/AppModel.h"
+#include "platform/canvas/Bitmap.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/scene/HeldPicture.h"
 #include "platform/ui/InterfaceScene.h"
@@ -42,6 +43,10 @@ public:
     void frameDrawn();
     // The model is about to name another screen: the picture on view is held.
     void screenChanging();
+    // Before the first frame: the interface's screen blended whole into one picture (the size
+    // of the window) is held, to be presented alone as the first frame and replaced by the
+    // screen itself, without a fade, once that is ready. False when it cannot be held.
+    bool holdFirstPicture(const Bitmap& picture);
 
     GameContainer* game() const { return game_.get(); }
     // A frame has been drawn: a change of screen from now on is seen (and cross-faded).

@@ -15,18 +15,32 @@ constexpr double kFrame = 1.0 / 60;
 }  // namespace
 
 void ScreenTransition::screenChanging(const std::function<bool()>& hold) {
-    if (state_ == State::holding) return;
+    if (state_ == State::holding) {
+        cutWhenReady_ = false;  // another screen comes: the picture is no longer its own
+        return;
+    }
     if (!hold()) {
         state_ = State::idle;
         return;
     }
     state_ = State::holding;
     framesHeld_ = 0;
+    cutWhenReady_ = false;
+}
+
+void ScreenTransition::firstPictureHeld() {
+    state_ = State::holding;
+    framesHeld_ = 0;
+    cutWhenReady_ = true;
 }
 
 double ScreenTransition::frame(double now, bool incomingReady) {
     if (state_ == State::holding) {
         if (!incomingReady && ++framesHeld_ <= kMostFramesHeld) return 1;
+        if (cutWhenReady_) {
+            state_ = State::idle;
+            return 0;
+        }
         state_ = State::fading;
         fadeStart_ = now - kFrame;
         fadeShown_ = false;

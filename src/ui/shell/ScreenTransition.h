@@ -24,6 +24,10 @@ public:
     // picture already held whole stays (two changes in one go fade once, from the first
     // screen). Nothing is held when it cannot be: the change then shows at once.
     void screenChanging(const std::function<bool()>& hold);
+    // The window's first picture is held: the screen it shows, blended whole before the screen
+    // could draw. It stays until the screen is ready and is then replaced without a fade (it is
+    // the same picture). A change of screen before then fades from it as from any other.
+    void firstPictureHeld();
     // Once a frame, before it is drawn at `now`: the held picture's opacity in that frame; 0
     // once the fade is over (the picture may go).
     double frame(double now, bool incomingReady);
@@ -46,6 +50,7 @@ private:
     double lastShown_ = 0;
     bool fadeShown_ = false;
     int framesHeld_ = 0;
+    bool cutWhenReady_ = false;
 };
 
 }  // namespace qv::ui

@@ -94,6 +94,10 @@ TEST(FirstUpdateJob, TheScreenUpdatedOnTheWorkerBesideTheMainThreadsWorkIsTheScr
     EXPECT_EQ(testing::pixelsDiffering(ui->composite(), home.composite(), 0), 0);
     EXPECT_EQ(testing::pixelsDiffering(second->composite(), home.composite(), 0), 0);
     EXPECT_EQ(ui->treeJson(), home.treeJson());
+    // The window's first frame: the screen drawn whole.
+    const Bitmap picture = job.takePicture();
+    ASSERT_FALSE(picture.empty());
+    EXPECT_EQ(testing::pixelsDiffering(picture, home.drawnWhole()), 0) << testing::firstDifference(picture, home.drawnWhole());
 }
 
 TEST(FirstUpdateJob, TheElementTreeIsWrittenByTheFirstUpdateAfterTheHostIsTakenBack) {

@@ -116,6 +116,18 @@ TEST(ScreenTransitionTiming, HoldThenFade) {
     for (int i = 0; i < ScreenTransition::kMostFramesHeld; ++i) ASSERT_EQ(t.frame(2 + i / 60.0, false), 1) << i;
     EXPECT_LT(t.frame(3, false), 1) << "shown all the same";
 
+    // The window's first picture: held until its screen is ready, then gone at once; a change
+    // of screen meanwhile fades from it.
+    ScreenTransition start;
+    start.firstPictureHeld();
+    EXPECT_EQ(start.frame(0, false), 1);
+    EXPECT_EQ(start.frame(0.1, true), 0);
+    EXPECT_FALSE(start.active());
+    start.firstPictureHeld();
+    start.screenChanging(hold);
+    EXPECT_GT(start.frame(0.2, true), 0.9);
+    EXPECT_TRUE(start.active()) << "fading";
+
     // A picture that cannot be held: the change shows at once.
     ScreenTransition u;
     u.screenChanging([] { return false; });
@@ -157,14 +169,7 @@ protected:
                                                    AppNavigator::Desktop{.setClipboardText = [](const std::string&) { return true; },
                                                                          .refresh = [this] { ui.invalidate(); }});
         ui.setBackground([this] { return screenBackdrop(*model, true); });
-        const GameViewPlace place{&monitors, [] { return 1u; }, [] { return Size{kWidth, kHeight}; }};
-        stage = std::make_unique<ScreenStage>(
-            *model, ui, interface, target.heldPicture(),
-            [this, place](const RunSession& run) {
-                return std::make_unique<GameContainer>(run, [this] { return model->isPaused(); }, place,
-                                                       navigator->services());
-            },
-            clock.clock());
+        stage = makeStage();
         switcher = std::make_unique<ScreenSwitcher>(*model, ui, *navigator, [this] {
             GameContainer* game = stage->game();
             return game ? game->body() : view::emptyView();
@@ -176,6 +181,16 @@ protected:
             ui.invalidate();
         });
         frames(0.5);
+    }
+    std::unique_ptr<ScreenStage> makeStage() {
+        const GameViewPlace place{&monitors, [] { return 1u; }, [] { return Size{kWidth, kHeight}; }};
+        return std::make_unique<ScreenStage>(
+            *model, ui, interface, target.heldPicture(),
+            [this, place](const RunSession& run) {
+                return std::make_unique<GameContainer>(run, [this] { return model->isPaused(); }, place,
+                                                       navigator->services());
+            },
+            clock.clock());
     }
     void TearDown() override {
         redraw.cancel();
@@ -417,6 +432,41 @@ TEST_F(ScreenTransitionTest, ADoubleClickPressesNothingOnTheScreenNotYetShown) {
     ui.update();
     EXPECT_TRUE(ui.click("classCard.alchemist"));
     EXPECT_EQ(model->settings().selectedClass(), PlayerClass::alchemist);
+}
+
+// The window's first frame is the title blended whole into one picture, before the title has
+// drawn: that frame is the title drawn whole, and the title as the window draws it replaces it
+// in the next frame, without a fade.
+TEST_F(ScreenTransitionTest, TheFirstFrameIsTheTitleDrawnWholeAndTheTitleReplacesItWithoutAFade) {
+    ASSERT_EQ(model->screen(), Screen::title);
+    ASSERT_FALSE(ui.preparing());
+    const Bitmap drawn = target.render(interface, 1);  // the window's own drawing of the title
+    stage = makeStage();  // a window that has drawn nothing yet
+    const Bitmap whole = ui.drawnWhole();
+    ASSERT_TRUE(stage->holdFirstPicture(ui.composite()));
+    std::string where;
+    // The held picture alone, as the window presents it first, pixel for pixel. The title's
+    // scaled pictures are resampled with weights rounded in another order than in the whole
+    // draw: a channel moves by 3 at a sharp edge now and then.
+    EXPECT_LE(blendError(target.render(interface, 1), whole, whole, 1, &where, false), kTolerance + 1) << where;
+
+    // The picture stays while the window makes the title's textures beneath it, then the title
+    // replaces it at once: no frame blends the two, and the picture never comes back.
+    const std::vector<Shot> shots = frames(0.3);
+    std::size_t framesHeld = 0;
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        if (shots[i].heldOpacity > 0) {
+            EXPECT_EQ(framesHeld, i) << "held again after the title replaced it, frame " << i;
+            EXPECT_EQ(shots[i].heldOpacity, 1) << "no fade, frame " << i;
+            ++framesHeld;
+            EXPECT_LE(blendError(shots[i].shown, whole, whole, 1, &where, false), kTolerance + 1)
+                << "frame " << i << " at " << where;
+        } else {
+            EXPECT_LE(blendError(shots[i].shown, drawn, drawn, 1, &where), kTolerance) << "frame " << i << " at " << where;
+        }
+    }
+    EXPECT_LT(framesHeld, 4u) << "the title's textures are made within a few frames";
+    EXPECT_FALSE(stage->holdFirstPicture(ui.composite())) << "only before the first frame";
 }
 
 }  // namespace
