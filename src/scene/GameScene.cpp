@@ -133,13 +133,25 @@ void GameScene::update(double currentTime) {
     if (!isSetUp) return;
     if (isGamePaused) {
         lastUpdateTime.reset();
+        const RestingState now = restingState();
+        restingUnchanged_ = restingUpdates_ > 0 && now == lastResting_;
+        lastResting_ = now;
+        ++restingUpdates_;
         return;
     }
+    restingUpdates_ = 0;
+    restingUnchanged_ = false;
     double dt = kStep;
     if (lastUpdateTime) dt = std::clamp(currentTime - *lastUpdateTime, 0.0, kMaxFrameTime);
     lastUpdateTime = currentTime;
     tick(dt);
 }
+
+GameScene::RestingState GameScene::restingState() const {
+    return {children().size(), roomSprite && roomSprite->texture ? roomSprite->texture.get() : nullptr};
+}
+
+bool GameScene::unchangedByLastFrame() const { return isGamePaused && restingUnchanged_ && !particlesMoved(); }
 
 void GameScene::tick(double dt) {
     setUp();

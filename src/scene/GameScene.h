@@ -133,6 +133,9 @@ public:
     // ---- The frame loop ----
     // Builds the node tree once; later calls do nothing.
     void setUp();
+    // Paused, its particles still and its nodes as in the frame before: the window keeps the
+    // picture it shows (a run paused under its menu draws nothing new).
+    bool unchangedByLastFrame() const override;
     // Fits the world into the scene's size (after set-up).
     void layout();
     // A finger on the window the scene fills, for the on-screen controls: taken (true) only
@@ -202,6 +205,17 @@ private:
     std::set<std::int64_t> seen_;
     // The events being presented; swapped with the world's list so neither allocates anew.
     std::vector<GameEvent> presenting_;
+    // Paused updates in a row, and what may change a paused scene from outside (the run
+    // emptied as it ends, a room's picture arriving) as the last of them found it.
+    struct RestingState {
+        std::size_t children = 0;
+        const Texture* roomPicture = nullptr;
+        friend bool operator==(const RestingState&, const RestingState&) = default;
+    };
+    RestingState restingState() const;
+    int restingUpdates_ = 0;
+    bool restingUnchanged_ = false;
+    RestingState lastResting_;
 };
 
 }  // namespace qv

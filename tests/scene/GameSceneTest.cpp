@@ -9,6 +9,8 @@
 
 #include "SceneFixture.h"
 
+#include "platform/scene/EmitterNode.h"
+
 #include "scene/GameScene.h"
 #include "scene/RunScene.h"
 #include "scene/hud/HUDNode.h"
@@ -75,6 +77,47 @@ TEST(FrameUpdate, NothingBeforeSetUpAndNothingWhilePaused) {
     scene->isGamePaused = false;
     scene->update(60);  // the clock was forgotten: 1/60 s, one step
     EXPECT_EQ(scene->stepsSimulated, 2);
+}
+
+// Under its menu a paused run is a still picture: the window draws it again only when
+// something in it moves or changes.
+TEST(FrameUpdate, APausedRunIsUnchangedUntilAParticleMovesOrItsNodesChange) {
+    ScriptedScene s;
+    GameScene& scene = *s.scene;
+    double t = 1;
+    const auto frame = [&] {
+        scene.runFrame(t += kStep);
+        return scene.unchangedByLastFrame();
+    };
+    EXPECT_FALSE(frame()) << "playing";
+    scene.isGamePaused = true;
+    EXPECT_FALSE(frame()) << "the first frame paused";
+    EXPECT_TRUE(frame()) << "paused";
+    EXPECT_TRUE(frame());
+
+    auto sparks = std::make_shared<EmitterNode>();
+    sparks->particleBirthRate = 600;
+    sparks->numParticlesToEmit = 3;
+    sparks->particleLifetime = 0.05;
+    scene.fxLayer->addChild(sparks);
+    EXPECT_FALSE(frame()) << "particles emitted";
+    EXPECT_FALSE(frame()) << "particles moving";
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_EQ(sparks->particleCount(), 0u);
+    EXPECT_TRUE(frame()) << "the particles gone";
+
+    scene.roomSprite->texture = std::make_shared<Texture>(Bitmap(2, 2, 8, std::vector<std::uint8_t>(16, 0xff)), 960, 576);
+    EXPECT_FALSE(frame()) << "a room picture arrived";
+    EXPECT_TRUE(frame());
+    scene.isGamePaused = false;
+    EXPECT_FALSE(scene.unchangedByLastFrame()) << "resumed";
+    EXPECT_FALSE(frame());
+    scene.isGamePaused = true;
+    frame();
+    EXPECT_TRUE(frame());
+    scene.removeAllChildren();  // the run ended under its menu
+    EXPECT_FALSE(frame()) << "emptied";
+    EXPECT_TRUE(frame());
 }
 
 TEST(TimeScale, StepsPerFrameAndTheCap) {

@@ -34,10 +34,16 @@ void Scene::advanceParticles(double dt) {
     // Emitters are gathered first: nothing an emitter does changes the tree, but a walk
     // with an explicit stack stays flat however deep the tree.
     std::vector<Node*> stack{this};
+    particlesMoved_ = false;
     while (!stack.empty()) {
         Node* node = stack.back();
         stack.pop_back();
-        if (auto* emitter = dynamic_cast<EmitterNode*>(node)) emitter->advanceSimulationTime(dt, random_);
+        if (auto* emitter = dynamic_cast<EmitterNode*>(node)) {
+            const int emitted = emitter->emittedCount();
+            const bool had = emitter->particleCount() > 0;
+            emitter->advanceSimulationTime(dt, random_);
+            particlesMoved_ = particlesMoved_ || had || emitter->emittedCount() != emitted;
+        }
         for (auto it = node->children_.rbegin(); it != node->children_.rend(); ++it) stack.push_back(it->get());
     }
 }

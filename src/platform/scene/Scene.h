@@ -30,6 +30,8 @@ public:
     // Advances every emitter of the tree by dt (those driving the scene by hand call this
     // after their own update).
     void advanceParticles(double dt);
+    // Whether the last advance moved, emitted or ended a particle.
+    bool particlesMoved() const { return particlesMoved_; }
 
     ParticleRandom& presentationRandom() { return random_; }
 
@@ -47,6 +49,7 @@ private:
     ParticleRandom random_;
     double lastFrameTime_ = 0;
     bool hasFrameTime_ = false;
+    bool particlesMoved_ = false;
 };
 
 }  // namespace qv
