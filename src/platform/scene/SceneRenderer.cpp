@@ -3,10 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <optional>
 #include <vector>
 
+#include "platform/dispatch/Clock.h"
 #include "platform/scene/DrawList.h"
 #include "platform/scene/Occlusion.h"
 #include "platform/scene/Scene.h"
@@ -74,7 +74,7 @@ struct SceneRenderer::Impl {
         list.build(scene);
         for (const DrawItem& item : list.items()) {
             const int made = stats.textureUploads + stats.labelRenders;
-            if (made > 0 && steadyNow() >= until) return false;
+            if (made > 0 && steadySeconds() >= until) return false;
             if (item.texture) {
                 const double f = std::clamp(item.colorBlendFactor, 0.0, 1.0);
                 if (f < 1) textures.mainTexture(*item.texture);
@@ -84,11 +84,6 @@ struct SceneRenderer::Impl {
             }
         }
         return true;
-    }
-
-    static double steadyNow() {
-        using namespace std::chrono;
-        return duration<double>(steady_clock::now().time_since_epoch()).count();
     }
 
     // Queues the scene's drawing on top of what is drawn already (its background unused).

@@ -46,8 +46,8 @@ public:
 
     // Makes the GPU textures and labels that render would draw, drawing nothing: for frames
     // in which something else covers the window (a held picture), so that the scenes beneath
-    // it are ready to be drawn when it goes. Once the steady clock (std::chrono::steady_clock,
-    // in seconds) passes `until` it makes no more, but for one at least.
+    // it are ready to be drawn when it goes. Once the steady clock (`steadySeconds()`) passes
+    // `until` it makes no more, but for one at least.
     RenderStats prepare(const Scene& scene, double pixelScale, const Scene* overlay = nullptr,
                         double until = std::numeric_limits<double>::infinity());
 
