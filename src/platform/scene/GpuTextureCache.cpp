@@ -33,6 +33,8 @@ constexpr std::size_t kIdleBytes = std::size_t(1) << 20;
 constexpr std::uint64_t kIdleFrames = 300;
 constexpr std::uint64_t kIdleGraceFrames = 30;
 constexpr std::size_t kIdleKeepBytes = std::size_t(12) << 20;
+// A picture is resampled once asked at the same size for this many frames running.
+constexpr std::uint64_t kResampleAfterFrames = 3;
 
 }  // namespace
 
@@ -48,6 +50,7 @@ void GpuTextureCache::release() {
     for (auto& [key, t] : textures_) {
         if (t.main) SDL_DestroyTexture(t.main);
         if (t.silhouette) SDL_DestroyTexture(t.silhouette);
+        if (t.resampled) SDL_DestroyTexture(t.resampled);
     }
     textures_.clear();
     for (const Spare& spare : spares_) SDL_DestroyTexture(spare.texture);
@@ -137,8 +140,7 @@ GpuTextureCache::GpuTexture* GpuTextureCache::gpuTexture(const TextureRef& ref) 
     GpuTexture& g = textures_[ref.get()];
     if (g.source.owner_before(ref) || ref.owner_before(g.source) || g.source.expired()) {
         // A new texture, or a new one at the address of one that is gone.
-        retire(g.main);
-        retire(g.silhouette);
+        dropCopies(g);
         g = GpuTexture{ref, nullptr, nullptr};
     }
     g.lastDrawn = frame_;
@@ -170,6 +172,65 @@ SDL_Texture* GpuTextureCache::silhouetteTexture(const TextureRef& ref) {
 
 bool GpuTextureCache::drawsOpaque(const TextureRef& ref) { return mainTexture(ref) && gpuTexture(ref)->opaque; }
 
+SDL_Texture* GpuTextureCache::mainTextureAtSize(const TextureRef& ref, int width, int height) {
+    if (!drawsOpaque(ref)) return nullptr;
+    GpuTexture& g = *gpuTexture(ref);
+    const Bitmap& b = ref->bitmap();
+    if (width > b.width() || height > b.height() || (width == b.width() && height == b.height())) return nullptr;
+    if (g.resampled && g.resampledWidth == width && g.resampledHeight == height) return g.resampled;
+    if (g.askedWidth != width || g.askedHeight != height || g.askedLast + 1 < frame_) {
+        // Not asked at this size in the frame before: the count starts again.
+        g.askedWidth = width;
+        g.askedHeight = height;
+        g.askedSince = frame_;
+    }
+    g.askedLast = frame_;
+    if (frame_ < g.askedSince + kResampleAfterFrames || lastResampled_ == frame_) return nullptr;
+    SDL_Texture* copy = resample(g.main, width, height);
+    if (!copy) return nullptr;
+    lastResampled_ = frame_;
+    if (g.resampled) {
+        SDL_DestroyTexture(g.resampled);
+        g.bytes -= static_cast<std::size_t>(g.resampledWidth) * static_cast<std::size_t>(g.resampledHeight) * 4;
+    }
+    g.resampled = copy;
+    g.resampledWidth = width;
+    g.resampledHeight = height;
+    g.bytes += static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    ++stats_.textureUploads;
+    return copy;
+}
+
+SDL_Texture* GpuTextureCache::resample(SDL_Texture* texture, int width, int height) {
+    SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!copy) return nullptr;
+    // Drawn into from within a frame: the frame's target and clipping are put back after.
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_Rect clip{};
+    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
+    bool drawn = SDL_SetRenderTarget(renderer_, copy) == 0;
+    if (drawn) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        drawn = SDL_RenderCopy(renderer_, texture, nullptr, nullptr) == 0;
+    }
+    SDL_SetRenderTarget(renderer_, target);
+    if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
+    if (!drawn) {
+        SDL_DestroyTexture(copy);
+        return nullptr;
+    }
+    return copy;
+}
+
+void GpuTextureCache::dropCopies(GpuTexture& g) {
+    retire(g.main);
+    retire(g.silhouette);
+    if (g.resampled) SDL_DestroyTexture(g.resampled);
+    g.main = g.silhouette = g.resampled = nullptr;
+}
+
 void GpuTextureCache::collectCopies() {
     // The large idle copies of pictures still alive, most recently drawn first: those past
     // the kept bytes go. (Those of pictures that are gone are spares below.)
@@ -184,23 +245,16 @@ void GpuTextureCache::collectCopies() {
     for (const IdleCopy& copy : idleLarge_) {
         idleBytes += copy.bytes;
         if (idleBytes <= kIdleKeepBytes) continue;
-        const GpuTexture& g = textures_.at(copy.key);
-        retire(g.main);
-        retire(g.silhouette);
+        dropCopies(textures_.at(copy.key));
         textures_.erase(copy.key);
     }
     for (auto it = textures_.begin(); it != textures_.end();) {
-        const GpuTexture& g = it->second;
+        GpuTexture& g = it->second;
         // A large picture not drawn for a while (the room pictures kept for the rooms
         // around the one shown) gives back its GPU copy; it is uploaded again if shown.
         const bool idle = g.bytes >= kIdleBytes && g.lastDrawn + kIdleFrames < frame_;
-        if (idle) {
-            retire(g.main);
-            retire(g.silhouette);
-            it = textures_.erase(it);
-        } else if (it->second.source.expired()) {
-            retire(it->second.main);
-            retire(it->second.silhouette);
+        if (idle || g.source.expired()) {
+            dropCopies(g);
             it = textures_.erase(it);
         } else {
             ++it;

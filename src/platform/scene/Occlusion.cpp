@@ -54,17 +54,27 @@ std::vector<PixelRect> outside(const PixelRect& area, const PixelRect& hole) {
     return parts;
 }
 
-bool drawnPixelForTexel(const std::array<Point, 4>& corners, double texelsWide, double texelsHigh) {
+std::optional<PixelRect> uprightOnPixelGrid(const std::array<Point, 4>& corners) {
     constexpr double e = 1e-3;
-    const auto whole = [](double v) { return std::abs(v - std::round(v)) < e; };
+    // Far off the grid of any window is not on it: the sides' sums stay within an int.
+    const auto whole = [](double v) { return std::abs(v) < 1e7 && std::abs(v - std::round(v)) < e; };
     const Point& bottomLeft = corners[0];
     const Point& topRight = corners[2];
     if (corners[1].y != bottomLeft.y || corners[3].x != bottomLeft.x || corners[1].x != topRight.x ||
         corners[3].y != topRight.y) {
-        return false;
+        return std::nullopt;
     }
-    if (!whole(bottomLeft.x) || !whole(bottomLeft.y) || !whole(topRight.x) || !whole(topRight.y)) return false;
-    return std::abs(topRight.x - bottomLeft.x - texelsWide) < e && std::abs(bottomLeft.y - topRight.y - texelsHigh) < e;
+    if (!whole(bottomLeft.x) || !whole(bottomLeft.y) || !whole(topRight.x) || !whole(topRight.y)) return std::nullopt;
+    const int x = static_cast<int>(std::lround(bottomLeft.x)), y = static_cast<int>(std::lround(topRight.y));
+    const int w = static_cast<int>(std::lround(topRight.x)) - x, h = static_cast<int>(std::lround(bottomLeft.y)) - y;
+    if (w <= 0 || h <= 0) return std::nullopt;
+    return PixelRect{x, y, w, h};
+}
+
+bool drawnPixelForTexel(const std::array<Point, 4>& corners, double texelsWide, double texelsHigh) {
+    constexpr double e = 1e-3;
+    const std::optional<PixelRect> r = uprightOnPixelGrid(corners);
+    return r && std::abs(r->w - texelsWide) < e && std::abs(r->h - texelsHigh) < e;
 }
 
 }  // namespace qv

@@ -81,8 +81,10 @@ void QuadBatcher::quad(const PixelQuad& at, SDL_Texture* texture, SDL_BlendMode 
         }
         return;
     }
-    const int across = software_renderer::piecesAlong(at[0], at[1]);
-    const int down = software_renderer::piecesAlong(at[0], at[3]);
+    // Only the software renderer needs a large quad in pieces; a GL rasterizer fills each
+    // piece's edges as partial tiles, which costs a software GL more than the whole quad.
+    const int across = blending_.software ? software_renderer::piecesAlong(at[0], at[1]) : 1;
+    const int down = blending_.software ? software_renderer::piecesAlong(at[0], at[3]) : 1;
     const auto point = [&](float u, float v) {
         // at: bottom-left, bottom-right, top-right, top-left; u across, v from bottom up.
         const float x = at[0].x + (at[1].x - at[0].x) * u + (at[3].x - at[0].x) * v;

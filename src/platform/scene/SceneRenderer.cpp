@@ -139,7 +139,7 @@ struct SceneRenderer::Impl {
             // The blend toward the colour: the texture weighted by 1 - f, plus its
             // silhouette in f x colour added on top.
             if (f < 1) {
-                if (SDL_Texture* t = textures.mainTexture(*item.texture)) {
+                if (SDL_Texture* t = occluder ? resampledPicture(*item.texture, at) : textures.mainTexture(*item.texture)) {
                     batcher.quad(at, t, mode, 1 - f, 1 - f, 1 - f, c.a);
                 }
             }
@@ -155,6 +155,17 @@ struct SceneRenderer::Impl {
         } else {
             batcher.quad(at, nullptr, mode, c.r, c.g, c.b, c.a);
         }
+    }
+
+    // An opaque picture drawn smaller than its size, upright on the pixel grid, is drawn from
+    // its copy at that size once there is one.
+    SDL_Texture* resampledPicture(const TextureRef& texture, const PixelQuad& at) {
+        if (!blending.software) {
+            if (const std::optional<PixelRect> r = uprightOnPixelGrid(pointsOf(at))) {
+                if (SDL_Texture* t = textures.mainTextureAtSize(texture, r->w, r->h)) return t;
+            }
+        }
+        return textures.mainTexture(texture);
     }
 
     // Frees what is no longer wanted: GPU copies of textures that are gone, the least recently

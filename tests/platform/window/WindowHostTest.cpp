@@ -287,6 +287,69 @@ TEST_F(WindowTest, WhatAnOpaquePictureCoversIsNotDrawnAndTheFrameIsTheSame) {
     }
 }
 
+// A room picture is made finer than the window shows it; drawn from its copy at the size shown,
+// once there is one, every frame gives the pixels the picture itself gave.
+TEST_F(WindowTest, APictureDrawnSmallerFromItsCopyAtThatSizeGivesTheSamePixels) {
+    auto opened = open(true, 640, 400);
+    ASSERT_TRUE(opened);
+    WindowHost& host = *opened;
+    Scene scene;
+    host.present(scene);
+    const Size window = scene.size();
+    // 900 x 540 pixels shown at 600 x 360: filtered, most pixels mix two texels.
+    const TextureRef room = test::makeTexture(450, 270, [](Canvas& c) {
+        c.setFillColor({0.1, 0.3, 0.2, 1});
+        c.fillRect({0, 0, 450, 270});
+        c.setFillColor({0.9, 0.8, 0.6, 1});
+        for (int i = 0; i < 90; ++i) c.fillRect({i * 5.0, 0, 1.5, 270});
+        for (int i = 0; i < 20; ++i) c.fillEllipse({i * 21.0, i * 12.5, 18, 14});
+    });
+    const TextureRef disc = test::makeTexture(20, 20, [](Canvas& c) {
+        c.setFillColor({1, 1, 1, 0.8});
+        c.fillEllipse({2, 2, 16, 16});
+    });
+    auto roomSprite = test::sprite(room, {600, 360}, {window.width / 2, window.height / 2});
+    scene.addChild(roomSprite);
+    auto over = test::sprite(disc, {40, 40}, {100, 100});
+    scene.addChild(over);
+
+    const auto differing = [](const Bitmap& a, const Bitmap& b) {
+        long long n = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                const auto p = a.straightPixel(x, y), q = b.straightPixel(x, y);
+                n += std::abs(p.r - q.r) > 2 || std::abs(p.g - q.g) > 2 || std::abs(p.b - q.b) > 2;
+            }
+        }
+        return n;
+    };
+    std::optional<Bitmap> first;
+    int resampled = 0;
+    for (int frame = 0; frame < 8; ++frame) {
+        SCOPED_TRACE(frame);
+        const auto shown = host.drawAndRead(scene);
+        ASSERT_TRUE(shown);
+        if (frame > 0) resampled += host.lastRenderStats().textureUploads;
+        if (!first) {
+            first = shown;
+            continue;
+        }
+        EXPECT_EQ(differing(*shown, *first), 0);
+    }
+    EXPECT_EQ(resampled, 1) << "the copy at the size shown is made once";
+
+    // Off the pixel grid (a shaking view) the picture itself is drawn again, and the copy is
+    // used once the picture is back on the grid.
+    roomSprite->position = {window.width / 2 + 0.4, window.height / 2};
+    ASSERT_TRUE(host.drawAndRead(scene));
+    EXPECT_EQ(host.lastRenderStats().textureUploads, 0);
+    roomSprite->position = {window.width / 2, window.height / 2};
+    const auto back = host.drawAndRead(scene);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(host.lastRenderStats().textureUploads, 0);
+    EXPECT_EQ(differing(*back, *first), 0);
+}
+
 TEST_F(WindowTest, TheCursorIsTheArrowUntilTheGameAsksForTheCrosshair) {
     auto opened = open();
     ASSERT_TRUE(opened);

@@ -36,6 +36,12 @@ public:
     SDL_Texture* silhouetteTexture(const TextureRef& ref);
     // Whether the texture is a large picture without a see-through pixel (uploads it).
     bool drawsOpaque(const TextureRef& ref);
+    // For such a picture drawn smaller than its size, upright on the pixel grid (a room picture
+    // made for a finer display): its GPU copy resampled, filtered, to `width` x `height`, which
+    // drawn texel for pixel gives the same pixels at a fraction of a software GL's cost. Made
+    // once the picture has been asked at that size for a few frames running (not in its first
+    // frames, nor each frame of a window being resized), one a frame; nullptr until then.
+    SDL_Texture* mainTextureAtSize(const TextureRef& ref, int width, int height);
 
     // A texture of `b` (premultiplied ARGB), in a spare of its size when there is one.
     SDL_Texture* uploadBitmap(const Bitmap& b);
@@ -59,6 +65,11 @@ private:
         SDL_Texture* main = nullptr;
         SDL_Texture* silhouette = nullptr;
         bool opaque = false;  // a large picture without a see-through pixel
+        SDL_Texture* resampled = nullptr;  // see mainTextureAtSize
+        int resampledWidth = 0, resampledHeight = 0;
+        int askedWidth = 0, askedHeight = 0;  // the size mainTextureAtSize was last asked
+        std::uint64_t askedSince = 0;         // the first of the frames it was asked running
+        std::uint64_t askedLast = 0;
         std::uint64_t lastDrawn = 0;
         std::size_t bytes = 0;  // of the GPU copies
     };
@@ -81,6 +92,9 @@ private:
     };
 
     GpuTexture* gpuTexture(const TextureRef& ref);
+    // Lets go of a texture's GPU copies (the upload ones kept as spares).
+    void dropCopies(GpuTexture& g);
+    SDL_Texture* resample(SDL_Texture* texture, int width, int height);
     bool keptSpareSize(const Spare& spare) const { return spare.width == keptWidth_ && spare.height == keptHeight_; }
     void destroySpare(std::vector<Spare>::iterator it);
 
@@ -92,6 +106,7 @@ private:
     std::vector<Spare> spares_;
     int keptWidth_ = 0, keptHeight_ = 0;  // the size of the spare kept ready (the window's)
     std::vector<IdleCopy> idleLarge_;
+    std::uint64_t lastResampled_ = 0;  // the frame that last resampled a picture
 };
 
 }  // namespace qv
