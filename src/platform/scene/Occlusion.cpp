@@ -54,27 +54,36 @@ std::vector<PixelRect> outside(const PixelRect& area, const PixelRect& hole) {
     return parts;
 }
 
-std::optional<PixelRect> uprightOnPixelGrid(const std::array<Point, 4>& corners) {
-    constexpr double e = 1e-3;
-    // Far off the grid of any window is not on it: the sides' sums stay within an int.
-    const auto whole = [](double v) { return std::abs(v) < 1e7 && std::abs(v - std::round(v)) < e; };
+namespace {
+
+constexpr double kOnGrid = 1e-3;
+
+bool whole(double v) { return std::abs(v - std::round(v)) < kOnGrid; }
+
+bool upright(const std::array<Point, 4>& corners) {
     const Point& bottomLeft = corners[0];
     const Point& topRight = corners[2];
-    if (corners[1].y != bottomLeft.y || corners[3].x != bottomLeft.x || corners[1].x != topRight.x ||
-        corners[3].y != topRight.y) {
-        return std::nullopt;
-    }
-    if (!whole(bottomLeft.x) || !whole(bottomLeft.y) || !whole(topRight.x) || !whole(topRight.y)) return std::nullopt;
-    const int x = static_cast<int>(std::lround(bottomLeft.x)), y = static_cast<int>(std::lround(topRight.y));
-    const int w = static_cast<int>(std::lround(topRight.x)) - x, h = static_cast<int>(std::lround(bottomLeft.y)) - y;
-    if (w <= 0 || h <= 0) return std::nullopt;
-    return PixelRect{x, y, w, h};
+    return corners[1].y == bottomLeft.y && corners[3].x == bottomLeft.x && corners[1].x == topRight.x &&
+           corners[3].y == topRight.y;
+}
+
+}  // namespace
+
+std::optional<std::array<int, 2>> uprightWholeSize(const std::array<Point, 4>& corners) {
+    if (!upright(corners)) return std::nullopt;
+    const double w = corners[2].x - corners[0].x, h = corners[0].y - corners[2].y;
+    // Beyond any window's size is not worth a copy (and stays within an int).
+    if (!(w >= 1 && h >= 1 && w < 1e5 && h < 1e5) || !whole(w) || !whole(h)) return std::nullopt;
+    return std::array<int, 2>{static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
 }
 
 bool drawnPixelForTexel(const std::array<Point, 4>& corners, double texelsWide, double texelsHigh) {
-    constexpr double e = 1e-3;
-    const std::optional<PixelRect> r = uprightOnPixelGrid(corners);
-    return r && std::abs(r->w - texelsWide) < e && std::abs(r->h - texelsHigh) < e;
+    if (!upright(corners)) return false;
+    const Point& bottomLeft = corners[0];
+    const Point& topRight = corners[2];
+    if (!whole(bottomLeft.x) || !whole(bottomLeft.y) || !whole(topRight.x) || !whole(topRight.y)) return false;
+    return std::abs(topRight.x - bottomLeft.x - texelsWide) < kOnGrid &&
+           std::abs(bottomLeft.y - topRight.y - texelsHigh) < kOnGrid;
 }
 
 }  // namespace qv

@@ -30,9 +30,10 @@ PixelRect touchedPixels(const std::array<Point, 4>& corners);
 // The pixels a quad covers whole, when it is a rectangle along the axes (in the order
 // bottom-left, bottom-right, top-right, top-left, or mirrored); none otherwise.
 std::optional<PixelRect> coveredPixels(const std::array<Point, 4>& corners);
-// The pixel size of a quad (bottom-left, bottom-right, top-right, top-left, in pixels, y down)
-// that is an upright rectangle with its corners on the pixel grid; none otherwise.
-std::optional<PixelRect> uprightOnPixelGrid(const std::array<Point, 4>& corners);
+// The size in pixels of a quad (bottom-left, bottom-right, top-right, top-left, in pixels, y down)
+// that is an upright rectangle whose sides are a whole number of pixels long, wherever its
+// corners fall; none otherwise.
+std::optional<std::array<int, 2>> uprightWholeSize(const std::array<Point, 4>& corners);
 // Whether a quad (bottom-left, bottom-right, top-right, top-left, in pixels, y down) puts a
 // picture of texelsWide x texelsHigh upright on the pixel grid at its own size: every pixel is
 // then one texel, and sampling it filtered or not gives the same colours.

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -139,8 +141,9 @@ struct SceneRenderer::Impl {
             // The blend toward the colour: the texture weighted by 1 - f, plus its
             // silhouette in f x colour added on top.
             if (f < 1) {
-                if (SDL_Texture* t = occluder ? resampledPicture(*item.texture, at) : textures.mainTexture(*item.texture)) {
-                    batcher.quad(at, t, mode, 1 - f, 1 - f, 1 - f, c.a);
+                PixelQuad place = at;
+                if (SDL_Texture* t = occluder ? resampledPicture(*item.texture, place) : textures.mainTexture(*item.texture)) {
+                    batcher.quad(place, t, mode, 1 - f, 1 - f, 1 - f, c.a);
                 }
             }
             if (f > 0) {
@@ -157,12 +160,17 @@ struct SceneRenderer::Impl {
         }
     }
 
-    // An opaque picture drawn smaller than its size, upright on the pixel grid, is drawn from
-    // its copy at that size once there is one.
-    SDL_Texture* resampledPicture(const TextureRef& texture, const PixelQuad& at) {
+    // An opaque picture drawn upright and smaller than its size is drawn from its copy at that
+    // size once there is one, texel for pixel: off the pixel grid (a shaking view) it is put on
+    // the nearest whole pixels, which it covers whole as the occlusion step counted.
+    SDL_Texture* resampledPicture(const TextureRef& texture, PixelQuad& at) {
         if (!blending.software) {
-            if (const std::optional<PixelRect> r = uprightOnPixelGrid(pointsOf(at))) {
-                if (SDL_Texture* t = textures.mainTextureAtSize(texture, r->w, r->h)) return t;
+            if (const std::optional<std::array<int, 2>> size = uprightWholeSize(pointsOf(at))) {
+                if (SDL_Texture* t = textures.mainTextureAtSize(texture, (*size)[0], (*size)[1])) {
+                    const float dx = std::round(at[0].x) - at[0].x, dy = std::round(at[0].y) - at[0].y;
+                    for (SDL_FPoint& p : at) p = {p.x + dx, p.y + dy};
+                    return t;
+                }
             }
         }
         return textures.mainTexture(texture);

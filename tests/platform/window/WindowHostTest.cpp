@@ -288,7 +288,8 @@ TEST_F(WindowTest, WhatAnOpaquePictureCoversIsNotDrawnAndTheFrameIsTheSame) {
 }
 
 // A room picture is made finer than the window shows it; drawn from its copy at the size shown,
-// once there is one, every frame gives the pixels the picture itself gave.
+// once there is one, every frame gives the pixels the picture itself gave on the pixel grid. Off
+// the grid (a shaking view) it is moved to the nearest whole pixels.
 TEST_F(WindowTest, APictureDrawnSmallerFromItsCopyAtThatSizeGivesTheSamePixels) {
     auto opened = open(true, 640, 400);
     ASSERT_TRUE(opened);
@@ -296,20 +297,10 @@ TEST_F(WindowTest, APictureDrawnSmallerFromItsCopyAtThatSizeGivesTheSamePixels) 
     Scene scene;
     host.present(scene);
     const Size window = scene.size();
-    // 900 x 540 pixels shown at 600 x 360: filtered, most pixels mix two texels.
-    const TextureRef room = test::makeTexture(450, 270, [](Canvas& c) {
-        c.setFillColor({0.1, 0.3, 0.2, 1});
-        c.fillRect({0, 0, 450, 270});
-        c.setFillColor({0.9, 0.8, 0.6, 1});
-        for (int i = 0; i < 90; ++i) c.fillRect({i * 5.0, 0, 1.5, 270});
-        for (int i = 0; i < 20; ++i) c.fillEllipse({i * 21.0, i * 12.5, 18, 14});
-    });
     const TextureRef disc = test::makeTexture(20, 20, [](Canvas& c) {
         c.setFillColor({1, 1, 1, 0.8});
         c.fillEllipse({2, 2, 16, 16});
     });
-    auto roomSprite = test::sprite(room, {600, 360}, {window.width / 2, window.height / 2});
-    scene.addChild(roomSprite);
     auto over = test::sprite(disc, {40, 40}, {100, 100});
     scene.addChild(over);
 
@@ -323,31 +314,54 @@ TEST_F(WindowTest, APictureDrawnSmallerFromItsCopyAtThatSizeGivesTheSamePixels) 
         }
         return n;
     };
-    std::optional<Bitmap> first;
-    int resampled = 0;
-    for (int frame = 0; frame < 8; ++frame) {
-        SCOPED_TRACE(frame);
-        const auto shown = host.drawAndRead(scene);
-        ASSERT_TRUE(shown);
-        if (frame > 0) resampled += host.lastRenderStats().textureUploads;
-        if (!first) {
-            first = shown;
-            continue;
+    const struct {
+        const char* what;
+        double dx, dy;
+    } cases[] = {
+        {"on the pixel grid", 0, 0},
+        {"off the grid", 0.4, -0.3},
+        {"off the grid, nearer the next pixel", -0.7, 0.6},
+    };
+    std::optional<Bitmap> onGrid;  // the picture itself, on the grid
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // 900 x 540 pixels shown at 600 x 360: filtered, most pixels mix two texels.
+        const TextureRef room = test::makeTexture(450, 270, [](Canvas& canvas) {
+            canvas.setFillColor({0.1, 0.3, 0.2, 1});
+            canvas.fillRect({0, 0, 450, 270});
+            canvas.setFillColor({0.9, 0.8, 0.6, 1});
+            for (int i = 0; i < 90; ++i) canvas.fillRect({i * 5.0, 0, 1.5, 270});
+            for (int i = 0; i < 20; ++i) canvas.fillEllipse({i * 21.0, i * 12.5, 18, 14});
+        });
+        auto roomSprite = test::sprite(room, {600, 360}, {window.width / 2 + c.dx, window.height / 2 + c.dy});
+        scene.insertChild(roomSprite, 0);
+        // The picture's own first frames, then its copy's.
+        std::optional<Bitmap> last;
+        int resampled = 0;
+        for (int frame = 0; frame < 8; ++frame) {
+            last = host.drawAndRead(scene);
+            ASSERT_TRUE(last);
+            if (frame > 0) resampled += host.lastRenderStats().textureUploads;
+            if (!onGrid) onGrid = last;
         }
-        EXPECT_EQ(differing(*shown, *first), 0);
+        const double ox = std::round(c.dx), oy = std::round(c.dy);
+        if (ox == 0 && oy == 0) {
+            EXPECT_EQ(differing(*last, *onGrid), 0);
+        } else {
+            // One pixel over: the picture on the grid, moved (but for the disc, which stays).
+            long long n = 0;
+            for (int y = 40; y < 360; ++y) {
+                for (int x = 40; x < 600; ++x) {
+                    if (std::abs(x - 100) < 30 && std::abs(y - 300) < 30) continue;
+                    const auto p = last->straightPixel(x + int(ox), y - int(oy)), q = onGrid->straightPixel(x, y);
+                    n += std::abs(p.r - q.r) > 2 || std::abs(p.g - q.g) > 2 || std::abs(p.b - q.b) > 2;
+                }
+            }
+            EXPECT_EQ(n, 0);
+        }
+        EXPECT_EQ(resampled, 1) << "the copy at the size shown is made once";
+        roomSprite->removeFromParent();
     }
-    EXPECT_EQ(resampled, 1) << "the copy at the size shown is made once";
-
-    // Off the pixel grid (a shaking view) the picture itself is drawn again, and the copy is
-    // used once the picture is back on the grid.
-    roomSprite->position = {window.width / 2 + 0.4, window.height / 2};
-    ASSERT_TRUE(host.drawAndRead(scene));
-    EXPECT_EQ(host.lastRenderStats().textureUploads, 0);
-    roomSprite->position = {window.width / 2, window.height / 2};
-    const auto back = host.drawAndRead(scene);
-    ASSERT_TRUE(back);
-    EXPECT_EQ(host.lastRenderStats().textureUploads, 0);
-    EXPECT_EQ(differing(*back, *first), 0);
 }
 
 TEST_F(WindowTest, TheCursorIsTheArrowUntilTheGameAsksForTheCrosshair) {

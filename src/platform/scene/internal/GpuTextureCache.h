@@ -36,9 +36,9 @@ public:
     SDL_Texture* silhouetteTexture(const TextureRef& ref);
     // Whether the texture is a large picture without a see-through pixel (uploads it).
     bool drawsOpaque(const TextureRef& ref);
-    // For such a picture drawn smaller than its size, upright on the pixel grid (a room picture
-    // made for a finer display): its GPU copy resampled, filtered, to `width` x `height`, which
-    // drawn texel for pixel gives the same pixels at a fraction of a software GL's cost. Made
+    // For such a picture drawn upright and smaller than its size (a room picture made for a
+    // finer display): its GPU copy resampled, filtered, to `width` x `height`, which drawn texel
+    // for pixel gives the same pixels at a fraction of a software GL's cost. Made
     // once the picture has been asked at that size for a few frames running (not in its first
     // frames, nor each frame of a window being resized), one a frame; nullptr until then.
     SDL_Texture* mainTextureAtSize(const TextureRef& ref, int width, int height);
