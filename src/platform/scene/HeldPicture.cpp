@@ -11,7 +11,10 @@
 
 namespace qv {
 
-HeldPicture::HeldPicture(SDL_Renderer* renderer, SceneRenderer& scenes) : renderer_(renderer), scenes_(scenes) {}
+HeldPicture::HeldPicture(SDL_Renderer* renderer, SceneRenderer& scenes) : renderer_(renderer), scenes_(scenes) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 HeldPicture::~HeldPicture() {
     release();
@@ -35,15 +38,16 @@ void HeldPicture::makeReady(const Scene& scene, double pixelScale, const Scene* 
 }
 
 RenderStats HeldPicture::drawThroughReady(const Scene& scene, double pixelScale, const Scene* overlay) {
+    // SDL's software renderer would read every picture back to make it opaque (see draw):
+    // there the picture is made in the frames at rest only.
+    if (software_) {
+        forgetReady();
+        return scenes_.render(scene, pixelScale, overlay);
+    }
     RenderStats stats;
     ready_ = draw(scene, pixelScale, overlay, &stats);
     if (!ready_.texture) return scenes_.render(scene, pixelScale, overlay);
-    int w = 0, h = 0;
-    SDL_QueryTexture(ready_.texture, nullptr, nullptr, &w, &h);
-    const SDL_Rect place{0, 0, w, h};
-    SDL_SetTextureBlendMode(ready_.texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureAlphaMod(ready_.texture, 255);
-    SDL_RenderCopy(renderer_, ready_.texture, nullptr, &place);
+    copyOver(ready_.texture, 255);
     return stats;
 }
 
@@ -77,8 +81,7 @@ HeldPicture::Picture HeldPicture::draw(const Scene& scene, double pixelScale, co
     // SDL's software blending, in 8 bits, leaves the alpha a step short of opaque under some
     // blended sprites; the picture would let that much of what is beneath it show through.
     std::vector<std::uint8_t> pixels;
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+    if (software_) {
         pixels.resize(static_cast<std::size_t>(w) * h * 4);
         if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0) pixels.clear();
     }
@@ -138,11 +141,13 @@ void HeldPicture::release() {
 }
 
 void HeldPicture::drawOver() {
-    SDL_Texture* texture = held_.texture;
-    if (!texture || !(opacity_ > 0)) return;
+    if (!held_.texture || !(opacity_ > 0)) return;
+    copyOver(held_.texture, static_cast<Uint8>(std::lround(opacity_ * 255)));
+}
+
+void HeldPicture::copyOver(SDL_Texture* texture, Uint8 alpha) {
     // Whole, it is copied as it is: blending would let what is beneath show through wherever
     // the renderer's rounding left the picture's alpha a step short of opaque.
-    const Uint8 alpha = static_cast<Uint8>(std::lround(opacity_ * 255));
     SDL_SetTextureBlendMode(texture, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureAlphaMod(texture, alpha);
     // At its own pixel size: a window resized while it is held shows it as it was, not

@@ -5,6 +5,7 @@
 // while the next one gets ready beneath it. A frame is then the old picture, the new one, or
 // the two blended at the held picture's opacity, never anything in between.
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/canvas/Bitmap.h"
@@ -66,10 +67,13 @@ private:
     // one of the picture kept ready when it is that size, which is then no longer kept).
     Picture draw(const Scene& scene, double pixelScale, const Scene* overlay, RenderStats* stats = nullptr);
     void finishDrawing(Picture& picture);
+    // Copies the texture over the target at its own pixel size, at this opacity.
+    void copyOver(SDL_Texture* texture, std::uint8_t alpha);
     void take(Picture picture);
 
     SDL_Renderer* renderer_;
     SceneRenderer& scenes_;
+    bool software_ = false;  // SDL's software renderer
     Picture held_;
     Picture ready_;
     double opacity_ = 1;

@@ -212,15 +212,20 @@ TEST_F(WindowTest, ScenesAtRestLeaveTheWindowsPictureAndAnythingNewIsDrawn) {
 // Leaving a run from its menu, the picture held is what the window shows: the menu as it was
 // last drawn, even when the click's frame has changed it before the picture is taken, and never
 // a picture of a menu the window no longer shows. The menu comes to rest either moving over
-// the still run (drawn every frame) or in the frame the run stops.
+// the still run (drawn every frame) or in the frame the run stops; with OpenGL and with SDL's
+// software renderer.
 TEST_F(WindowTest, APictureHeldIsWhatTheWindowShows) {
-    auto opened = open();
-    ASSERT_TRUE(opened);
-    WindowHost& host = *opened;
-    const double s = host.pixelScale();
     const Color shown{0, 1, 0, 1}, pressed{0, 0, 1, 1};
-    for (const bool runStopsLast : {false, true}) {
-        SCOPED_TRACE(runStopsLast ? "the run stops as the menu rests" : "the menu moves over the still run");
+    struct Case {
+        bool openGL, runStopsLast;
+    };
+    for (const Case c : {Case{true, false}, Case{true, true}, Case{false, false}, Case{false, true}}) {
+        SCOPED_TRACE(c.openGL ? "OpenGL" : "software");
+        SCOPED_TRACE(c.runStopsLast ? "the run stops as the menu rests" : "the menu moves over the still run");
+        auto opened = open(c.openGL);
+        ASSERT_TRUE(opened);
+        WindowHost& host = *opened;
+        const double s = host.pixelScale();
         RestingScene run, menu;
         run.backgroundColor = Color::white();
         auto button = test::colourSprite({1, 0, 0, 1}, {80, 120}, {0, 0});
@@ -235,7 +240,7 @@ TEST_F(WindowTest, APictureHeldIsWhatTheWindowShows) {
         };
         ASSERT_TRUE(host.runFrame(run, nullptr, &menu));
         button->color = shown;
-        run.atRest = !runStopsLast;
+        run.atRest = !c.runStopsLast;
         menu.atRest = false;
         ASSERT_TRUE(host.runFrame(run, nullptr, &menu));
         run.atRest = menu.atRest = true;
