@@ -181,6 +181,7 @@ HeldPicture& WindowHost::heldPicture() { return *impl_->held; }
 void WindowHost::presentHeldPicture() {
     Impl& m = *impl_;
     if (!m.held->holds()) return;
+    m.held->forgetReady();
     m.held->drawOver();
     SDL_RenderPresent(m.sdlRenderer);
     m.mustDraw = true;  // the scene has drawn nothing yet
@@ -213,9 +214,11 @@ bool WindowHost::runFrame(Scene& scene, MainQueue* queue, Scene* overlay, bool s
             if (overlay) overlay->setSize(m.viewSize());
             m.mustDraw = true;
             m.pictureLost = true;
+            m.held->forgetReady();
         } else if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
             m.mustDraw = true;
             m.pictureLost = true;
+            m.held->forgetReady();
         }
     }
     if (m.closed) return false;
@@ -236,14 +239,30 @@ bool WindowHost::runFrame(Scene& scene, MainQueue* queue, Scene* overlay, bool s
     const bool covered = holding && m.held->opacity() >= 1 && !m.pictureLost;
     if (atRest) {
         m.stats = {};
+        // A run under its menu is left from that menu, whose frames at rest have the time to
+        // draw the window's picture that the change of screen holds (the menus alone are
+        // quick to draw again when they are left).
+        if (overlay && !m.held->hasReady()) {
+            m.held->makeReady(scene, m.pixelScale(), overlay);
+        } else {
+            m.held->finishDrawing();
+        }
     } else if (covered) {
+        m.held->forgetReady();
         m.held->finishDrawing();
         m.stats = m.renderer->prepare(scene, m.pixelScale(), overlay, start + kPrepareSeconds);
         m.drawnScene = &scene;
         m.drawnOverlay = overlay;
         m.heldDrawn = true;
     } else {
-        m.stats = m.renderer->render(scene, m.pixelScale(), overlay);
+        // A menu moving over a still run (its pause menu) is drawn through the picture kept
+        // ready, which is then what the window shows whenever the menu leaves the run.
+        if (overlay && !holding && scene.unchangedByLastFrame()) {
+            m.stats = m.held->drawThroughReady(scene, m.pixelScale(), overlay);
+        } else {
+            m.held->forgetReady();
+            m.stats = m.renderer->render(scene, m.pixelScale(), overlay);
+        }
         m.held->drawOver();
         SDL_RenderPresent(m.sdlRenderer);
         m.drawnScene = &scene;
@@ -281,6 +300,7 @@ void WindowHost::run(Scene& scene, MainQueue* queue, const std::function<bool()>
 
 std::optional<Bitmap> WindowHost::drawAndRead(const Scene& scene, const Scene* overlay) {
     Impl& m = *impl_;
+    m.held->forgetReady();
     m.stats = m.renderer->render(scene, m.pixelScale(), overlay);
     m.held->drawOver();
     m.mustDraw = true;  // what is presented next is the frame's own drawing

@@ -97,7 +97,9 @@ public:
     // The recent frames' timings, oldest first (at least the last minute's at 60 Hz).
     const std::vector<FrameTiming>& frameTimings() const;
     RenderStats lastRenderStats() const;
-    // The picture kept over what the window draws while its screen changes.
+    // The picture kept over what the window draws while its screen changes. While an overlay
+    // stands over a scene at rest (a run under its menu), the window keeps a picture of what
+    // it shows ready for it: a hold then takes that instead of drawing both scenes again.
     HeldPicture& heldPicture();
     // Presents the held picture alone, nothing drawn beneath it: a first frame that is one
     // picture made elsewhere, its scene's textures made in the frames after it.

@@ -209,6 +209,62 @@ TEST_F(WindowTest, ScenesAtRestLeaveTheWindowsPictureAndAnythingNewIsDrawn) {
     EXPECT_TRUE(drawnAfterResize) << "resized";
 }
 
+// Leaving a run from its menu, the picture held is what the window shows: the menu as it was
+// last drawn, even when the click's frame has changed it before the picture is taken, and never
+// a picture of a menu the window no longer shows. The menu comes to rest either moving over
+// the still run (drawn every frame) or in the frame the run stops; with OpenGL and with SDL's
+// software renderer.
+TEST_F(WindowTest, APictureHeldIsWhatTheWindowShows) {
+    const Color shown{0, 1, 0, 1}, pressed{0, 0, 1, 1};
+    struct Case {
+        bool openGL, runStopsLast;
+    };
+    for (const Case c : {Case{true, false}, Case{true, true}, Case{false, false}, Case{false, true}}) {
+        SCOPED_TRACE(c.openGL ? "OpenGL" : "software");
+        SCOPED_TRACE(c.runStopsLast ? "the run stops as the menu rests" : "the menu moves over the still run");
+        auto opened = open(c.openGL);
+        ASSERT_TRUE(opened);
+        WindowHost& host = *opened;
+        const double s = host.pixelScale();
+        RestingScene run, menu;
+        run.backgroundColor = Color::white();
+        auto button = test::colourSprite({1, 0, 0, 1}, {80, 120}, {0, 0});
+        button->anchorPoint = {0, 0};
+        menu.addChild(button);
+        host.present(run);
+        host.present(menu);
+        const auto heldLeftHalf = [&] {
+            const auto frame = host.drawAndRead(run, &menu);
+            host.heldPicture().release();
+            return frame ? frame->straightPixel(int(20 * s), int(60 * s)) : Bitmap::Rgba{};
+        };
+        ASSERT_TRUE(host.runFrame(run, nullptr, &menu));
+        button->color = shown;
+        run.atRest = !c.runStopsLast;
+        menu.atRest = false;
+        ASSERT_TRUE(host.runFrame(run, nullptr, &menu));
+        run.atRest = menu.atRest = true;
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(host.runFrame(run, nullptr, &menu));
+
+        button->color = pressed;
+        ASSERT_TRUE(host.heldPicture().hold(run, s, &menu));
+        const Bitmap::Rgba was = heldLeftHalf();
+        EXPECT_EQ(int(was.g), 255) << "the menu as shown";
+        EXPECT_EQ(int(was.b), 0);
+
+        // The menu goes: the window shows the run alone, and so does a picture held then.
+        run.atRest = false;
+        ASSERT_TRUE(host.runFrame(run, nullptr, nullptr));
+        run.atRest = true;
+        ASSERT_TRUE(host.runFrame(run, nullptr, nullptr));
+        ASSERT_TRUE(host.heldPicture().hold(run, s));
+        const Bitmap::Rgba alone = heldLeftHalf();
+        EXPECT_EQ(int(alone.r), 255) << "the run alone";
+        EXPECT_EQ(int(alone.g), 255);
+        EXPECT_EQ(int(alone.b), 255);
+    }
+}
+
 // A game's frame: a translucent backdrop over the whole window, things on it, the room's
 // opaque picture over most of it, things on the room. What the room covers is not drawn, and
 // the frame is the same as when everything is drawn whole.
