@@ -136,6 +136,7 @@ public:
     // Paused, its particles still and its nodes as in the frame before: the window keeps the
     // picture it shows (a run paused under its menu draws nothing new).
     bool unchangedByLastFrame() const override;
+    bool leftSoon() const override { return world.outcome.has_value(); }
     // Fits the world into the scene's size (after set-up).
     void layout();
     // A finger on the window the scene fills, for the on-screen controls: taken (true) only

@@ -38,6 +38,9 @@ public:
     // Whether the last frame left the scene looking as it did before it: a window may keep
     // the picture it shows instead of drawing the same again. Never, unless the scene knows.
     virtual bool unchangedByLastFrame() const { return false; }
+    // Whether the scene knows it is soon left (a run whose end is decided): a window keeps the
+    // picture of its frames ready for the change of screen, which then holds it as it is.
+    virtual bool leftSoon() const { return false; }
 
 protected:
     virtual void update(double currentTime);

@@ -255,9 +255,10 @@ bool WindowHost::runFrame(Scene& scene, MainQueue* queue, Scene* overlay, bool s
         m.drawnOverlay = overlay;
         m.heldDrawn = true;
     } else {
-        // A menu moving over a still run (its pause menu) is drawn through the picture kept
-        // ready, which is then what the window shows whenever the menu leaves the run.
-        if (overlay && !holding && scene.unchangedByLastFrame()) {
+        // A menu moving over a still run (its pause menu), and a run whose end is decided, are
+        // drawn through the picture kept ready, which is then what the window shows whenever
+        // the screen changes.
+        if (!holding && ((overlay && scene.unchangedByLastFrame()) || scene.leftSoon())) {
             m.stats = m.held->drawThroughReady(scene, m.pixelScale(), overlay);
         } else {
             m.held->forgetReady();

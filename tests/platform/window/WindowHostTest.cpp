@@ -174,7 +174,9 @@ TEST_F(WindowTest, AnOverlaySceneRunsAndDrawsOverTheScene) {
 class RestingScene : public Scene {
 public:
     bool atRest = true;
+    bool ending = false;
     bool unchangedByLastFrame() const override { return atRest; }
+    bool leftSoon() const override { return ending; }
 };
 
 TEST_F(WindowTest, ScenesAtRestLeaveTheWindowsPictureAndAnythingNewIsDrawn) {
@@ -262,6 +264,23 @@ TEST_F(WindowTest, APictureHeldIsWhatTheWindowShows) {
         EXPECT_EQ(int(alone.r), 255) << "the run alone";
         EXPECT_EQ(int(alone.g), 255);
         EXPECT_EQ(int(alone.b), 255);
+
+        // A run whose end is decided moves on: a picture held after a step not yet shown is
+        // the run as the window last showed it.
+        auto mover = test::colourSprite(shown, {80, 120}, {0, 0});
+        mover->anchorPoint = {0, 0};
+        run.addChild(mover);
+        run.atRest = false;
+        run.ending = true;
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(host.runFrame(run, nullptr, nullptr));
+        mover->color = pressed;
+        ASSERT_TRUE(host.heldPicture().hold(run, s));
+        const Bitmap::Rgba ended = heldLeftHalf();
+        if (c.openGL) {
+            EXPECT_EQ(int(ended.g), 255) << "the run as shown";
+            EXPECT_EQ(int(ended.b), 0);
+        }
+        run.ending = false;
     }
 }
 
