@@ -44,8 +44,33 @@ protected:
         if (!host) ADD_FAILURE() << error;
         return host;
     }
+    // An OpenGL window showing `scene`.
+    static std::optional<WindowHost> openShowing(Scene& scene, int width, int height) {
+        auto host = open(true, width, height);
+        if (host) host->present(scene);
+        return host;
+    }
     static test::XvfbDisplay* xvfb_;
 };
+
+// How many pixels of two pictures differ by more than `tolerance` in a channel.
+long long differingPixels(const Bitmap& a, const Bitmap& b, int tolerance) {
+    long long n = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const auto p = a.straightPixel(x, y), q = b.straightPixel(x, y);
+            n += std::abs(p.r - q.r) > tolerance || std::abs(p.g - q.g) > tolerance || std::abs(p.b - q.b) > tolerance;
+        }
+    }
+    return n;
+}
+
+TextureRef discTexture() {
+    return test::makeTexture(20, 20, [](Canvas& c) {
+        c.setFillColor({1, 1, 1, 0.8});
+        c.fillEllipse({2, 2, 16, 16});
+    });
+}
 
 test::XvfbDisplay* WindowTest::xvfb_ = nullptr;
 
@@ -288,11 +313,10 @@ TEST_F(WindowTest, APictureHeldIsWhatTheWindowShows) {
 // opaque picture over most of it, things on the room. What the room covers is not drawn, and
 // the frame is the same as when everything is drawn whole.
 TEST_F(WindowTest, WhatAnOpaquePictureCoversIsNotDrawnAndTheFrameIsTheSame) {
-    auto opened = open(true, 640, 400);
+    Scene scene;
+    auto opened = openShowing(scene, 640, 400);
     ASSERT_TRUE(opened);
     WindowHost& host = *opened;
-    Scene scene;
-    host.present(scene);
     const Size window = scene.size();
     const TextureRef backdrop = test::makeTexture(64, 40, [](Canvas& c) {
         c.setFillColor({0.2, 0.1, 0.5, 0.7});
@@ -306,10 +330,7 @@ TEST_F(WindowTest, WhatAnOpaquePictureCoversIsNotDrawnAndTheFrameIsTheSame) {
         c.setFillColor({0.9, 0.9, 0.6, 1});
         for (int i = 0; i < 10; ++i) c.fillRect({i * 30.0, i * 17.0, 13, 9});
     });
-    const TextureRef disc = test::makeTexture(20, 20, [](Canvas& c) {
-        c.setFillColor({1, 1, 1, 0.8});
-        c.fillEllipse({2, 2, 16, 16});
-    });
+    const TextureRef disc = discTexture();
     auto back = test::sprite(backdrop, {window.width, window.height}, {window.width / 2, window.height / 2});
     back->alpha = 0.9;
     scene.addChild(back);
@@ -351,14 +372,7 @@ TEST_F(WindowTest, WhatAnOpaquePictureCoversIsNotDrawnAndTheFrameIsTheSame) {
             continue;
         }
         ASSERT_EQ(frame->height(), whole->height());
-        long long differing = 0;
-        for (int y = 0; y < frame->height(); ++y) {
-            for (int x = 0; x < frame->width(); ++x) {
-                const auto a = frame->straightPixel(x, y), b = whole->straightPixel(x, y);
-                differing += a.r != b.r || a.g != b.g || a.b != b.b;
-            }
-        }
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(differingPixels(*frame, *whole, 0), 0);
     }
 }
 
@@ -366,29 +380,13 @@ TEST_F(WindowTest, WhatAnOpaquePictureCoversIsNotDrawnAndTheFrameIsTheSame) {
 // once there is one, every frame gives the pixels the picture itself gave on the pixel grid. Off
 // the grid (a shaking view) it is moved to the nearest whole pixels.
 TEST_F(WindowTest, APictureDrawnSmallerFromItsCopyAtThatSizeGivesTheSamePixels) {
-    auto opened = open(true, 640, 400);
+    Scene scene;
+    auto opened = openShowing(scene, 640, 400);
     ASSERT_TRUE(opened);
     WindowHost& host = *opened;
-    Scene scene;
-    host.present(scene);
     const Size window = scene.size();
-    const TextureRef disc = test::makeTexture(20, 20, [](Canvas& c) {
-        c.setFillColor({1, 1, 1, 0.8});
-        c.fillEllipse({2, 2, 16, 16});
-    });
-    auto over = test::sprite(disc, {40, 40}, {100, 100});
-    scene.addChild(over);
+    scene.addChild(test::sprite(discTexture(), {40, 40}, {100, 100}));
 
-    const auto differing = [](const Bitmap& a, const Bitmap& b) {
-        long long n = 0;
-        for (int y = 0; y < a.height(); ++y) {
-            for (int x = 0; x < a.width(); ++x) {
-                const auto p = a.straightPixel(x, y), q = b.straightPixel(x, y);
-                n += std::abs(p.r - q.r) > 2 || std::abs(p.g - q.g) > 2 || std::abs(p.b - q.b) > 2;
-            }
-        }
-        return n;
-    };
     const struct {
         const char* what;
         double dx, dy;
@@ -421,7 +419,7 @@ TEST_F(WindowTest, APictureDrawnSmallerFromItsCopyAtThatSizeGivesTheSamePixels) 
         }
         const double ox = std::round(c.dx), oy = std::round(c.dy);
         if (ox == 0 && oy == 0) {
-            EXPECT_EQ(differing(*last, *onGrid), 0);
+            EXPECT_EQ(differingPixels(*last, *onGrid, 2), 0);
         } else {
             // One pixel over: the picture on the grid, moved (but for the disc, which stays).
             long long n = 0;
