@@ -336,7 +336,11 @@ Size GeometryReaderView::sizeThatFits(Proposal p, LayoutContext&) {
 }
 
 void GeometryReaderView::place(Rect f, LayoutContext& ctx) {
-    adopt(content_({f.width, f.height}));
+    const Size size{f.width, f.height};
+    if (!child_ || builtFor_ != size) {
+        adopt(content_(size));
+        builtFor_ = size;
+    }
     const Size s = (*child_)->measure({f.width, f.height}, ctx);
     (*child_)->layout(alignIn(f, s, Alignment::topLeading()), ctx);
 }

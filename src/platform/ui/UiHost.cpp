@@ -115,9 +115,11 @@ std::size_t UiHost::layOutTexts(Tree& tree, PaintBudget budget) {
     return done;
 }
 
-void UiHost::layoutTree(Tree& tree) {
+void UiHost::layoutTree(Tree& tree, bool timeOnly) {
     tree.textsToLayOut.clear();  // laid out now, whatever was left
     ++layouts_;
+    // A tree built, resized, touched or laid out roughly (its texts looked for) measures afresh.
+    if (!timeOnly || tree.preparing || !tree.laidOut || tree.needsBuild || !tree.root) tree.epoch = ++epochs_;
     if (tree.needsBuild || !tree.root) {
         tree.root = tree.body ? tree.body() : AnyView();
         (*tree.root)->assignKeys("r");
@@ -126,6 +128,7 @@ void UiHost::layoutTree(Tree& tree) {
     tree.laidOut = true;
     LayoutContext ctx(text_, tree.state, now());
     ctx.pass = ++pass_;
+    ctx.epoch = tree.epoch;
     tree.pass = ctx.pass;
     tree.state.beginPass();
     const Size window = options_.windowPoints;
@@ -202,11 +205,12 @@ bool UiHost::update() {
     // budget of the backdrop's painting as well as its own.
     for (Tree* tree : {background_.get(), leaving_.get(), screen_.get()}) {
         if (!tree) continue;
+        const bool timeOnly = !tree->needsLayout && !tree->needsBuild;
         if (tree != leaving_.get() && tree->needsBuild) tree->needsLayout = true;
         if (t >= tree->nextFrame) tree->needsLayout = true;
         // A screen being prepared is laid out in an update of its own, once its texts are.
         if (tree == screen_.get() && (findingTexts || layingOutTexts)) continue;
-        if (tree->needsLayout) layoutTree(*tree);
+        if (tree->needsLayout) layoutTree(*tree, timeOnly);
     }
     for (Tree* tree : {background_.get(), leaving_.get(), screen_.get()}) {
         if (!tree) continue;

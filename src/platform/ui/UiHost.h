@@ -125,7 +125,8 @@ private:
     struct Tree;
     Tree* topTree();
     View* viewForKey(View& root, const std::string& key);
-    void layoutTree(Tree& tree);
+    // Only time has moved on since its last layout (`timeOnly`): its settled sizes stand.
+    void layoutTree(Tree& tree, bool timeOnly = false);
     void lookForTexts(Tree& tree);
     // Lays out the texts a screen being prepared lacks, as the budget allows; how many.
     std::size_t layOutTexts(Tree& tree, PaintBudget budget);
@@ -166,6 +167,7 @@ private:
     // The update before painted nothing of the screen being prepared.
     bool starved_ = false;
     unsigned pass_ = 0;
+    std::uint64_t epochs_ = 0;
 };
 
 }  // namespace qv::view

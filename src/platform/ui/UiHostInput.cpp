@@ -100,6 +100,7 @@ LayoutContext UiHost::inputContext(Tree& tree) {
     // A view that lays its children out again (a scroll view) does so as part of the tree's
     // last layout: what was measured then, for the same proposals, stands.
     ctx.pass = tree.pass;
+    ctx.epoch = tree.epoch;
     return ctx;
 }
 

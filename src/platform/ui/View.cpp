@@ -43,13 +43,18 @@ void View::assignKeys(const std::string& path) {
     else if (!accessibility.identifier.empty()) key_ = "#" + accessibility.identifier;
     else key_ = path;
     std::size_t index = 0;
-    forEachChild([&](View& child) { child.assignKeys(key_ + "/" + std::to_string(index++)); });
+    settled_ = !measuresAnew();
+    forEachChild([&](View& child) {
+        child.assignKeys(key_ + "/" + std::to_string(index++));
+        settled_ = settled_ && child.settled_;
+    });
 }
 
 Size View::measure(Proposal proposal, LayoutContext& ctx) {
-    if (cachePass_ != ctx.pass) {
+    if (settled_ ? cacheEpoch_ != ctx.epoch : cachePass_ != ctx.pass) {
         cache_.clear();
         cachePass_ = ctx.pass;
+        cacheEpoch_ = ctx.epoch;
     }
     for (const CachedSize& c : cache_) {
         if (c.proposal == proposal) return c.size;
@@ -60,7 +65,9 @@ Size View::measure(Proposal proposal, LayoutContext& ctx) {
     enabled_ = env_.enabled;
     const Size size = sizeThatFits(proposal, ctx);
     ctx.env = saved;
-    if (cache_.size() >= 8) cache_.erase(cache_.begin());
+    // A stack weighs each child at up to a dozen proposals in one pass: fewer kept, and a view
+    // nested a few stacks deep is measured again for every one of them.
+    if (cache_.size() >= kMeasuresKept) cache_.erase(cache_.begin());
     cache_.push_back({proposal, size});
     return size;
 }

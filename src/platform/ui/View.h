@@ -90,7 +90,8 @@ class View {
 public:
     virtual ~View() = default;
 
-    // The size the view wants for a proposal (cached per layout pass).
+    // The size the view wants for a proposal (cached per layout pass; kept over the passes of
+    // one measure epoch when nothing under the view measures anew each pass).
     Size measure(Proposal proposal, LayoutContext& ctx);
     // Names the view's lasting state after its place in the tree (an explicit key or an
     // identifier wins), and its children's below it. Run on every fresh tree before layout;
@@ -126,6 +127,10 @@ public:
     // The view's own visible text (a text element's string).
     virtual std::string ownText() const { return {}; }
     virtual bool isSpacer() const { return false; }
+    // Whether the view's size may change from one layout pass to the next with nothing
+    // rebuilt: it builds its children during layout (an animation, a timeline, a control) or
+    // measures by what has scrolled into view.
+    virtual bool measuresAnew() const { return false; }
     virtual bool isModal() const { return false; }
 
     // Compositing. A view that draws something itself says so and digests what decides its
@@ -181,8 +186,12 @@ private:
         Proposal proposal;
         Size size;
     };
+    static constexpr std::size_t kMeasuresKept = 16;
     std::vector<CachedSize> cache_;
     unsigned cachePass_ = 0;
+    std::uint64_t cacheEpoch_ = 0;
+    // Nothing in its subtree measures anew (found when keys are named).
+    bool settled_ = false;
 };
 
 // Takes the opacity, scale and offset that an isolated view hands to the renderer, which
@@ -220,6 +229,9 @@ public:
     StateStore& state;
     double now;
     unsigned pass = 0;
+    // The passes of one epoch lay out the same views with the same texts and environment (only
+    // time has moved on): a subtree in which nothing measures anew keeps its sizes over them.
+    std::uint64_t epoch = 0;
     Environment env;
     // The soonest time at which something on screen wants the next frame (animations,
     // timelines); infinite when the picture is at rest.

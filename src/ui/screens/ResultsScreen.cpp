@@ -219,7 +219,8 @@ AnyView ResultsScreen::layout(view::Size available) const {
                       .padding(EdgeInsets::horizontal(ColumnFrame::forSize(available).horizontalPadding))
                       .frame({.maxWidth = kInfinity, .maxHeight = kInfinity});
     return animated(1, Animation::spring(0.5, 0.8),
-                    [row](double t) { return row.opacity(t).scaleEffect(0.96 + 0.04 * t); }, 0.0);
+                    // Every frame of the entrance wraps the row anew: the row itself is shared by them all.
+                    [row](double t) { return row.frame(FrameSpec{}).opacity(t).scaleEffect(0.96 + 0.04 * t); }, 0.0);
 }
 
 AnyView ResultsScreen::body() const {

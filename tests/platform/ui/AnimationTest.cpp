@@ -155,5 +155,34 @@ TEST(Transitions, AnAppearingViewFadesAndGrowsOnTheClock) {
     EXPECT_DOUBLE_EQ(update(), 0.5);
 }
 
+// A screen laid out by its size is built once while an animation in it moves (each frame lays
+// it out again); a new size or a change of what it shows builds it anew.
+TEST(Transitions, AnAnimationInAScreenLaidOutBySizeDoesNotBuildTheScreenAgain) {
+    ManualClock clock;
+    UiHost host({.windowPoints = {320, 200}, .clock = clock.clock()});
+    int built = 0;
+    host.setScreen("results", [&] {
+        return geometryReader([&](Size) {
+            ++built;
+            const AnyView row = text("VICTORY").id("headline");
+            return animated(1, Animation::easeInOutCurve(0.4), [row](double v) { return row.frame(FrameSpec{}).opacity(v); }, 0.0);
+        });
+    });
+    host.update();
+    for (int i = 0; i < 30; ++i) {
+        clock.advance(1.0 / 60);
+        host.update();
+    }
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(host.nextFrameTime(), kInfinity);
+    ASSERT_TRUE(host.find("headline"));  // the entrance ended shown
+    host.resize({400, 200}, 1);
+    host.update();
+    EXPECT_EQ(built, 2);
+    host.invalidate();
+    host.update();
+    EXPECT_EQ(built, 3);
+}
+
 }  // namespace
 }  // namespace qv::view

@@ -320,9 +320,23 @@ TEST_P(CompositorDifferential, TheCompositeIsTheTreeDrawnWhole) {
                 change = "time";
                 break;
         }
-        host.invalidate();
+        // Only time moving on, the tree is laid out again as it stands (its animations' frames).
+        const bool timeOnly = change == "time";
+        if (!timeOnly) host.invalidate();
         clock.advance(uniform(r, 0, 0.08));
         host.update();
+        if (timeOnly) {
+            // Laid out as it stood, it is laid out as if built anew.
+            const std::vector<Element> asItStood = host.elements();
+            host.invalidate();
+            host.update();
+            ASSERT_EQ(host.elements().size(), asItStood.size()) << "step " << step;
+            for (std::size_t i = 0; i < asItStood.size(); ++i) {
+                const Rect a = host.elements()[i].rect, b = asItStood[i].rect;
+                EXPECT_TRUE(a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height)
+                    << "step " << step << ", " << asItStood[i].identifier;
+            }
+        }
         const Bitmap composed = host.composite(), whole = host.drawnWhole();
         const int differing = testing::pixelsDiffering(composed, whole);
         EXPECT_EQ(differing, 0) << "step " << step << " after a change of " << change << " at scale " << host.scale()

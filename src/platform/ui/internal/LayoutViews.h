@@ -136,6 +136,8 @@ public:
     }
     // Before its first placing (when keys are named) every row; after it, the rows placed.
     void forEachChild(const std::function<void(View&)>& visit) override;
+    // Its size counts the rows near what the scroll view around it shows.
+    bool measuresAnew() const override { return true; }
 
 protected:
     Size sizeThatFits(Proposal p, LayoutContext& ctx) override;
@@ -199,6 +201,7 @@ public:
     void forEachChild(const std::function<void(View&)>& visit) override {
         if (child_) visit(**child_);
     }
+    bool measuresAnew() const override { return true; }
 
 protected:
     virtual AnyView build(LayoutContext& ctx) { (void)ctx; return AnyView(); }
@@ -222,6 +225,9 @@ protected:
 
 private:
     std::function<AnyView(Size)> content_;
+    // What the content was built for: a tree is built anew whenever what it shows changes, so
+    // until then the same size gives the same content (an animation's frames lay out again).
+    std::optional<Size> builtFor_;
 };
 
 class TimelineView : public BuiltView {
@@ -281,6 +287,7 @@ public:
         if (showsIndicator()) visit(*indicator_);
     }
     std::optional<Rect> childClip() const override;
+    bool measuresAnew() const override { return true; }
     bool interactive() const override { return true; }
     void pointer(PointerPhase phase, Point at, LayoutContext& ctx) override;
     bool scrollBy(double dy, LayoutContext& ctx) override;

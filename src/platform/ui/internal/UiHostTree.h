@@ -2,6 +2,7 @@
 
 // A view tree of UiHost with its lasting state (private to the UiHost*.cpp files).
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,7 @@ struct UiHost::Tree {
     // Laid out for real since it was built (not only roughly, to find its texts).
     bool laidOut = false;
     unsigned pass = 0;  // of its last layout
+    std::uint64_t epoch = 0;  // of its last layout's measures (LayoutContext::epoch)
 };
 
 }  // namespace qv::view
