@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/dispatch/BackgroundWorker.h"
 #include "platform/scene/SceneRenderer.h"
 #include "platform/scene/TexturePixels.h"
 #include "platform/scene/internal/OcclusionStep.h"
@@ -41,8 +42,9 @@ constexpr std::uint64_t kResampleAfterFrames = 3;
 std::size_t GpuTextureCache::Spare::bytes() const { return std::size_t(width) * std::size_t(height) * 4; }
 bool GpuTextureCache::Spare::large() const { return bytes() >= kIdleBytes; }
 
-GpuTextureCache::GpuTextureCache(SDL_Renderer* renderer, bool premultiplied, RenderStats& stats)
-    : renderer_(renderer), premultiplied_(premultiplied), stats_(stats) {}
+GpuTextureCache::GpuTextureCache(SDL_Renderer* renderer, bool premultiplied, RenderStats& stats,
+                                 BackgroundWorker* worker)
+    : renderer_(renderer), premultiplied_(premultiplied), stats_(stats), worker_(worker) {}
 
 GpuTextureCache::~GpuTextureCache() { release(); }
 
@@ -118,21 +120,25 @@ void GpuTextureCache::destroySpare(std::vector<Spare>::iterator it) {
 
 SDL_Texture* GpuTextureCache::uploadBitmap(const Bitmap& b) {
     if (!premultiplied_) return uploadPixels(renderer_, b.width(), b.height(), straightWithBleed(b));
+    // The bitmap's rows are the texture's format already: no copy on the way.
+    return upload(b.width(), b.height(), b.data(), b.stride());
+}
+
+SDL_Texture* GpuTextureCache::upload(int width, int height, const void* pixels, int pitch) {
     SDL_Texture* t = nullptr;
     for (auto it = spares_.begin(); it != spares_.end(); ++it) {
-        if (it->width == b.width() && it->height == b.height()) {
+        if (it->width == width && it->height == height) {
             t = it->texture;
             spares_.erase(it);
             break;
         }
     }
     if (!t) {
-        t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, b.width(), b.height());
+        t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
         if (!t) return nullptr;
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     }
-    // The bitmap's rows are the texture's format already: no copy on the way.
-    SDL_UpdateTexture(t, nullptr, b.data(), b.stride());
+    SDL_UpdateTexture(t, nullptr, pixels, pitch);
     return t;
 }
 
@@ -141,7 +147,8 @@ GpuTextureCache::GpuTexture* GpuTextureCache::gpuTexture(const TextureRef& ref) 
     if (g.source.owner_before(ref) || ref.owner_before(g.source) || g.source.expired()) {
         // A new texture, or a new one at the address of one that is gone.
         dropCopies(g);
-        g = GpuTexture{ref, nullptr, nullptr};
+        g = GpuTexture{};
+        g.source = ref;
     }
     g.lastDrawn = frame_;
     return &g;
@@ -185,12 +192,30 @@ SDL_Texture* GpuTextureCache::mainTextureAtSize(const TextureRef& ref, int width
         g.askedSince = frame_;
     }
     g.askedLast = frame_;
-    if (frame_ < g.askedSince + kResampleAfterFrames || lastResampled_ == frame_) return nullptr;
-    SDL_Texture* copy = resample(g.main, width, height);
-    if (!copy) return nullptr;
+    if (frame_ < g.askedSince + kResampleAfterFrames) return nullptr;
+    if (!g.resampling || g.resampling->width != width || g.resampling->height != height) {
+        // A resampling of another size still under way finishes into a copy nobody holds.
+        auto job = std::make_shared<Resampling>();
+        job->width = width;
+        job->height = height;
+        g.resampling = job;
+        auto work = [job, ref] {
+            job->pixels = linearResampled(ref->bitmap(), job->width, job->height);
+            job->done.store(true, std::memory_order_release);
+        };
+        if (worker_) {
+            worker_->submit(std::move(work));
+        } else {
+            work();
+        }
+    }
+    if (!g.resampling->done.load(std::memory_order_acquire) || lastResampled_ == frame_) return nullptr;
+    SDL_Texture* copy = upload(width, height, g.resampling->pixels.data(), width * 4);
+    if (!copy) return nullptr;  // tried again next frame
+    g.resampling.reset();
     lastResampled_ = frame_;
     if (g.resampled) {
-        SDL_DestroyTexture(g.resampled);
+        retire(g.resampled);
         g.bytes -= static_cast<std::size_t>(g.resampledWidth) * static_cast<std::size_t>(g.resampledHeight) * 4;
     }
     g.resampled = copy;
@@ -201,34 +226,12 @@ SDL_Texture* GpuTextureCache::mainTextureAtSize(const TextureRef& ref, int width
     return copy;
 }
 
-SDL_Texture* GpuTextureCache::resample(SDL_Texture* texture, int width, int height) {
-    SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-    if (!copy) return nullptr;
-    // Drawn into from within a frame: the frame's target and clipping are put back after.
-    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-    SDL_Rect clip{};
-    const bool clipped = SDL_RenderIsClipEnabled(renderer_);
-    if (clipped) SDL_RenderGetClipRect(renderer_, &clip);
-    bool drawn = SDL_SetRenderTarget(renderer_, copy) == 0;
-    if (drawn) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        drawn = SDL_RenderCopy(renderer_, texture, nullptr, nullptr) == 0;
-    }
-    SDL_SetRenderTarget(renderer_, target);
-    if (clipped) SDL_RenderSetClipRect(renderer_, &clip);
-    if (!drawn) {
-        SDL_DestroyTexture(copy);
-        return nullptr;
-    }
-    return copy;
-}
-
 void GpuTextureCache::dropCopies(GpuTexture& g) {
     retire(g.main);
     retire(g.silhouette);
-    if (g.resampled) SDL_DestroyTexture(g.resampled);
+    retire(g.resampled);
     g.main = g.silhouette = g.resampled = nullptr;
+    g.resampling.reset();
 }
 
 void GpuTextureCache::collectCopies() {

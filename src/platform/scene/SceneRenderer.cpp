@@ -32,10 +32,10 @@ struct SceneRenderer::Impl {
     // This frame's items in pixels.
     std::vector<PixelQuad> pixelQuads;
 
-    explicit Impl(SDL_Renderer* r)
+    Impl(SDL_Renderer* r, BackgroundWorker* worker)
         : renderer(r),
           blending(blendingOf(r)),
-          textures(r, blending.premultiplied, stats),
+          textures(r, blending.premultiplied, stats, worker),
           labels(textures, stats),
           batcher(r, blending, stats) {}
 
@@ -50,11 +50,7 @@ struct SceneRenderer::Impl {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer, &w, &h);
         batcher.beginFrame(w, h);
-        const Color bg = scene.backgroundColor;
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer, colorByte(bg.r), colorByte(bg.g), colorByte(bg.b), colorByte(bg.a));
-        SDL_RenderClear(renderer);
-        draw(scene, scale);
+        draw(scene, scale, PixelRect{0, 0, w, h});
         if (overlay) draw(*overlay, scale);
         batcher.flush();
         collect();
@@ -88,8 +84,9 @@ struct SceneRenderer::Impl {
         return true;
     }
 
-    // Queues the scene's drawing on top of what is drawn already (its background unused).
-    void draw(const Scene& scene, double scale) {
+    // Queues the scene's drawing on top of what is drawn already, or over its background
+    // filling `background` (the whole target) when given.
+    void draw(const Scene& scene, double scale, std::optional<PixelRect> background = std::nullopt) {
         list.build(scene);
         const Size size = scene.size();
         const double ox = scene.anchorPoint.x * size.width;
@@ -105,6 +102,7 @@ struct SceneRenderer::Impl {
                                   toPixels(item.corners[3])});
         }
         occlusion.find(items, pixelQuads, blending.premultiplied, textures);
+        if (background) fill(*background, scene.backgroundColor);
         std::size_t nextOccluder = 0;
         for (std::size_t i = 0; i < items.size(); ++i) {
             while (nextOccluder < occlusion.size() && occlusion.itemOf(nextOccluder) < i) ++nextOccluder;
@@ -127,6 +125,24 @@ struct SceneRenderer::Impl {
             }
             if (!parts->empty()) SDL_RenderSetClipRect(renderer, nullptr);
             batcher.countWhole();
+        }
+    }
+
+    // The target's background, but where an opaque picture drawn later covers it: a software
+    // GL fills every pixel it clears, though the picture replaces them.
+    void fill(const PixelRect& target, const Color& bg) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, colorByte(bg.r), colorByte(bg.g), colorByte(bg.b), colorByte(bg.a));
+        const auto x0 = float(target.x), y0 = float(target.y);
+        const auto x1 = float(target.x + target.w), y1 = float(target.y + target.h);
+        const std::optional<std::vector<PixelRect>> parts = occlusion.visibleParts({{{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}}}, 0);
+        if (!parts) {
+            SDL_RenderClear(renderer);
+            return;
+        }
+        for (const PixelRect& part : *parts) {
+            const SDL_Rect r{part.x, part.y, part.w, part.h};
+            SDL_RenderFillRect(renderer, &r);
         }
     }
 
@@ -185,7 +201,8 @@ struct SceneRenderer::Impl {
     }
 };
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer) : impl_(std::make_unique<Impl>(renderer)) {}
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, BackgroundWorker* worker)
+    : impl_(std::make_unique<Impl>(renderer, worker)) {}
 SceneRenderer::~SceneRenderer() = default;
 
 RenderStats SceneRenderer::render(const Scene& scene, double pixelScale, const Scene* overlay) {

@@ -16,6 +16,7 @@ struct SDL_Renderer;
 
 namespace qv {
 
+class BackgroundWorker;
 class Scene;
 
 struct RenderStats {
@@ -33,8 +34,9 @@ struct RenderStats {
 
 class SceneRenderer {
 public:
-    // The SDL renderer is borrowed: it must outlive this object.
-    explicit SceneRenderer(SDL_Renderer* renderer);
+    // The SDL renderer is borrowed: it must outlive this object. Pictures drawn smaller than
+    // their size are resampled on the worker when given one.
+    explicit SceneRenderer(SDL_Renderer* renderer, BackgroundWorker* worker = nullptr);
     ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;

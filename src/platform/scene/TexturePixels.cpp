@@ -1,5 +1,7 @@
 #include "platform/scene/TexturePixels.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/canvas/PixelColor.h"
@@ -56,6 +58,69 @@ std::vector<std::uint32_t> straightWithBleed(const Bitmap& bitmap) {
         }
     }
     return px;
+}
+
+namespace {
+
+// Where a pixel of the copy samples the picture along one axis: between texels i0 and i1, the
+// weight of i1 in 256ths.
+struct Tap {
+    int i0, i1;
+    std::uint32_t w;
+};
+
+std::vector<Tap> tapsAlong(int texels, int pixels) {
+    std::vector<Tap> taps(static_cast<std::size_t>(pixels));
+    const double ratio = double(texels) / double(pixels);
+    for (int x = 0; x < pixels; ++x) {
+        const double u = (x + 0.5) * ratio - 0.5;
+        const double below = std::floor(u);
+        const int i = static_cast<int>(below);
+        taps[static_cast<std::size_t>(x)] = {std::clamp(i, 0, texels - 1), std::clamp(i + 1, 0, texels - 1),
+                                             static_cast<std::uint32_t>(std::lround((u - below) * 256))};
+    }
+    return taps;
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> linearResampled(const Bitmap& bitmap, int width, int height) {
+    if (bitmap.empty() || width <= 0 || height <= 0) return {};
+    const std::vector<Tap> across = tapsAlong(bitmap.width(), width);
+    const std::vector<Tap> down = tapsAlong(bitmap.height(), height);
+    const std::size_t rowValues = static_cast<std::size_t>(width) * 4;
+    // A picture row filtered across (each channel in 256ths), kept while the next rows of the
+    // copy sample it too.
+    struct FilteredRow {
+        int source = -1;
+        std::vector<std::uint32_t> values;
+    };
+    FilteredRow upper{-1, std::vector<std::uint32_t>(rowValues)}, lower{-1, std::vector<std::uint32_t>(rowValues)};
+    const auto filter = [&](int source, FilteredRow& row) {
+        if (row.source == source) return;
+        row.source = source;
+        const std::uint8_t* texels = bitmap.data() + static_cast<std::size_t>(source) * bitmap.stride();
+        std::uint32_t* out = row.values.data();
+        for (const Tap& t : across) {
+            const std::uint8_t* a = texels + static_cast<std::size_t>(t.i0) * 4;
+            const std::uint8_t* b = texels + static_cast<std::size_t>(t.i1) * 4;
+            for (int c = 0; c < 4; ++c) *out++ = a[c] * (256 - t.w) + b[c] * t.w;
+        }
+    };
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    auto* out = reinterpret_cast<std::uint8_t*>(pixels.data());
+    for (const Tap& t : down) {
+        // The rows only move down: the lower row of one pixel row is often the next one's upper.
+        if (lower.source == t.i0) std::swap(upper, lower);
+        filter(t.i0, upper);
+        filter(t.i1, lower);
+        const std::uint32_t* a = upper.values.data();
+        const std::uint32_t* b = lower.values.data();
+        for (std::size_t k = 0; k < rowValues; ++k) {
+            *out++ = static_cast<std::uint8_t>((a[k] * (256 - t.w) + b[k] * t.w + 32768) >> 16);
+        }
+    }
+    return pixels;
 }
 
 std::vector<std::uint32_t> silhouette(const Bitmap& bitmap, bool premultiplied) {

@@ -19,6 +19,10 @@ std::vector<std::uint32_t> packedPremultiplied(const Bitmap& bitmap);
 std::vector<std::uint32_t> straightWithBleed(const Bitmap& bitmap);
 // Whether every pixel covers whole (alpha 255): such a picture hides what is below it.
 bool isOpaque(const Bitmap& bitmap);
+// The picture at width x height as a GPU's linear filter samples it at each pixel's centre
+// (edges clamped): its copy for being drawn at that size texel for pixel. Premultiplied in,
+// premultiplied out.
+std::vector<std::uint32_t> linearResampled(const Bitmap& bitmap, int width, int height);
 // The silhouette: white wherever the picture covers, with its alpha (premultiplied or
 // straight).
 std::vector<std::uint32_t> silhouette(const Bitmap& bitmap, bool premultiplied);

@@ -132,7 +132,7 @@ std::optional<WindowHost> WindowHost::create(const WindowOptions& options, std::
     SDL_GetRendererInfo(impl->sdlRenderer, &info);
     impl->rendererName = info.name ? info.name : "";
     impl->vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    impl->renderer = std::make_unique<SceneRenderer>(impl->sdlRenderer);
+    impl->renderer = std::make_unique<SceneRenderer>(impl->sdlRenderer, options.worker);
     impl->held = std::make_unique<HeldPicture>(impl->sdlRenderer, *impl->renderer);
     return WindowHost(std::move(impl));
 }

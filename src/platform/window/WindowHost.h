@@ -27,6 +27,7 @@ union SDL_Event;
 
 namespace qv {
 
+class BackgroundWorker;
 class MainQueue;
 class Scene;
 
@@ -37,6 +38,9 @@ struct WindowOptions {
     bool resizable = true;
     // False goes straight to the software renderer.
     bool preferOpenGL = true;
+    // Borrowed, for resampling pictures drawn smaller than their size off the main thread;
+    // without one they are resampled on it. It must outlive the window.
+    BackgroundWorker* worker = nullptr;
 };
 
 // The mouse pointer's look over the window.

@@ -119,6 +119,7 @@ bool AppShell::openWindow() {
     windowOptions.width = kWindowWidth;
     windowOptions.height = kWindowHeight;
     windowOptions.resizable = true;
+    windowOptions.worker = &context_.dispatch().worker();
     host_ = WindowHost::create(windowOptions, &error);
     if (!host_) {
         std::fprintf(stderr, "quorvale: cannot open the window: %s\n", error.c_str());

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "XvfbDisplay.h"
+#include "platform/dispatch/BackgroundWorker.h"
 #include "platform/dispatch/MainQueue.h"
 #include "platform/scene/SceneFixtures.h"
 #include "platform/window/WindowHost.h"
@@ -34,19 +35,22 @@ protected:
     void SetUp() override {
         if (!xvfb_->display()) GTEST_SKIP() << "window tests need Xvfb: " << xvfb_->whyNot();
     }
-    static std::optional<WindowHost> open(bool openGL = true, int width = 160, int height = 120) {
+    static std::optional<WindowHost> open(bool openGL = true, int width = 160, int height = 120,
+                                          BackgroundWorker* worker = nullptr) {
         WindowOptions o;
         o.width = width;
         o.height = height;
         o.preferOpenGL = openGL;
+        o.worker = worker;
         std::string error;
         auto host = WindowHost::create(o, &error);
         if (!host) ADD_FAILURE() << error;
         return host;
     }
     // An OpenGL window showing `scene`.
-    static std::optional<WindowHost> openShowing(Scene& scene, int width, int height) {
-        auto host = open(true, width, height);
+    static std::optional<WindowHost> openShowing(Scene& scene, int width, int height,
+                                                 BackgroundWorker* worker = nullptr) {
+        auto host = open(true, width, height, worker);
         if (host) host->present(scene);
         return host;
     }
@@ -311,7 +315,8 @@ TEST_F(WindowTest, APictureHeldIsWhatTheWindowShows) {
 
 // A game's frame: a translucent backdrop over the whole window, things on it, the room's
 // opaque picture over most of it, things on the room. What the room covers is not drawn, and
-// the frame is the same as when everything is drawn whole.
+// the frame is the same as when everything is drawn whole. The background is filled only
+// around the room, over whatever the window showed before.
 TEST_F(WindowTest, WhatAnOpaquePictureCoversIsNotDrawnAndTheFrameIsTheSame) {
     Scene scene;
     auto opened = openShowing(scene, 640, 400);
@@ -356,6 +361,11 @@ TEST_F(WindowTest, WhatAnOpaquePictureCoversIsNotDrawnAndTheFrameIsTheSame) {
     std::optional<Bitmap> whole;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        const Color background = scene.backgroundColor;
+        scene.backgroundColor = {1, 0, 1, 1};
+        roomSprite->alpha = 0.5;
+        ASSERT_TRUE(host.drawAndRead(scene));
+        scene.backgroundColor = background;
         roomSprite->alpha = c.roomAlpha;
         roomSprite->zRotation = c.roomRotation;
         const auto frame = host.drawAndRead(scene);
@@ -378,63 +388,74 @@ TEST_F(WindowTest, WhatAnOpaquePictureCoversIsNotDrawnAndTheFrameIsTheSame) {
 
 // A room picture is made finer than the window shows it; drawn from its copy at the size shown,
 // once there is one, every frame gives the pixels the picture itself gave on the pixel grid. Off
-// the grid (a shaking view) it is moved to the nearest whole pixels.
+// the grid (a shaking view) it is moved to the nearest whole pixels. The copy is the same
+// whether it is resampled on a worker or on the main thread.
 TEST_F(WindowTest, APictureDrawnSmallerFromItsCopyAtThatSizeGivesTheSamePixels) {
-    Scene scene;
-    auto opened = openShowing(scene, 640, 400);
-    ASSERT_TRUE(opened);
-    WindowHost& host = *opened;
-    const Size window = scene.size();
-    scene.addChild(test::sprite(discTexture(), {40, 40}, {100, 100}));
+    const auto check = [&](BackgroundWorker* worker) {
+        Scene scene;
+        auto opened = openShowing(scene, 640, 400, worker);
+        ASSERT_TRUE(opened);
+        WindowHost& host = *opened;
+        const Size window = scene.size();
+        scene.addChild(test::sprite(discTexture(), {40, 40}, {100, 100}));
 
-    const struct {
-        const char* what;
-        double dx, dy;
-    } cases[] = {
-        {"on the pixel grid", 0, 0},
-        {"off the grid", 0.4, -0.3},
-        {"off the grid, nearer the next pixel", -0.7, 0.6},
-    };
-    std::optional<Bitmap> onGrid;  // the picture itself, on the grid
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        // 900 x 540 pixels shown at 600 x 360: filtered, most pixels mix two texels.
-        const TextureRef room = test::makeTexture(450, 270, [](Canvas& canvas) {
-            canvas.setFillColor({0.1, 0.3, 0.2, 1});
-            canvas.fillRect({0, 0, 450, 270});
-            canvas.setFillColor({0.9, 0.8, 0.6, 1});
-            for (int i = 0; i < 90; ++i) canvas.fillRect({i * 5.0, 0, 1.5, 270});
-            for (int i = 0; i < 20; ++i) canvas.fillEllipse({i * 21.0, i * 12.5, 18, 14});
-        });
-        auto roomSprite = test::sprite(room, {600, 360}, {window.width / 2 + c.dx, window.height / 2 + c.dy});
-        scene.insertChild(roomSprite, 0);
-        // The picture's own first frames, then its copy's.
-        std::optional<Bitmap> last;
-        int resampled = 0;
-        for (int frame = 0; frame < 8; ++frame) {
-            last = host.drawAndRead(scene);
-            ASSERT_TRUE(last);
-            if (frame > 0) resampled += host.lastRenderStats().textureUploads;
-            if (!onGrid) onGrid = last;
-        }
-        const double ox = std::round(c.dx), oy = std::round(c.dy);
-        if (ox == 0 && oy == 0) {
-            EXPECT_EQ(differingPixels(*last, *onGrid, 2), 0);
-        } else {
-            // One pixel over: the picture on the grid, moved (but for the disc, which stays).
-            long long n = 0;
-            for (int y = 40; y < 360; ++y) {
-                for (int x = 40; x < 600; ++x) {
-                    if (std::abs(x - 100) < 30 && std::abs(y - 300) < 30) continue;
-                    const auto p = last->straightPixel(x + int(ox), y - int(oy)), q = onGrid->straightPixel(x, y);
-                    n += std::abs(p.r - q.r) > 2 || std::abs(p.g - q.g) > 2 || std::abs(p.b - q.b) > 2;
-                }
+        const struct {
+            const char* what;
+            double dx, dy;
+        } cases[] = {
+            {"on the pixel grid", 0, 0},
+            {"off the grid", 0.4, -0.3},
+            {"off the grid, nearer the next pixel", -0.7, 0.6},
+        };
+        std::optional<Bitmap> onGrid;  // the picture itself, on the grid
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            // 900 x 540 pixels shown at 600 x 360: filtered, most pixels mix two texels.
+            const TextureRef room = test::makeTexture(450, 270, [](Canvas& canvas) {
+                canvas.setFillColor({0.1, 0.3, 0.2, 1});
+                canvas.fillRect({0, 0, 450, 270});
+                canvas.setFillColor({0.9, 0.8, 0.6, 1});
+                for (int i = 0; i < 90; ++i) canvas.fillRect({i * 5.0, 0, 1.5, 270});
+                for (int i = 0; i < 20; ++i) canvas.fillEllipse({i * 21.0, i * 12.5, 18, 14});
+            });
+            auto roomSprite = test::sprite(room, {600, 360}, {window.width / 2 + c.dx, window.height / 2 + c.dy});
+            scene.insertChild(roomSprite, 0);
+            // The picture's own first frames, then its copy's.
+            std::optional<Bitmap> last;
+            int resampled = 0;
+            for (int frame = 0; frame < 8; ++frame) {
+                last = host.drawAndRead(scene);
+                ASSERT_TRUE(last);
+                if (frame > 0) resampled += host.lastRenderStats().textureUploads;
+                if (!onGrid) onGrid = last;
+                if (worker) worker->waitIdle();
             }
-            EXPECT_EQ(n, 0);
+            const double ox = std::round(c.dx), oy = std::round(c.dy);
+            if (ox == 0 && oy == 0) {
+                EXPECT_EQ(differingPixels(*last, *onGrid, 2), 0);
+            } else {
+                // One pixel over: the picture on the grid, moved (but for the disc, which stays).
+                long long n = 0;
+                for (int y = 40; y < 360; ++y) {
+                    for (int x = 40; x < 600; ++x) {
+                        if (std::abs(x - 100) < 30 && std::abs(y - 300) < 30) continue;
+                        const auto p = last->straightPixel(x + int(ox), y - int(oy)), q = onGrid->straightPixel(x, y);
+                        n += std::abs(p.r - q.r) > 2 || std::abs(p.g - q.g) > 2 || std::abs(p.b - q.b) > 2;
+                    }
+                }
+                EXPECT_EQ(n, 0);
+            }
+            EXPECT_EQ(resampled, 1) << "the copy at the size shown is made once";
+            roomSprite->removeFromParent();
         }
-        EXPECT_EQ(resampled, 1) << "the copy at the size shown is made once";
-        roomSprite->removeFromParent();
+    };
+    {
+        SCOPED_TRACE("resampled on the main thread");
+        check(nullptr);
     }
+    BackgroundWorker worker;
+    SCOPED_TRACE("resampled on a worker");
+    check(&worker);
 }
 
 TEST_F(WindowTest, TheCursorIsTheArrowUntilTheGameAsksForTheCrosshair) {

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -18,12 +19,14 @@
 
 namespace qv {
 
+class BackgroundWorker;
 struct RenderStats;
 
 class GpuTextureCache {
 public:
-    // The renderer is borrowed; uploads are counted in `stats`.
-    GpuTextureCache(SDL_Renderer* renderer, bool premultiplied, RenderStats& stats);
+    // The renderer is borrowed; uploads are counted in `stats`. Pictures are resampled on the
+    // worker when there is one (see mainTextureAtSize), else at once.
+    GpuTextureCache(SDL_Renderer* renderer, bool premultiplied, RenderStats& stats, BackgroundWorker* worker = nullptr);
     ~GpuTextureCache();
     GpuTextureCache(const GpuTextureCache&) = delete;
     GpuTextureCache& operator=(const GpuTextureCache&) = delete;
@@ -37,10 +40,13 @@ public:
     // Whether the texture is a large picture without a see-through pixel (uploads it).
     bool drawsOpaque(const TextureRef& ref);
     // For such a picture drawn upright and smaller than its size (a room picture made for a
-    // finer display): its GPU copy resampled, filtered, to `width` x `height`, which drawn texel
-    // for pixel gives the same pixels at a fraction of a software GL's cost. Made
-    // once the picture has been asked at that size for a few frames running (not in its first
-    // frames, nor each frame of a window being resized), one a frame; nullptr until then.
+    // finer display): a copy resampled, filtered, to `width` x `height`, which drawn texel for
+    // pixel gives the same pixels at a fraction of a software GL's cost. Resampled once the
+    // picture has been asked at that size for a few frames running (not in its first frames,
+    // nor each frame of a window being resized), uploaded once ready, one a frame; nullptr
+    // until then. The copy is resampled from the picture's pixels, not drawn into a texture: a
+    // software GL waits for all that is drawn before it of the frame each time it draws from a
+    // texture that was drawn into.
     SDL_Texture* mainTextureAtSize(const TextureRef& ref, int width, int height);
 
     // A texture of `b` (premultiplied ARGB), in a spare of its size when there is one.
@@ -60,6 +66,12 @@ public:
     std::size_t count() const { return textures_.size(); }
 
 private:
+    // A picture being resampled, on the worker or at once: done once its pixels are there.
+    struct Resampling {
+        int width = 0, height = 0;
+        std::vector<std::uint32_t> pixels;
+        std::atomic<bool> done = false;
+    };
     struct GpuTexture {
         std::weak_ptr<const Texture> source;
         SDL_Texture* main = nullptr;
@@ -67,6 +79,7 @@ private:
         bool opaque = false;  // a large picture without a see-through pixel
         SDL_Texture* resampled = nullptr;  // see mainTextureAtSize
         int resampledWidth = 0, resampledHeight = 0;
+        std::shared_ptr<Resampling> resampling;
         int askedWidth = 0, askedHeight = 0;  // the size mainTextureAtSize was last asked
         std::uint64_t askedSince = 0;         // the first of the frames it was asked running
         std::uint64_t askedLast = 0;
@@ -94,19 +107,21 @@ private:
     GpuTexture* gpuTexture(const TextureRef& ref);
     // Lets go of a texture's GPU copies (the upload ones kept as spares).
     void dropCopies(GpuTexture& g);
-    SDL_Texture* resample(SDL_Texture* texture, int width, int height);
+    // A texture of width x height holding `pixels`, in a spare of its size when there is one.
+    SDL_Texture* upload(int width, int height, const void* pixels, int pitch);
     bool keptSpareSize(const Spare& spare) const { return spare.width == keptWidth_ && spare.height == keptHeight_; }
     void destroySpare(std::vector<Spare>::iterator it);
 
     SDL_Renderer* renderer_;
     bool premultiplied_;
     RenderStats& stats_;
+    BackgroundWorker* worker_;
     std::uint64_t frame_ = 0;
     std::unordered_map<const Texture*, GpuTexture> textures_;
     std::vector<Spare> spares_;
     int keptWidth_ = 0, keptHeight_ = 0;  // the size of the spare kept ready (the window's)
     std::vector<IdleCopy> idleLarge_;
-    std::uint64_t lastResampled_ = 0;  // the frame that last resampled a picture
+    std::uint64_t lastResampled_ = 0;  // the frame that last uploaded a resampled picture
 };
 
 }  // namespace qv
