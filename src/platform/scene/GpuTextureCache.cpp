@@ -44,7 +44,7 @@ bool GpuTextureCache::Spare::large() const { return bytes() >= kIdleBytes; }
 
 GpuTextureCache::GpuTextureCache(SDL_Renderer* renderer, bool premultiplied, RenderStats& stats,
                                  BackgroundWorker* worker)
-    : renderer_(renderer), premultiplied_(premultiplied), stats_(stats), worker_(worker) {}
+    : renderer_(renderer), premultiplied_(premultiplied), stats_(stats), worker_(worker), atlas_(renderer) {}
 
 GpuTextureCache::~GpuTextureCache() { release(); }
 
@@ -55,6 +55,8 @@ void GpuTextureCache::release() {
         if (t.resampled) SDL_DestroyTexture(t.resampled);
     }
     textures_.clear();
+    atlas_.release();
+    white_.reset();
     for (const Spare& spare : spares_) SDL_DestroyTexture(spare.texture);
     spares_.clear();
 }
@@ -166,6 +168,41 @@ SDL_Texture* GpuTextureCache::mainTexture(const TextureRef& ref) {
     return g->main;
 }
 
+TexturePart GpuTextureCache::mainPart(const TextureRef& ref) {
+    GpuTexture* g = gpuTexture(ref);
+    const Bitmap& b = ref->bitmap();
+    if (!g->slot && !g->main && !g->atlasTried) {
+        g->atlasTried = true;
+        g->slot = placeInAtlas(b, b.width(), b.height());
+        if (g->slot) ++stats_.textureUploads;
+    }
+    if (g->slot) return atlas_.part(*g->slot);
+    return {mainTexture(ref), 0, 0, 1, 1, double(b.width()), double(b.height())};
+}
+
+TexturePart GpuTextureCache::plainPart() {
+    if (!premultiplied_) return {};
+    if (!white_) {
+        const std::uint32_t white = 0xffffffffu;
+        white_ = atlas_.place(reinterpret_cast<const std::uint8_t*>(&white), 1, 1, 4);
+        if (!white_) return {};
+    }
+    // Every sample at the texel's centre: white, filtered or not.
+    TexturePart part = atlas_.part(*white_);
+    part.u0 = part.u1 = (part.u0 + part.u1) / 2;
+    part.v0 = part.v1 = (part.v0 + part.v1) / 2;
+    part.texelsWide = part.texelsHigh = 0;
+    return part;
+}
+
+std::optional<TextureAtlas::Slot> GpuTextureCache::placeInAtlas(const Bitmap& b, int w, int h) {
+    // Only what can never hide what is below it (see drawsOpaque) goes there.
+    if (!premultiplied_ || static_cast<long long>(w) * h >= kOcclusionPixels || w > b.width() || h > b.height()) {
+        return std::nullopt;
+    }
+    return atlas_.place(b.data(), w, h, b.stride());
+}
+
 SDL_Texture* GpuTextureCache::silhouetteTexture(const TextureRef& ref) {
     GpuTexture* g = gpuTexture(ref);
     if (!g->silhouette) {
@@ -177,7 +214,11 @@ SDL_Texture* GpuTextureCache::silhouetteTexture(const TextureRef& ref) {
     return g->silhouette;
 }
 
-bool GpuTextureCache::drawsOpaque(const TextureRef& ref) { return mainTexture(ref) && gpuTexture(ref)->opaque; }
+bool GpuTextureCache::drawsOpaque(const TextureRef& ref) {
+    const Bitmap& b = ref->bitmap();
+    if (static_cast<long long>(b.width()) * b.height() < kOcclusionPixels) return false;  // uploads nothing
+    return mainTexture(ref) && gpuTexture(ref)->opaque;
+}
 
 SDL_Texture* GpuTextureCache::mainTextureAtSize(const TextureRef& ref, int width, int height) {
     if (!drawsOpaque(ref)) return nullptr;
@@ -232,6 +273,8 @@ void GpuTextureCache::dropCopies(GpuTexture& g) {
     retire(g.resampled);
     g.main = g.silhouette = g.resampled = nullptr;
     g.resampling.reset();
+    if (g.slot) atlas_.free(*g.slot);
+    g.slot.reset();
 }
 
 void GpuTextureCache::collectCopies() {

@@ -16,10 +16,18 @@ LabelTextureCache::~LabelTextureCache() { release(); }
 
 void LabelTextureCache::release() {
     for (auto& [key, l] : labels_) {
-        if (l.texture) SDL_DestroyTexture(l.texture);
+        if (!l.slot && l.part.texture) SDL_DestroyTexture(l.part.texture);
     }
     labels_.clear();
     bytes_ = 0;
+}
+
+void LabelTextureCache::drop(Entry& entry) {
+    if (entry.slot) {
+        textures_.freeSlot(*entry.slot);
+    } else {
+        textures_.retire(entry.part.texture);
+    }
 }
 
 const LabelTextureCache::Entry* LabelTextureCache::texture(const LabelText& label, double scale) {
@@ -38,11 +46,21 @@ const LabelTextureCache::Entry* LabelTextureCache::texture(const LabelText& labe
                          Color::white());
         const Bitmap b = std::move(*canvas).takeBitmap();
         Entry l;
-        l.texture = textures_.uploadBitmap(b);
-        // Not kept: the label is tried again when next drawn (memory may be had by then).
-        if (!l.texture) return nullptr;
-        l.uMax = static_cast<float>(label.boxWidth * scale / b.width());
-        l.vMax = static_cast<float>(label.boxHeight * scale / b.height());
+        const double boxWidth = label.boxWidth * scale, boxHeight = label.boxHeight * scale;
+        l.slot = textures_.placeInAtlas(b, b.width(), b.height());
+        if (l.slot) {
+            l.part = textures_.partOf(*l.slot);
+            l.part.u1 = l.part.u0 + static_cast<float>(boxWidth / TextureAtlas::kPageSize);
+            l.part.v1 = l.part.v0 + static_cast<float>(boxHeight / TextureAtlas::kPageSize);
+        } else {
+            l.part.texture = textures_.uploadBitmap(b);
+            // Not kept: the label is tried again when next drawn (memory may be had by then).
+            if (!l.part.texture) return nullptr;
+            l.part.u1 = static_cast<float>(boxWidth / b.width());
+            l.part.v1 = static_cast<float>(boxHeight / b.height());
+        }
+        l.part.texelsWide = boxWidth;
+        l.part.texelsHigh = boxHeight;
         l.bytes = static_cast<std::size_t>(b.width()) * static_cast<std::size_t>(b.height()) * 4;
         bytes_ += l.bytes;
         ++stats_.labelRenders;
@@ -60,7 +78,7 @@ void LabelTextureCache::collect(std::size_t boundBytes) {
             if (it->second.lastUsed < oldest->second.lastUsed) oldest = it;
         }
         if (oldest == labels_.end() || oldest->second.lastUsed == frame) break;  // all in this frame
-        textures_.retire(oldest->second.texture);
+        drop(oldest->second);
         bytes_ -= oldest->second.bytes;
         labels_.erase(oldest);
     }

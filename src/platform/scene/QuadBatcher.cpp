@@ -4,16 +4,6 @@
 
 namespace qv {
 
-namespace {
-
-bool pixelForTexel(const PixelQuad& at, SDL_Texture* texture, float uMax, float vMax) {
-    int w = 0, h = 0;
-    return SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) == 0 &&
-           drawnPixelForTexel(pointsOf(at), double(w) * uMax, double(h) * vMax);
-}
-
-}  // namespace
-
 QuadBatcher::QuadBatcher(SDL_Renderer* renderer, const RendererBlending& blending, RenderStats& stats)
     : renderer_(renderer), blending_(blending), stats_(stats) {}
 
@@ -53,8 +43,9 @@ void QuadBatcher::flush() {
     indices_.clear();
 }
 
-void QuadBatcher::quad(const PixelQuad& at, SDL_Texture* texture, SDL_BlendMode mode, double r, double g, double b,
-                       double a, float uMax, float vMax) {
+void QuadBatcher::quad(const PixelQuad& at, const TexturePart& picture, SDL_BlendMode mode, double r, double g,
+                       double b, double a) {
+    SDL_Texture* const texture = picture.texture;
     if (!(a > 0)) return;
     // A corner at infinity (a node scaled by infinity or NaN) leaves nothing to draw.
     for (const SDL_FPoint& p : at) {
@@ -62,7 +53,8 @@ void QuadBatcher::quad(const PixelQuad& at, SDL_Texture* texture, SDL_BlendMode 
     }
     // Unfiltered where filtering changes nothing: a software GL copies such a picture far
     // faster.
-    const SDL_ScaleMode scaleMode = texture && !blending_.software && pixelForTexel(at, texture, uMax, vMax)
+    const SDL_ScaleMode scaleMode = texture && !blending_.software &&
+                                            drawnPixelForTexel(pointsOf(at), picture.texelsWide, picture.texelsHigh)
                                         ? SDL_ScaleModeNearest
                                         : SDL_ScaleModeLinear;
     if (texture != batchTexture_ || mode != batchMode_ || scaleMode != batchScaleMode_) {
@@ -75,7 +67,8 @@ void QuadBatcher::quad(const PixelQuad& at, SDL_Texture* texture, SDL_BlendMode 
     const SDL_Color c{colorByte(r * k), colorByte(g * k), colorByte(b * k), colorByte(a)};
     if (blending_.software && texture && software_renderer::needsRotatedCopy(at)) {
         flush();
-        if (software_renderer::copyRotated(renderer_, at, texture, mode, c, uMax, vMax)) {
+        // The software renderer draws whole textures only.
+        if (software_renderer::copyRotated(renderer_, at, texture, mode, c, picture.u1, picture.v1)) {
             ++stats_.drawCalls;
             countQuad(at);
         }
@@ -91,15 +84,19 @@ void QuadBatcher::quad(const PixelQuad& at, SDL_Texture* texture, SDL_BlendMode 
         const float y = at[0].y + (at[1].y - at[0].y) * u + (at[3].y - at[0].y) * v;
         return SDL_FPoint{x, y};
     };
+    // The picture's texture coordinates at (u, v) across the quad, v from the bottom up.
+    const auto texel = [&](float u, float v) {
+        return SDL_FPoint{picture.u0 + (picture.u1 - picture.u0) * u, picture.v0 + (picture.v1 - picture.v0) * (1 - v)};
+    };
     for (int j = 0; j < down; ++j) {
         for (int i = 0; i < across; ++i) {
             const float u0 = float(i) / float(across), u1 = float(i + 1) / float(across);
             const float v0 = float(j) / float(down), v1 = float(j + 1) / float(down);
             const int base = static_cast<int>(vertices_.size());
-            vertices_.push_back(SDL_Vertex{point(u0, v0), c, {u0 * uMax, (1 - v0) * vMax}});
-            vertices_.push_back(SDL_Vertex{point(u1, v0), c, {u1 * uMax, (1 - v0) * vMax}});
-            vertices_.push_back(SDL_Vertex{point(u1, v1), c, {u1 * uMax, (1 - v1) * vMax}});
-            vertices_.push_back(SDL_Vertex{point(u0, v1), c, {u0 * uMax, (1 - v1) * vMax}});
+            vertices_.push_back(SDL_Vertex{point(u0, v0), c, texel(u0, v0)});
+            vertices_.push_back(SDL_Vertex{point(u1, v0), c, texel(u1, v0)});
+            vertices_.push_back(SDL_Vertex{point(u1, v1), c, texel(u1, v1)});
+            vertices_.push_back(SDL_Vertex{point(u0, v1), c, texel(u0, v1)});
             for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
         }
     }

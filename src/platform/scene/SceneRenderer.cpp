@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -20,6 +21,12 @@
 
 namespace qv {
 
+namespace {
+
+constexpr double kNoTimeLimit = std::numeric_limits<double>::infinity();
+
+}  // namespace
+
 struct SceneRenderer::Impl {
     SDL_Renderer* renderer;
     RendererBlending blending;
@@ -28,7 +35,7 @@ struct SceneRenderer::Impl {
     LabelTextureCache labels;
     QuadBatcher batcher;
     OcclusionStep occlusion;
-    DrawList list;
+    DrawList list, overlayList;
     // This frame's items in pixels.
     std::vector<PixelQuad> pixelQuads;
 
@@ -50,8 +57,14 @@ struct SceneRenderer::Impl {
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer, &w, &h);
         batcher.beginFrame(w, h);
-        draw(scene, scale, PixelRect{0, 0, w, h});
-        if (overlay) draw(*overlay, scale);
+        list.build(scene);
+        if (overlay) overlayList.build(*overlay);
+        // Every picture of the frame has its texture before the first is drawn: writing a
+        // picture onto the atlas after a draw from it would wait for that draw.
+        makeTextures(list, scale);
+        if (overlay) makeTextures(overlayList, scale);
+        draw(scene, list, scale, PixelRect{0, 0, w, h});
+        if (overlay) draw(*overlay, overlayList, scale);
         batcher.flush();
         collect();
         return stats;
@@ -70,15 +83,21 @@ struct SceneRenderer::Impl {
     // until the time is out (after one made at least); false when it ran out first.
     bool make(const Scene& scene, double scale, double until) {
         list.build(scene);
-        for (const DrawItem& item : list.items()) {
+        return makeTextures(list, scale, until);
+    }
+
+    bool makeTextures(const DrawList& drawn, double scale, double until = kNoTimeLimit) {
+        for (const DrawItem& item : drawn.items()) {
             const int made = stats.textureUploads + stats.labelRenders;
-            if (made > 0 && steadySeconds() >= until) return false;
+            if (made > 0 && until < kNoTimeLimit && steadySeconds() >= until) return false;
             if (item.texture) {
                 const double f = std::clamp(item.colorBlendFactor, 0.0, 1.0);
-                if (f < 1) textures.mainTexture(*item.texture);
+                if (f < 1) textures.mainPart(*item.texture);
                 if (f > 0) textures.silhouetteTexture(*item.texture);
             } else if (item.label) {
                 labels.texture(*item.label, scale);
+            } else {
+                textures.plainPart();
             }
         }
         return true;
@@ -86,8 +105,8 @@ struct SceneRenderer::Impl {
 
     // Queues the scene's drawing on top of what is drawn already, or over its background
     // filling `background` (the whole target) when given.
-    void draw(const Scene& scene, double scale, std::optional<PixelRect> background = std::nullopt) {
-        list.build(scene);
+    void draw(const Scene& scene, const DrawList& drawn, double scale,
+              std::optional<PixelRect> background = std::nullopt) {
         const Size size = scene.size();
         const double ox = scene.anchorPoint.x * size.width;
         const double oy = scene.anchorPoint.y * size.height;
@@ -95,7 +114,7 @@ struct SceneRenderer::Impl {
             return SDL_FPoint{static_cast<float>((p.x + ox) * scale),
                               static_cast<float>((size.height - (p.y + oy)) * scale)};
         };
-        const std::vector<DrawItem>& items = list.items();
+        const std::vector<DrawItem>& items = drawn.items();
         pixelQuads.clear();
         for (const DrawItem& item : items) {
             pixelQuads.push_back({toPixels(item.corners[0]), toPixels(item.corners[1]), toPixels(item.corners[2]),
@@ -158,38 +177,39 @@ struct SceneRenderer::Impl {
             // silhouette in f x colour added on top.
             if (f < 1) {
                 PixelQuad place = at;
-                if (SDL_Texture* t = occluder ? resampledPicture(*item.texture, place) : textures.mainTexture(*item.texture)) {
-                    batcher.quad(place, t, mode, 1 - f, 1 - f, 1 - f, c.a);
-                }
+                const TexturePart picture = occluder ? resampledPicture(*item.texture, place) : textures.mainPart(*item.texture);
+                if (picture.texture) batcher.quad(place, picture, mode, 1 - f, 1 - f, 1 - f, c.a);
             }
             if (f > 0) {
                 if (SDL_Texture* t = textures.silhouetteTexture(*item.texture)) {
-                    batcher.quad(at, t, blending.additiveMode, f * c.r, f * c.g, f * c.b, c.a);
+                    const Bitmap& b = item.texture->get()->bitmap();
+                    batcher.quad(at, {t, 0, 0, 1, 1, double(b.width()), double(b.height())}, blending.additiveMode,
+                                 f * c.r, f * c.g, f * c.b, c.a);
                 }
             }
         } else if (item.label) {
-            if (const LabelTextureCache::Entry* l = labels.texture(*item.label, scale); l && l->texture) {
-                batcher.quad(at, l->texture, blending.normalMode, c.r, c.g, c.b, c.a, l->uMax, l->vMax);
+            if (const LabelTextureCache::Entry* l = labels.texture(*item.label, scale); l && l->part.texture) {
+                batcher.quad(at, l->part, blending.normalMode, c.r, c.g, c.b, c.a);
             }
         } else {
-            batcher.quad(at, nullptr, mode, c.r, c.g, c.b, c.a);
+            batcher.quad(at, textures.plainPart(), mode, c.r, c.g, c.b, c.a);
         }
     }
 
     // An opaque picture drawn upright and smaller than its size is drawn from its copy at that
     // size once there is one, texel for pixel: off the pixel grid (a shaking view) it is put on
     // the nearest whole pixels, which it covers whole as the occlusion step counted.
-    SDL_Texture* resampledPicture(const TextureRef& texture, PixelQuad& at) {
+    TexturePart resampledPicture(const TextureRef& texture, PixelQuad& at) {
         if (!blending.software) {
             if (const std::optional<std::array<int, 2>> size = uprightWholeSize(pointsOf(at))) {
                 if (SDL_Texture* t = textures.mainTextureAtSize(texture, (*size)[0], (*size)[1])) {
                     const float dx = std::round(at[0].x) - at[0].x, dy = std::round(at[0].y) - at[0].y;
                     for (SDL_FPoint& p : at) p = {p.x + dx, p.y + dy};
-                    return t;
+                    return {t, 0, 0, 1, 1, double((*size)[0]), double((*size)[1])};
                 }
             }
         }
-        return textures.mainTexture(texture);
+        return textures.mainPart(texture);
     }
 
     // Frees what is no longer wanted: GPU copies of textures that are gone, the least recently

@@ -1,6 +1,8 @@
 #include <dlfcn.h>
 
 #include <cstdlib>
+#include <map>
+#include <random>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include "XvfbDisplay.h"
 #include "platform/dispatch/BackgroundWorker.h"
 #include "platform/dispatch/MainQueue.h"
+#include "platform/scene/LabelNode.h"
 #include "platform/scene/SceneFixtures.h"
 #include "platform/window/WindowHost.h"
 
@@ -456,6 +459,77 @@ TEST_F(WindowTest, APictureDrawnSmallerFromItsCopyAtThatSizeGivesTheSamePixels) 
     BackgroundWorker worker;
     SCOPED_TRACE("resampled on a worker");
     check(&worker);
+}
+
+// Small pictures and labels are drawn from shared pages. Pictures and labels that come and go at
+// random, their places on the pages freed and taken again, give every frame the pixels that a
+// window drawing them for the first time gives.
+TEST_F(WindowTest, PicturesAndLabelsComingAndGoingDrawAsAFreshWindowDrawsThem) {
+    struct Thing {
+        int seed;
+        bool label;
+        double x, y, size;
+    };
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::vector<Thing> things;
+    std::map<int, TextureRef> textures;  // of the pictures shown: one gone is let go
+    int nextSeed = 0;
+    const auto textureOf = [&](int seed) {
+        auto& t = textures[seed];
+        if (!t) {
+            const double w = 4 + seed % 37, h = 3 + seed * 7 % 29;
+            t = test::makeTexture(w, h, [&](Canvas& c) {
+                c.setFillColor({0.2 + seed % 5 * 0.15, 0.9 - seed % 7 * 0.1, 0.4, 0.6 + seed % 3 * 0.2});
+                c.fillEllipse({0, 0, w, h});
+                c.setFillColor({1, 1, 1, 1});
+                c.fillRect({w / 3, h / 3, w / 4, h / 5});
+            });
+        }
+        return t;
+    };
+    const auto show = [&](Scene& scene) {
+        scene.removeAllChildren();
+        for (const Thing& t : things) {
+            if (t.label) {
+                auto label = std::make_shared<LabelNode>("L" + std::to_string(t.seed * 7919 % 100000), "Menlo-Bold",
+                                                         8 + t.seed % 9, Color{1, 0.9, 0.5, 1});
+                label->position = {t.x, t.y};
+                scene.addChild(label);
+            } else {
+                const TextureRef texture = textureOf(t.seed);
+                scene.addChild(test::sprite(texture, {texture->width() * t.size, texture->height() * t.size}, {t.x, t.y}));
+            }
+        }
+    };
+    Scene scene;
+    auto opened = openShowing(scene, 320, 200);
+    ASSERT_TRUE(opened);
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        std::erase_if(things, [&](const Thing&) { return unit(random) < 0.4; });
+        while (things.size() < 40) {
+            things.push_back({nextSeed++, unit(random) < 0.4, unit(random) * 320, unit(random) * 200, 0.5 + unit(random) * 1.5});
+        }
+        std::erase_if(textures, [&](const auto& entry) {
+            return std::none_of(things.begin(), things.end(), [&](const Thing& t) { return !t.label && t.seed == entry.first; });
+        });
+        show(scene);
+        // A frame to let go of what is gone, then the one compared.
+        ASSERT_TRUE(opened->drawAndRead(scene));
+        const auto frame = opened->drawAndRead(scene);
+        ASSERT_TRUE(frame);
+        Scene fresh;
+        auto freshWindow = openShowing(fresh, 320, 200);
+        ASSERT_TRUE(freshWindow);
+        show(fresh);
+        const auto whole = freshWindow->drawAndRead(fresh);
+        ASSERT_TRUE(whole);
+        ASSERT_EQ(frame->height(), whole->height());
+        // Filtered at another place on a page, a texel's weights may round the other way.
+        EXPECT_EQ(differingPixels(*frame, *whole, 1), 0);
+        EXPECT_LT(differingPixels(*frame, *whole, 0), 40);
+    }
 }
 
 TEST_F(WindowTest, TheCursorIsTheArrowUntilTheGameAsksForTheCrosshair) {

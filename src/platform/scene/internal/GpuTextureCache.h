@@ -11,11 +11,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/canvas/Canvas.h"
 #include "platform/scene/DrawList.h"
+#include "platform/scene/internal/TextureAtlas.h"
+#include "platform/scene/internal/TexturePart.h"
 
 namespace qv {
 
@@ -36,6 +39,12 @@ public:
 
     // The texture's GPU copy, and the copy of its silhouette (each uploaded when first asked).
     SDL_Texture* mainTexture(const TextureRef& ref);
+    // Where the texture is drawn from: a small picture on a page of the atlas (when blending is
+    // premultiplied and there is room), any other its own GPU copy.
+    TexturePart mainPart(const TextureRef& ref);
+    // Where a quad of plain colour is drawn from: a white texel on the atlas, so that it goes
+    // out with the pictures drawn before and after it; no texture without one.
+    TexturePart plainPart();
     SDL_Texture* silhouetteTexture(const TextureRef& ref);
     // Whether the texture is a large picture without a see-through pixel (uploads it).
     bool drawsOpaque(const TextureRef& ref);
@@ -51,6 +60,11 @@ public:
 
     // A texture of `b` (premultiplied ARGB), in a spare of its size when there is one.
     SDL_Texture* uploadBitmap(const Bitmap& b);
+    // The part [0, w) x [0, h) of `b` on the atlas (see mainPart); none when it is not placed
+    // there. The slot is the caller's until handed back with freeSlot.
+    std::optional<TextureAtlas::Slot> placeInAtlas(const Bitmap& b, int w, int h);
+    TexturePart partOf(const TextureAtlas::Slot& slot) const { return atlas_.part(slot); }
+    void freeSlot(const TextureAtlas::Slot& slot) { atlas_.free(slot); }
     // Keeps a texture no longer wanted as a spare (within the spares' bounds).
     void retire(SDL_Texture* texture);
     // See SceneRenderer::keepSpare.
@@ -77,6 +91,8 @@ private:
         SDL_Texture* main = nullptr;
         SDL_Texture* silhouette = nullptr;
         bool opaque = false;  // a large picture without a see-through pixel
+        std::optional<TextureAtlas::Slot> slot;  // its place on the atlas, see mainPart
+        bool atlasTried = false;
         SDL_Texture* resampled = nullptr;  // see mainTextureAtSize
         int resampledWidth = 0, resampledHeight = 0;
         std::shared_ptr<Resampling> resampling;
@@ -118,6 +134,8 @@ private:
     BackgroundWorker* worker_;
     std::uint64_t frame_ = 0;
     std::unordered_map<const Texture*, GpuTexture> textures_;
+    TextureAtlas atlas_;
+    std::optional<TextureAtlas::Slot> white_;
     std::vector<Spare> spares_;
     int keptWidth_ = 0, keptHeight_ = 0;  // the size of the spare kept ready (the window's)
     std::vector<IdleCopy> idleLarge_;

@@ -1,18 +1,22 @@
 #pragma once
 
 // The textures of the labels drawn, keyed by text, face, size and scale, kept within a bound
-// of bytes (SceneRenderer::kLabelCacheBytes), the least recently drawn going first. Their
-// textures come from, and go back to, the GPU texture cache's spares.
+// of bytes (SceneRenderer::kLabelCacheBytes), the least recently drawn going first. A small
+// label is placed on the GPU texture cache's atlas, any other gets a texture from, and gives it
+// back to, its spares.
 
 #include <SDL.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 
 #include "platform/scene/DrawList.h"
+#include "platform/scene/internal/TextureAtlas.h"
+#include "platform/scene/internal/TexturePart.h"
 
 namespace qv {
 
@@ -22,9 +26,9 @@ struct RenderStats;
 class LabelTextureCache {
 public:
     struct Entry {
-        SDL_Texture* texture = nullptr;
-        float uMax = 1;
-        float vMax = 1;
+        // The label's box (its bitmap is rounded up to whole pixels).
+        TexturePart part;
+        std::optional<TextureAtlas::Slot> slot;  // when on the atlas
         std::uint64_t lastUsed = 0;
         std::size_t bytes = 0;
     };
@@ -52,6 +56,8 @@ private:
     RenderStats& stats_;
     std::map<Key, Entry> labels_;
     std::size_t bytes_ = 0;
+
+    void drop(Entry& entry);
 };
 
 }  // namespace qv

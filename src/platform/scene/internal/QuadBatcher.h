@@ -14,6 +14,7 @@
 #include "platform/scene/Occlusion.h"
 #include "platform/scene/internal/PixelQuad.h"
 #include "platform/scene/internal/SoftwareRenderer.h"
+#include "platform/scene/internal/TexturePart.h"
 
 namespace qv {
 
@@ -32,10 +33,10 @@ public:
     void countWithin(const PixelRect& part);
     void countWhole();
 
-    // Queues a quad of the texture (or of plain colour, without one) in colour (r, g, b) at
-    // alpha a (straight), the texture's part [0, uMax] x [0, vMax] spread over it.
-    void quad(const PixelQuad& at, SDL_Texture* texture, SDL_BlendMode mode, double r, double g, double b, double a,
-              float uMax = 1, float vMax = 1);
+    // Queues a quad of the picture (or of plain colour, without a texture) in colour (r, g, b)
+    // at alpha a (straight), the picture spread over it.
+    void quad(const PixelQuad& at, const TexturePart& picture, SDL_BlendMode mode, double r, double g, double b,
+              double a);
     // Draws what is queued.
     void flush();
 
