@@ -173,11 +173,11 @@ TexturePart GpuTextureCache::mainPart(const TextureRef& ref) {
     const Bitmap& b = ref->bitmap();
     if (!g->slot && !g->main && !g->atlasTried) {
         g->atlasTried = true;
-        g->slot = placeInAtlas(b, b.width(), b.height());
+        g->slot = placeInAtlas(b);
         if (g->slot) ++stats_.textureUploads;
     }
     if (g->slot) return atlas_.part(*g->slot);
-    return {mainTexture(ref), 0, 0, 1, 1, double(b.width()), double(b.height())};
+    return TexturePart::whole(mainTexture(ref), b.width(), b.height());
 }
 
 TexturePart GpuTextureCache::plainPart() {
@@ -195,12 +195,10 @@ TexturePart GpuTextureCache::plainPart() {
     return part;
 }
 
-std::optional<TextureAtlas::Slot> GpuTextureCache::placeInAtlas(const Bitmap& b, int w, int h) {
+std::optional<TextureAtlas::Slot> GpuTextureCache::placeInAtlas(const Bitmap& b) {
     // Only what can never hide what is below it (see drawsOpaque) goes there.
-    if (!premultiplied_ || static_cast<long long>(w) * h >= kOcclusionPixels || w > b.width() || h > b.height()) {
-        return std::nullopt;
-    }
-    return atlas_.place(b.data(), w, h, b.stride());
+    if (!premultiplied_ || static_cast<long long>(b.width()) * b.height() >= kOcclusionPixels) return std::nullopt;
+    return atlas_.place(b.data(), b.width(), b.height(), b.stride());
 }
 
 SDL_Texture* GpuTextureCache::silhouetteTexture(const TextureRef& ref) {

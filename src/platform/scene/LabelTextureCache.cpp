@@ -47,7 +47,7 @@ const LabelTextureCache::Entry* LabelTextureCache::texture(const LabelText& labe
         const Bitmap b = std::move(*canvas).takeBitmap();
         Entry l;
         const double boxWidth = label.boxWidth * scale, boxHeight = label.boxHeight * scale;
-        l.slot = textures_.placeInAtlas(b, b.width(), b.height());
+        l.slot = textures_.placeInAtlas(b);
         if (l.slot) {
             l.part = textures_.partOf(*l.slot);
             l.part.u1 = l.part.u0 + static_cast<float>(boxWidth / TextureAtlas::kPageSize);

@@ -183,8 +183,8 @@ struct SceneRenderer::Impl {
             if (f > 0) {
                 if (SDL_Texture* t = textures.silhouetteTexture(*item.texture)) {
                     const Bitmap& b = item.texture->get()->bitmap();
-                    batcher.quad(at, {t, 0, 0, 1, 1, double(b.width()), double(b.height())}, blending.additiveMode,
-                                 f * c.r, f * c.g, f * c.b, c.a);
+                    batcher.quad(at, TexturePart::whole(t, b.width(), b.height()), blending.additiveMode, f * c.r,
+                                 f * c.g, f * c.b, c.a);
                 }
             }
         } else if (item.label) {
@@ -205,7 +205,7 @@ struct SceneRenderer::Impl {
                 if (SDL_Texture* t = textures.mainTextureAtSize(texture, (*size)[0], (*size)[1])) {
                     const float dx = std::round(at[0].x) - at[0].x, dy = std::round(at[0].y) - at[0].y;
                     for (SDL_FPoint& p : at) p = {p.x + dx, p.y + dy};
-                    return {t, 0, 0, 1, 1, double((*size)[0]), double((*size)[1])};
+                    return TexturePart::whole(t, (*size)[0], (*size)[1]);
                 }
             }
         }

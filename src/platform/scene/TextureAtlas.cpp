@@ -38,18 +38,16 @@ std::optional<TextureAtlas::Slot> TextureAtlas::place(const std::uint8_t* pixels
     const int rw = w + 2, rh = h + 2;
     std::optional<SDL_Point> at;
     int pageIndex = 0;
-    for (; pageIndex < static_cast<int>(pages_.size()) && !at; ++pageIndex) at = allocate(pages_[pageIndex], rw, rh);
+    while (pageIndex < static_cast<int>(pages_.size()) && !(at = allocate(pages_[pageIndex], rw, rh))) ++pageIndex;
     if (!at) {
         if (static_cast<int>(pages_.size()) >= kMaxPages) return std::nullopt;
         SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kPageSize, kPageSize);
         if (!t) return std::nullopt;
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
         pages_.push_back({t, {}, 0});
-        pageIndex = static_cast<int>(pages_.size());
         at = allocate(pages_.back(), rw, rh);
         if (!at) return std::nullopt;
     }
-    --pageIndex;
     // The picture in its ring of edge texels.
     scratch_.resize(static_cast<std::size_t>(rw) * static_cast<std::size_t>(rh));
     for (int y = 0; y < rh; ++y) {

@@ -70,7 +70,7 @@ bool overlap(const TextureAtlas::Slot& a, const TextureAtlas::Slot& b) {
 TEST_F(TextureAtlasTest, PicturesPlacedAndFreedAtRandomKeepTheirTexelsAndTheirRings) {
     std::mt19937 random(1234);
     std::map<int, std::pair<TextureAtlas::Slot, Picture>> live;
-    int next = 0, placedAfterFree = 0, refused = 0;
+    int next = 0, placedAfterFree = 0;
     bool freed = false;
     for (int step = 0; step < 600; ++step) {
         if (!live.empty() && random() % 3 == 0) {
@@ -83,10 +83,7 @@ TEST_F(TextureAtlasTest, PicturesPlacedAndFreedAtRandomKeepTheirTexelsAndTheirRi
         }
         const Picture p = randomPicture(random, step % 7 == 0 ? TextureAtlas::kTallest : 40);
         const auto slot = atlas_->place(reinterpret_cast<const std::uint8_t*>(p.pixels.data()), p.w, p.h, p.w * 4);
-        if (!slot) {
-            ++refused;
-            continue;
-        }
+        if (!slot) continue;
         placedAfterFree += freed;
         ASSERT_GE(slot->x, 1);
         ASSERT_GE(slot->y, 1);
@@ -112,7 +109,6 @@ TEST_F(TextureAtlasTest, PicturesPlacedAndFreedAtRandomKeepTheirTexelsAndTheirRi
         EXPECT_EQ(part.v1 * TextureAtlas::kPageSize, slot.y + slot.h);
         EXPECT_EQ(part.texelsWide, slot.w);
     }
-    static_cast<void>(refused);
 }
 
 TEST_F(TextureAtlasTest, WhatIsTooLargeOrFindsNoRoomIsNotPlaced) {

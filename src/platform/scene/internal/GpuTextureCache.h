@@ -60,9 +60,9 @@ public:
 
     // A texture of `b` (premultiplied ARGB), in a spare of its size when there is one.
     SDL_Texture* uploadBitmap(const Bitmap& b);
-    // The part [0, w) x [0, h) of `b` on the atlas (see mainPart); none when it is not placed
-    // there. The slot is the caller's until handed back with freeSlot.
-    std::optional<TextureAtlas::Slot> placeInAtlas(const Bitmap& b, int w, int h);
+    // `b` on the atlas (see mainPart); none when it is not placed there. The slot is the
+    // caller's until handed back with freeSlot.
+    std::optional<TextureAtlas::Slot> placeInAtlas(const Bitmap& b);
     TexturePart partOf(const TextureAtlas::Slot& slot) const { return atlas_.part(slot); }
     void freeSlot(const TextureAtlas::Slot& slot) { atlas_.free(slot); }
     // Keeps a texture no longer wanted as a spare (within the spares' bounds).

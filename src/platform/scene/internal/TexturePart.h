@@ -10,6 +10,9 @@ struct TexturePart {
     SDL_Texture* texture = nullptr;
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     double texelsWide = 0, texelsHigh = 0;
+
+    // All of a texture of w x h texels.
+    static TexturePart whole(SDL_Texture* texture, double w, double h) { return {texture, 0, 0, 1, 1, w, h}; }
 };
 
 }  // namespace qv
