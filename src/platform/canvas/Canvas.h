@@ -114,6 +114,8 @@ public:
     // centre or the right end by `align`. Painted in `color`, with the shadow if one is set.
     void drawText(std::string_view text, Point at, const Font& font, Color color, TextAlign align = TextAlign::left);
     TextMetrics measureText(std::string_view text, const Font& font);
+    // Whether the font the face is drawn with gives every character one advance.
+    bool monospaced(const Font& font);
 
     // A copy of the pixels drawn so far.
     Bitmap makeBitmap() const;

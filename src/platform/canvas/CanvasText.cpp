@@ -96,4 +96,23 @@ TextMetrics Canvas::measureText(std::string_view text, const Font& font) {
     return {double(logical.width) / PANGO_SCALE, baseline, double(logical.height) / PANGO_SCALE - baseline};
 }
 
+bool Canvas::monospaced(const Font& font) {
+    cairo_t* cr = impl_->cr;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    Layout l;
+    prepareLayout(cr, l, "0", font);
+    bool mono = false;
+    // The face a character is drawn with is the one the text's first run was given.
+    if (PangoLayoutLine* line = pango_layout_get_line_readonly(l.layout, 0); line && line->runs) {
+        const auto* run = static_cast<const PangoGlyphItem*>(line->runs->data);
+        if (PangoFontFace* face = pango_font_get_face(run->item->analysis.font)) {
+            PangoFontFamily* family = pango_font_face_get_family(face);
+            mono = family && pango_font_family_is_monospace(family);
+        }
+    }
+    cairo_restore(cr);
+    return mono;
+}
+
 }  // namespace qv

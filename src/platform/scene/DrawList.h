@@ -28,6 +28,9 @@ struct LabelText {
     double boxWidth = 0;
     double boxHeight = 0;
     double baseline = 0;  // from the box's bottom edge
+    // Printable ASCII in a monospaced face: each character takes one advance, so the box
+    // follows from the text's length and each character's pixels from its place alone.
+    bool monospaced = false;
 };
 
 struct DrawItem {

@@ -1,5 +1,6 @@
 #include "platform/scene/LabelNode.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/canvas/Canvas.h"
@@ -10,8 +11,21 @@ LabelNode::LabelNode(std::string t, std::string font, double size, Color colour,
     : text(std::move(t)), fontName(std::move(font)), fontSize(size), fontColor(colour),
       horizontalAlignmentMode(alignment) {}
 
+namespace {
+
+bool printableAscii(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~'; });
+}
+
+}  // namespace
+
 const LabelText& LabelNode::measured() const {
-    if (hasMeasured_ && measured_.text == text && measuredFontName_ == fontName && measured_.fontSize == fontSize) {
+    const bool sameFont = hasMeasured_ && measuredFontName_ == fontName && measured_.fontSize == fontSize;
+    if (sameFont && measured_.text == text) return measured_;
+    // A text that changes in place every frame (the run's timer) keeps its box: laying text out
+    // costs a frame a tenth of a millisecond or more.
+    if (sameFont && measured_.monospaced && text.size() == measured_.text.size() && printableAscii(text)) {
+        measured_.text = text;
         return measured_;
     }
     hasMeasured_ = true;
@@ -19,10 +33,15 @@ const LabelText& LabelNode::measured() const {
     measured_.text = text;
     measured_.face = Font::faceNamed(fontName);
     measured_.fontSize = fontSize;
+    measured_.monospaced = false;
     TextMetrics m;
     const bool measurable = !text.empty() && std::isfinite(fontSize) && fontSize > 0;
     if (measurable) {
-        if (auto canvas = Canvas::create(1, 1)) m = canvas->measureText(text, Font{measured_.face, fontSize});
+        if (auto canvas = Canvas::create(1, 1)) {
+            const Font font{measured_.face, fontSize};
+            m = canvas->measureText(text, font);
+            measured_.monospaced = printableAscii(text) && canvas->monospaced(font);
+        }
     }
     measured_.boxWidth = m.width + 2 * kPadding;
     measured_.boxHeight = m.ascent + m.descent + 2 * kPadding;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/canvas/Canvas.h"
-#include "platform/scene/LabelNode.h"
 #include "platform/scene/SceneRenderer.h"
 #include "platform/scene/internal/GpuTextureCache.h"
 
@@ -34,17 +32,9 @@ const LabelTextureCache::Entry* LabelTextureCache::texture(const LabelText& labe
     Key key{label.text, static_cast<int>(label.face), label.fontSize, scale};
     auto it = labels_.find(key);
     if (it == labels_.end()) {
-        const double pw = std::ceil(label.boxWidth * scale);
-        const double ph = std::ceil(label.boxHeight * scale);
-        auto canvas = Canvas::create(static_cast<std::int64_t>(std::max(1.0, pw)),
-                                     static_cast<std::int64_t>(std::max(1.0, ph)));
-        if (!canvas) return nullptr;
-        canvas->scale(scale, scale);
-        // The box sits against the top edge of the (rounded up) bitmap.
-        const double lift = canvas->pixelHeight() / scale - label.boxHeight;
-        canvas->drawText(label.text, {LabelNode::kPadding, label.baseline + lift}, Font{label.face, label.fontSize},
-                         Color::white());
-        const Bitmap b = std::move(*canvas).takeBitmap();
+        const std::optional<Bitmap> picture = pictures_.draw(label, scale);
+        if (!picture) return nullptr;
+        const Bitmap& b = *picture;
         Entry l;
         const double boxWidth = label.boxWidth * scale, boxHeight = label.boxHeight * scale;
         l.slot = textures_.placeInAtlas(b);

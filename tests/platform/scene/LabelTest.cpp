@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -23,6 +24,29 @@ TEST(Label, WidthIsMeasuredAndFollowsTextAndSize) {
     EXPECT_NEAR(four, 2 * two, 0.5);  // a monospaced face
     label.fontSize = 40;
     EXPECT_NEAR(label.width(), 2 * four, 1);
+}
+
+// A text changing in place keeps the box a fresh measure gives it, in a monospaced face as in
+// any other (where it is measured again).
+TEST(Label, ATextChangedInPlaceHasTheBoxOfTheSameTextMeasuredAfresh) {
+    struct Case {
+        const char* font;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {"Menlo-Bold", {"00:00.00", "01:26.44", "59:59.99", "1:2", "12:34.56", "WWWWWWWW", "iiiiiiii"}},
+        {"AvenirNext-Heavy", {"111", "WWW", "i.i", "-17", "-42!"}},
+    };
+    for (const Case& c : cases) {
+        LabelNode label("", c.font, 31.3, Color::white());
+        for (const std::string& text : c.texts) {
+            label.text = text;
+            const LabelNode fresh(text, c.font, 31.3, Color::white());
+            SCOPED_TRACE(text);
+            EXPECT_EQ(label.width(), fresh.width());
+            EXPECT_EQ(label.height(), fresh.height());
+        }
+    }
 }
 
 TEST(Label, AlignmentPlacesTheNamedEdgeAtThePosition) {

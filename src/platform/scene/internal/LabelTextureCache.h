@@ -15,6 +15,7 @@
 #include <tuple>
 
 #include "platform/scene/DrawList.h"
+#include "platform/scene/internal/LabelPictures.h"
 #include "platform/scene/internal/TextureAtlas.h"
 #include "platform/scene/internal/TexturePart.h"
 
@@ -54,6 +55,7 @@ private:
 
     GpuTextureCache& textures_;
     RenderStats& stats_;
+    LabelPictures pictures_;
     std::map<Key, Entry> labels_;
     std::size_t bytes_ = 0;
 
