@@ -56,12 +56,25 @@ const LabelTextureCache::Entry* LabelTextureCache::texture(const LabelText& labe
         ++stats_.labelRenders;
         it = labels_.emplace(std::move(key), l).first;
     }
-    it->second.lastUsed = textures_.frame();
-    return &it->second;
+    Entry& entry = it->second;
+    if (entry.lastUsed != textures_.frame()) ++entry.framesDrawn;
+    entry.lastUsed = textures_.frame();
+    return &entry;
 }
 
 void LabelTextureCache::collect(std::size_t boundBytes) {
     const std::uint64_t frame = textures_.frame();
+    // Kept, a text that changes every frame would fill the atlas with its old texts, and the
+    // pictures placed after them would lie on pages apart from those drawn next to them.
+    for (auto it = labels_.begin(); it != labels_.end();) {
+        if (it->second.lastUsed < frame && it->second.framesDrawn <= kTransientFrames) {
+            drop(it->second);
+            bytes_ -= it->second.bytes;
+            it = labels_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     while (bytes_ > boundBytes) {
         auto oldest = labels_.begin();
         for (auto it = labels_.begin(); it != labels_.end(); ++it) {

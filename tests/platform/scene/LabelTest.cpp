@@ -116,8 +116,14 @@ TEST(Label, TextIsRenderedOnceAndTheCacheIsBounded) {
         EXPECT_LE(stage.target.renderer().labelCacheBytes(), SceneRenderer::kLabelCacheBytes);
         mostKept = std::max(mostKept, stage.target.renderer().labelCacheCount());
     }
-    EXPECT_LT(mostKept, 400u);
-    // The label drawn all along stayed.
+    // The timer's texts went as they were gone; the label drawn all along stayed.
+    EXPECT_LE(mostKept, 2u);
+    stage.draw();
+    EXPECT_EQ(stage.target.lastStats().labelRenders, 0);
+    // A label shown for longer than a frame or two is kept while it is away.
+    label->isHidden = true;
+    for (int i = 0; i < 5; ++i) stage.draw();
+    label->isHidden = false;
     stage.draw();
     EXPECT_EQ(stage.target.lastStats().labelRenders, 0);
 }

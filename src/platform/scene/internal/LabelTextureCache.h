@@ -31,6 +31,7 @@ public:
         TexturePart part;
         std::optional<TextureAtlas::Slot> slot;  // when on the atlas
         std::uint64_t lastUsed = 0;
+        int framesDrawn = 0;
         std::size_t bytes = 0;
     };
 
@@ -43,7 +44,8 @@ public:
     // The label's texture at `scale` pixels per point, drawn when not kept; none when it
     // cannot be made.
     const Entry* texture(const LabelText& label, double scale);
-    // Lets the least recently drawn go beyond the bound (never those of this frame).
+    // Lets go the labels shown for a frame or two that are gone (a timer's texts), and the
+    // least recently drawn beyond the bound (never those of this frame).
     void collect(std::size_t boundBytes);
     void release();
 
@@ -51,6 +53,8 @@ public:
     std::size_t bytes() const { return bytes_; }
 
 private:
+    // A label drawn in no more frames than this is let go once it is not drawn.
+    static constexpr int kTransientFrames = 2;
     using Key = std::tuple<std::string, int, double, double>;
 
     GpuTextureCache& textures_;
