@@ -25,6 +25,19 @@ std::optional<SDL_Point> TextureAtlas::allocate(Page& page, int w, int h) {
             return at;
         }
     }
+    // An emptied shelf of another height is taken, what it has beyond the height kept as an
+    // empty shelf of its own: pictures come and go with the screens, and shelves kept at the
+    // heights of the pictures gone would leave no room for those of another screen.
+    for (std::size_t i = 0; i < page.shelves.size(); ++i) {
+        Shelf& shelf = page.shelves[i];
+        if (shelf.height < height || !shelf.empty()) continue;
+        const Shelf rest{shelf.y + height, shelf.height - height, {{0, kPageSize}}};
+        shelf.height = height;
+        shelf.free = {{w, kPageSize - w}};
+        const SDL_Point at{0, shelf.y};
+        if (rest.height > 0) page.shelves.insert(page.shelves.begin() + static_cast<std::ptrdiff_t>(i) + 1, rest);
+        return at;
+    }
     if (page.nextY + height > kPageSize) return std::nullopt;
     Shelf shelf{page.nextY, height, {{w, kPageSize - w}}};
     page.nextY += height;
@@ -67,23 +80,36 @@ void TextureAtlas::free(const Slot& slot) {
     if (slot.page < 0 || slot.page >= static_cast<int>(pages_.size())) return;
     Page& page = pages_[slot.page];
     const int x = slot.x - 1, y = slot.y - 1, w = slot.w + 2;
-    for (Shelf& shelf : page.shelves) {
-        if (shelf.y != y) continue;
-        auto it = std::lower_bound(shelf.free.begin(), shelf.free.end(), std::pair<int, int>{x, 0});
-        it = shelf.free.insert(it, {x, w});
-        // Joined with the runs it touches.
-        if (auto next = it + 1; next != shelf.free.end() && it->first + it->second == next->first) {
-            it->second += next->second;
-            shelf.free.erase(next);
+    // Shelves lie in the order of their places, top down.
+    auto shelf = std::find_if(page.shelves.begin(), page.shelves.end(), [&](const Shelf& s) { return s.y == y; });
+    if (shelf == page.shelves.end()) return;
+    auto it = std::lower_bound(shelf->free.begin(), shelf->free.end(), std::pair<int, int>{x, 0});
+    it = shelf->free.insert(it, {x, w});
+    // Joined with the runs it touches.
+    if (auto next = it + 1; next != shelf->free.end() && it->first + it->second == next->first) {
+        it->second += next->second;
+        shelf->free.erase(next);
+    }
+    if (it != shelf->free.begin()) {
+        auto prev = it - 1;
+        if (prev->first + prev->second == it->first) {
+            prev->second += it->second;
+            shelf->free.erase(it);
         }
-        if (it != shelf.free.begin()) {
-            auto prev = it - 1;
-            if (prev->first + prev->second == it->first) {
-                prev->second += it->second;
-                shelf.free.erase(it);
-            }
-        }
-        return;
+    }
+    if (!shelf->empty()) return;
+    // An empty shelf joins the empty ones next to it, and the last gives its rows back.
+    if (auto next = shelf + 1; next != page.shelves.end() && next->empty()) {
+        shelf->height += next->height;
+        page.shelves.erase(next);
+    }
+    if (shelf != page.shelves.begin() && (shelf - 1)->empty()) {
+        (shelf - 1)->height += shelf->height;
+        shelf = page.shelves.erase(shelf) - 1;
+    }
+    if (shelf + 1 == page.shelves.end()) {
+        page.nextY = shelf->y;
+        page.shelves.erase(shelf);
     }
 }
 

@@ -132,5 +132,32 @@ TEST_F(TextureAtlasTest, WhatIsTooLargeOrFindsNoRoomIsNotPlaced) {
     EXPECT_EQ(again->x, slots[slots.size() / 2].x);
 }
 
+// A screen's pictures go and the next screen's, of other heights, take their room: the rows
+// that held them are not kept for pictures of their heights.
+TEST_F(TextureAtlasTest, RoomLeftByPicturesOfOneHeightIsTakenByThoseOfAnother) {
+    std::vector<std::uint32_t> pixels(500 * 200, 0xff102030u);
+    const auto* data = reinterpret_cast<const std::uint8_t*>(pixels.data());
+    const auto fill = [&](int w, int h) {
+        std::vector<TextureAtlas::Slot> slots;
+        while (auto slot = atlas_->place(data, w, h, 500 * 4)) {
+            if (slot->page > 0) {
+                atlas_->free(*slot);
+                break;
+            }
+            slots.push_back(*slot);
+        }
+        return slots;
+    };
+    for (const auto& [w, h] : {std::pair{200, 30}, {490, 70}, {60, 12}, {300, 190}, {200, 30}}) {
+        SCOPED_TRACE(h);
+        const std::vector<TextureAtlas::Slot> slots = fill(w, h);
+        // Nearly the whole page: what a shelf of that height cannot use is left.
+        const int shelves = TextureAtlas::kPageSize / ((h + 2 + 7) / 8 * 8);
+        EXPECT_EQ(int(slots.size()), shelves * (TextureAtlas::kPageSize / (w + 2)));
+        for (const TextureAtlas::Slot& slot : slots) atlas_->free(slot);
+    }
+    EXPECT_EQ(atlas_->pageCount(), 2);
+}
+
 }  // namespace
 }  // namespace qv

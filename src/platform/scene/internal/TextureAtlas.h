@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/internal/TexturePart.h"
@@ -54,6 +55,8 @@ private:
     struct Shelf {
         int y = 0, height = 0;
         std::vector<std::pair<int, int>> free;  // [x, x + length)
+
+        bool empty() const { return free.size() == 1 && free[0] == std::pair{0, kPageSize}; }
     };
     struct Page {
         SDL_Texture* texture = nullptr;
