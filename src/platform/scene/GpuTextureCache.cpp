@@ -196,20 +196,33 @@ TexturePart GpuTextureCache::plainPart() {
 }
 
 std::optional<TextureAtlas::Slot> GpuTextureCache::placeInAtlas(const Bitmap& b) {
-    // Only what can never hide what is below it (see drawsOpaque) goes there.
-    if (!premultiplied_ || static_cast<long long>(b.width()) * b.height() >= kOcclusionPixels) return std::nullopt;
-    return atlas_.place(b.data(), b.width(), b.height(), b.stride());
+    return placeInAtlas(b.data(), b.width(), b.height(), b.stride());
 }
 
-SDL_Texture* GpuTextureCache::silhouetteTexture(const TextureRef& ref) {
+std::optional<TextureAtlas::Slot> GpuTextureCache::placeInAtlas(const std::uint8_t* pixels, int w, int h, int stride) {
+    // Only what can never hide what is below it (see drawsOpaque) goes there.
+    if (!premultiplied_ || static_cast<long long>(w) * h >= kOcclusionPixels) return std::nullopt;
+    return atlas_.place(pixels, w, h, stride);
+}
+
+TexturePart GpuTextureCache::silhouettePart(const TextureRef& ref) {
     GpuTexture* g = gpuTexture(ref);
+    const Bitmap& b = ref->bitmap();
+    if (!g->silhouetteSlot && !g->silhouette && !g->silhouetteAtlasTried) {
+        g->silhouetteAtlasTried = true;
+        if (premultiplied_ && TextureAtlas::fits(b.width(), b.height())) {
+            const std::vector<std::uint32_t> pixels = silhouette(b, premultiplied_);
+            g->silhouetteSlot = placeInAtlas(reinterpret_cast<const std::uint8_t*>(pixels.data()), b.width(), b.height(), b.width() * 4);
+            if (g->silhouetteSlot) ++stats_.textureUploads;
+        }
+    }
+    if (g->silhouetteSlot) return atlas_.part(*g->silhouetteSlot);
     if (!g->silhouette) {
-        const Bitmap& b = ref->bitmap();
         g->silhouette = uploadPixels(renderer_, b.width(), b.height(), silhouette(b, premultiplied_));
         g->bytes += static_cast<std::size_t>(b.width()) * static_cast<std::size_t>(b.height()) * 4;
         ++stats_.textureUploads;
     }
-    return g->silhouette;
+    return TexturePart::whole(g->silhouette, b.width(), b.height());
 }
 
 bool GpuTextureCache::drawsOpaque(const TextureRef& ref) {
@@ -271,8 +284,10 @@ void GpuTextureCache::dropCopies(GpuTexture& g) {
     retire(g.resampled);
     g.main = g.silhouette = g.resampled = nullptr;
     g.resampling.reset();
-    if (g.slot) atlas_.free(*g.slot);
-    g.slot.reset();
+    for (std::optional<TextureAtlas::Slot>* slot : {&g.slot, &g.silhouetteSlot}) {
+        if (*slot) atlas_.free(**slot);
+        slot->reset();
+    }
 }
 
 void GpuTextureCache::collectCopies() {

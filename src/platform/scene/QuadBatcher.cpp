@@ -11,8 +11,7 @@ void QuadBatcher::beginFrame(int width, int height) {
     windowPixels_ = std::max(1.0, double(width) * double(height));
     wholeTarget_ = {0, 0, double(width), double(height)};
     clipArea_ = wholeTarget_;
-    batchTexture_ = nullptr;
-    batchMode_ = SDL_BLENDMODE_NONE;
+    queued_ = 0;
 }
 
 void QuadBatcher::countWithin(const PixelRect& part) {
@@ -22,25 +21,72 @@ void QuadBatcher::countWithin(const PixelRect& part) {
 void QuadBatcher::countWhole() { clipArea_ = wholeTarget_; }
 
 void QuadBatcher::flush() {
-    if (!indices_.empty()) {
-        if (batchTexture_) {
-            SDL_SetTextureBlendMode(batchTexture_, batchMode_);
-            SDL_ScaleMode current = SDL_ScaleModeLinear;
-            if (SDL_GetTextureScaleMode(batchTexture_, &current) == 0 && current != batchScaleMode_) {
-                // The filter is the texture's own state, set at once: what is queued of it
-                // is drawn first.
-                SDL_RenderFlush(renderer_);
-                SDL_SetTextureScaleMode(batchTexture_, batchScaleMode_);
-            }
-        } else {
-            SDL_SetRenderDrawBlendMode(renderer_, batchMode_);
+    for (std::size_t i = 0; i < queued_; ++i) draw(batches_[i]);
+    queued_ = 0;
+}
+
+void QuadBatcher::draw(Batch& batch) {
+    if (batch.indices.empty()) return;
+    if (batch.texture) {
+        SDL_SetTextureBlendMode(batch.texture, batch.mode);
+        SDL_ScaleMode current = SDL_ScaleModeLinear;
+        if (SDL_GetTextureScaleMode(batch.texture, &current) == 0 && current != batch.scaleMode) {
+            // The filter is the texture's own state, set at once: what is queued of it is
+            // drawn first.
+            SDL_RenderFlush(renderer_);
+            SDL_SetTextureScaleMode(batch.texture, batch.scaleMode);
         }
-        SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
-                           indices_.data(), static_cast<int>(indices_.size()));
-        ++stats_.drawCalls;
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, batch.mode);
     }
-    vertices_.clear();
-    indices_.clear();
+    SDL_RenderGeometry(renderer_, batch.texture, batch.vertices.data(), static_cast<int>(batch.vertices.size()),
+                       batch.indices.data(), static_cast<int>(batch.indices.size()));
+    ++stats_.drawCalls;
+}
+
+namespace {
+
+bool meet(const PixelRect& a, const PixelRect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+PixelRect around(const PixelRect& a, const PixelRect& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+}
+
+}  // namespace
+
+bool QuadBatcher::meets(const Batch& batch, const PixelRect& bounds) {
+    if (!meet(batch.bounds, bounds)) return false;
+    if (batch.quadBounds.size() > kQuadsCompared) return true;
+    return std::any_of(batch.quadBounds.begin(), batch.quadBounds.end(),
+                       [&](const PixelRect& q) { return meet(q, bounds); });
+}
+
+QuadBatcher::Batch& QuadBatcher::batchFor(SDL_Texture* texture, SDL_BlendMode mode, SDL_ScaleMode scaleMode,
+                                          const PixelRect& bounds) {
+    for (std::size_t n = queued_; n > 0 && queued_ - n < kLookBack; --n) {
+        Batch& batch = batches_[n - 1];
+        if (batch.texture == texture && batch.mode == mode && batch.scaleMode == scaleMode) {
+            batch.bounds = around(batch.bounds, bounds);
+            if (batch.quadBounds.size() <= kQuadsCompared) batch.quadBounds.push_back(bounds);
+            return batch;
+        }
+        if (meets(batch, bounds)) break;
+    }
+    if (queued_ == batches_.size()) batches_.emplace_back();
+    Batch& batch = batches_[queued_++];
+    batch.texture = texture;
+    batch.mode = mode;
+    batch.scaleMode = scaleMode;
+    batch.bounds = bounds;
+    batch.quadBounds.assign(1, bounds);
+    batch.vertices.clear();
+    batch.indices.clear();
+    return batch;
 }
 
 void QuadBatcher::quad(const PixelQuad& at, const TexturePart& picture, SDL_BlendMode mode, double r, double g,
@@ -57,14 +103,14 @@ void QuadBatcher::quad(const PixelQuad& at, const TexturePart& picture, SDL_Blen
                                             drawnPixelForTexel(pointsOf(at), picture.texelsWide, picture.texelsHigh)
                                         ? SDL_ScaleModeNearest
                                         : SDL_ScaleModeLinear;
-    if (texture != batchTexture_ || mode != batchMode_ || scaleMode != batchScaleMode_) {
-        flush();
-        batchTexture_ = texture;
-        batchMode_ = mode;
-        batchScaleMode_ = scaleMode;
-    }
     const double k = blending_.premultiplied ? a : 1;
-    const SDL_Color c{colorByte(r * k), colorByte(g * k), colorByte(b * k), colorByte(a)};
+    SDL_Color c{colorByte(r * k), colorByte(g * k), colorByte(b * k), colorByte(a)};
+    // Premultiplied, a quad added goes out as a normal one without alpha: source plus the
+    // target times one minus nothing is the same sum, and it joins the normal quads' batch.
+    if (blending_.premultiplied && mode == blending_.additiveMode && mode != blending_.normalMode) {
+        mode = blending_.normalMode;
+        c.a = 0;
+    }
     if (blending_.software && texture && software_renderer::needsRotatedCopy(at)) {
         flush();
         // The software renderer draws whole textures only.
@@ -88,16 +134,21 @@ void QuadBatcher::quad(const PixelQuad& at, const TexturePart& picture, SDL_Blen
     const auto texel = [&](float u, float v) {
         return SDL_FPoint{picture.u0 + (picture.u1 - picture.u0) * u, picture.v0 + (picture.v1 - picture.v0) * (1 - v)};
     };
+    // A pixel more on every side than the quad's box, whatever a rasterizer's rule for the
+    // pixels its edges cross.
+    PixelRect bounds = touchedPixels(pointsOf(at));
+    bounds = {bounds.x - 1, bounds.y - 1, bounds.w + 2, bounds.h + 2};
+    Batch& batch = batchFor(texture, mode, scaleMode, bounds);
     for (int j = 0; j < down; ++j) {
         for (int i = 0; i < across; ++i) {
             const float u0 = float(i) / float(across), u1 = float(i + 1) / float(across);
             const float v0 = float(j) / float(down), v1 = float(j + 1) / float(down);
-            const int base = static_cast<int>(vertices_.size());
-            vertices_.push_back(SDL_Vertex{point(u0, v0), c, texel(u0, v0)});
-            vertices_.push_back(SDL_Vertex{point(u1, v0), c, texel(u1, v0)});
-            vertices_.push_back(SDL_Vertex{point(u1, v1), c, texel(u1, v1)});
-            vertices_.push_back(SDL_Vertex{point(u0, v1), c, texel(u0, v1)});
-            for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
+            const int base = static_cast<int>(batch.vertices.size());
+            batch.vertices.push_back(SDL_Vertex{point(u0, v0), c, texel(u0, v0)});
+            batch.vertices.push_back(SDL_Vertex{point(u1, v0), c, texel(u1, v0)});
+            batch.vertices.push_back(SDL_Vertex{point(u1, v1), c, texel(u1, v1)});
+            batch.vertices.push_back(SDL_Vertex{point(u0, v1), c, texel(u0, v1)});
+            for (int k : {0, 1, 2, 0, 2, 3}) batch.indices.push_back(base + k);
         }
     }
     countQuad(at);

@@ -93,7 +93,7 @@ struct SceneRenderer::Impl {
             if (item.texture) {
                 const double f = std::clamp(item.colorBlendFactor, 0.0, 1.0);
                 if (f < 1) textures.mainPart(*item.texture);
-                if (f > 0) textures.silhouetteTexture(*item.texture);
+                if (f > 0) textures.silhouettePart(*item.texture);
             } else if (item.label) {
                 labels.texture(*item.label, scale);
             } else {
@@ -181,10 +181,8 @@ struct SceneRenderer::Impl {
                 if (picture.texture) batcher.quad(place, picture, mode, 1 - f, 1 - f, 1 - f, c.a);
             }
             if (f > 0) {
-                if (SDL_Texture* t = textures.silhouetteTexture(*item.texture)) {
-                    const Bitmap& b = item.texture->get()->bitmap();
-                    batcher.quad(at, TexturePart::whole(t, b.width(), b.height()), blending.additiveMode, f * c.r,
-                                 f * c.g, f * c.b, c.a);
+                if (const TexturePart silhouette = textures.silhouettePart(*item.texture); silhouette.texture) {
+                    batcher.quad(at, silhouette, blending.additiveMode, f * c.r, f * c.g, f * c.b, c.a);
                 }
             }
         } else if (item.label) {

@@ -4,7 +4,8 @@
 // (uploaded lazily, freed once their texture is gone or when the renderer goes) and the label
 // textures (a bounded cache), so it must be destroyed before its SDL renderer.
 //
-// Consecutive draws with the same GPU texture and blend mode go out as one geometry call.
+// Draws with the same GPU texture and blend mode go out as one geometry call, those that no draw
+// between them meets gathered (QuadBatcher.h).
 // With OpenGL, a large opaque picture is drawn without blending, and whatever it covers whole
 // (the backdrop under the room) is drawn only where it shows (Occlusion.h).
 

@@ -175,24 +175,29 @@ TEST(OffscreenFrame, SameFrameTwiceGivesTheSameBytes) {
     EXPECT_EQ(0, std::memcmp(a.data(), b.data(), a.byteCount()));
 }
 
-TEST(Batching, ConsecutiveDrawsOfOneTextureAndBlendGoOutTogether) {
+// Drawings of one texture and blend go out together, those in between that they do not
+// meet drawn before or after them; one that overlaps what was drawn before it stays after it.
+TEST(Batching, DrawsOfOneTextureAndBlendGoOutTogetherUnlessTheirOrderShows) {
     const TextureRef a = solidTexture(4, 4, {1, 0, 0, 1});
     const TextureRef b = solidTexture(4, 4, {0, 1, 0, 1});
     struct Case {
         bool alternate;
         bool additiveEveryOther;
+        bool apart;  // on a grid, none touching another; otherwise each overlaps the last
         int calls;
     };
-    const Case cases[] = {{false, false, 1}, {true, false, 100}, {false, true, 100}};
+    const Case cases[] = {{false, false, false, 1}, {true, false, false, 100}, {false, true, false, 100},
+                          {true, false, true, 2},   {false, true, true, 2}};
     for (const Case& c : cases) {
         Stage stage({64, 64});
         for (int i = 0; i < 100; ++i) {
-            auto s = sprite(c.alternate && i % 2 ? b : a, {4, 4}, {double(i % 60), double(i / 2)});
+            const Point at = c.apart ? Point{3.0 + 6 * (i % 10), 3.0 + 6 * (i / 10)} : Point{10 + i * 0.4, 10 + i * 0.4};
+            auto s = sprite(c.alternate && i % 2 ? b : a, {4, 4}, at);
             if (c.additiveEveryOther && i % 2) s->blendMode = BlendMode::additive;
             stage.scene->addChild(s);
         }
         stage.draw();
-        EXPECT_EQ(stage.target.lastStats().drawCalls, c.calls);
+        EXPECT_EQ(stage.target.lastStats().drawCalls, c.calls) << c.alternate << c.additiveEveryOther << c.apart;
         EXPECT_EQ(stage.target.lastStats().quads, 100);
     }
 }

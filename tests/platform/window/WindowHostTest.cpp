@@ -461,9 +461,9 @@ TEST_F(WindowTest, APictureDrawnSmallerFromItsCopyAtThatSizeGivesTheSamePixels) 
     check(&worker);
 }
 
-// Small pictures and labels are drawn from shared pages. Pictures and labels that come and go at
-// random, their places on the pages freed and taken again, give every frame the pixels that a
-// window drawing them for the first time gives.
+// Small pictures, their silhouettes and labels are drawn from shared pages. Pictures and labels
+// that come and go at random, their places on the pages freed and taken again, give every frame
+// the pixels that a window drawing them for the first time gives.
 TEST_F(WindowTest, PicturesAndLabelsComingAndGoingDrawAsAFreshWindowDrawsThem) {
     struct Thing {
         int seed;
@@ -498,7 +498,12 @@ TEST_F(WindowTest, PicturesAndLabelsComingAndGoingDrawAsAFreshWindowDrawsThem) {
                 scene.addChild(label);
             } else {
                 const TextureRef texture = textureOf(t.seed);
-                scene.addChild(test::sprite(texture, {texture->width() * t.size, texture->height() * t.size}, {t.x, t.y}));
+                auto sprite = test::sprite(texture, {texture->width() * t.size, texture->height() * t.size}, {t.x, t.y});
+                // Tinted toward a colour (drawn with its silhouette) or added, now and then.
+                sprite->colorBlendFactor = t.seed % 3 == 0 ? 0.25 * (1 + t.seed % 4) : 0;
+                sprite->color = {0.3, 0.8, 1, 0.9};
+                if (t.seed % 5 == 0) sprite->blendMode = BlendMode::additive;
+                scene.addChild(sprite);
             }
         }
     };

@@ -37,7 +37,7 @@ public:
     void nextFrame() { ++frame_; }
     std::uint64_t frame() const { return frame_; }
 
-    // The texture's GPU copy, and the copy of its silhouette (each uploaded when first asked).
+    // The texture's GPU copy (uploaded when first asked).
     SDL_Texture* mainTexture(const TextureRef& ref);
     // Where the texture is drawn from: a small picture on a page of the atlas (when blending is
     // premultiplied and there is room), any other its own GPU copy.
@@ -45,7 +45,9 @@ public:
     // Where a quad of plain colour is drawn from: a white texel on the atlas, so that it goes
     // out with the pictures drawn before and after it; no texture without one.
     TexturePart plainPart();
-    SDL_Texture* silhouetteTexture(const TextureRef& ref);
+    // Where the texture's silhouette is drawn from, made when first asked: on the atlas as
+    // mainPart's pictures are, or a GPU texture of its own.
+    TexturePart silhouettePart(const TextureRef& ref);
     // Whether the texture is a large picture without a see-through pixel (uploads it).
     bool drawsOpaque(const TextureRef& ref);
     // For such a picture drawn upright and smaller than its size (a room picture made for a
@@ -93,6 +95,8 @@ private:
         bool opaque = false;  // a large picture without a see-through pixel
         std::optional<TextureAtlas::Slot> slot;  // its place on the atlas, see mainPart
         bool atlasTried = false;
+        std::optional<TextureAtlas::Slot> silhouetteSlot;  // see silhouettePart
+        bool silhouetteAtlasTried = false;
         SDL_Texture* resampled = nullptr;  // see mainTextureAtSize
         int resampledWidth = 0, resampledHeight = 0;
         std::shared_ptr<Resampling> resampling;
@@ -121,6 +125,8 @@ private:
     };
 
     GpuTexture* gpuTexture(const TextureRef& ref);
+    // w x h premultiplied pixels on the atlas when they may go there (see mainPart).
+    std::optional<TextureAtlas::Slot> placeInAtlas(const std::uint8_t* pixels, int w, int h, int stride);
     // Lets go of a texture's GPU copies (the upload ones kept as spares).
     void dropCopies(GpuTexture& g);
     // A texture of width x height holding `pixels`, in a spare of its size when there is one.

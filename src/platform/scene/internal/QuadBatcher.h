@@ -1,7 +1,11 @@
 #pragma once
 
-// Sends quads to the SDL renderer: consecutive quads with the same texture, blend mode and
-// filter go out as one geometry call. Counts what it draws in the frame's stats.
+// Sends quads to the SDL renderer, those with the same texture, blend mode and filter as one
+// geometry call: past about 16 changes of texture in a frame, Mesa's software GL costs a frame
+// 2.5 ms more (a bare SDL program drawing 74 sprites in 18 runs of two textures, against 16).
+// A quad joins the latest batch of its kind unless a batch queued after that one may touch one
+// of its pixels, so it moves ahead only of drawings it does not meet and the pixels are those
+// of drawing every quad in turn. Counts what it draws in the frame's stats.
 
 #include <SDL.h>
 
@@ -41,16 +45,36 @@ public:
     void flush();
 
 private:
+    struct Batch {
+        SDL_Texture* texture = nullptr;
+        SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+        SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
+        // The pixels its quads may touch: around them all, and each quad's own.
+        PixelRect bounds;
+        std::vector<PixelRect> quadBounds;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+    };
+    // How many of the latest batches a quad may move ahead of: the HUD's few dozen drawings
+    // are all within reach, and a frame of many small quads costs no more than a few compares
+    // for each.
+    static constexpr std::size_t kLookBack = 16;
+    // Whether a quad meets a batch is told by its quads one by one up to this many (a HUD's
+    // drawings of one page lie all over the window), and by their bounds beyond.
+    static constexpr std::size_t kQuadsCompared = 64;
+
+    Batch& batchFor(SDL_Texture* texture, SDL_BlendMode mode, SDL_ScaleMode scaleMode, const PixelRect& bounds);
+    void draw(Batch& batch);
+    static bool meets(const Batch& batch, const PixelRect& bounds);
     void countQuad(const PixelQuad& at);
 
     SDL_Renderer* renderer_;
     RendererBlending blending_;
     RenderStats& stats_;
-    std::vector<SDL_Vertex> vertices_;
-    std::vector<int> indices_;
-    SDL_Texture* batchTexture_ = nullptr;
-    SDL_BlendMode batchMode_ = SDL_BLENDMODE_NONE;
-    SDL_ScaleMode batchScaleMode_ = SDL_ScaleModeLinear;
+    // The first `queued_` are queued, in the order they are drawn; the rest keep their
+    // vectors' room for the next.
+    std::vector<Batch> batches_;
+    std::size_t queued_ = 0;
     // Of the target and of the part of it drawn now (x0, y0, x1, y1), for the stats.
     double windowPixels_ = 1;
     std::array<double, 4> wholeTarget_{}, clipArea_{};
