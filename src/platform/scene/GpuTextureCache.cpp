@@ -208,20 +208,16 @@ std::optional<TextureAtlas::Slot> GpuTextureCache::placeInAtlas(const std::uint8
 TexturePart GpuTextureCache::silhouettePart(const TextureRef& ref) {
     GpuTexture* g = gpuTexture(ref);
     const Bitmap& b = ref->bitmap();
-    if (!g->silhouetteSlot && !g->silhouette && !g->silhouetteAtlasTried) {
-        g->silhouetteAtlasTried = true;
-        if (premultiplied_ && TextureAtlas::fits(b.width(), b.height())) {
-            const std::vector<std::uint32_t> pixels = silhouette(b, premultiplied_);
-            g->silhouetteSlot = placeInAtlas(reinterpret_cast<const std::uint8_t*>(pixels.data()), b.width(), b.height(), b.width() * 4);
-            if (g->silhouetteSlot) ++stats_.textureUploads;
+    if (!g->silhouetteSlot && !g->silhouette) {
+        const std::vector<std::uint32_t> pixels = silhouette(b, premultiplied_);
+        g->silhouetteSlot = placeInAtlas(reinterpret_cast<const std::uint8_t*>(pixels.data()), b.width(), b.height(), b.width() * 4);
+        if (!g->silhouetteSlot) {
+            g->silhouette = uploadPixels(renderer_, b.width(), b.height(), pixels);
+            g->bytes += static_cast<std::size_t>(b.width()) * static_cast<std::size_t>(b.height()) * 4;
         }
-    }
-    if (g->silhouetteSlot) return atlas_.part(*g->silhouetteSlot);
-    if (!g->silhouette) {
-        g->silhouette = uploadPixels(renderer_, b.width(), b.height(), silhouette(b, premultiplied_));
-        g->bytes += static_cast<std::size_t>(b.width()) * static_cast<std::size_t>(b.height()) * 4;
         ++stats_.textureUploads;
     }
+    if (g->silhouetteSlot) return atlas_.part(*g->silhouetteSlot);
     return TexturePart::whole(g->silhouette, b.width(), b.height());
 }
 

@@ -96,7 +96,6 @@ private:
         std::optional<TextureAtlas::Slot> slot;  // its place on the atlas, see mainPart
         bool atlasTried = false;
         std::optional<TextureAtlas::Slot> silhouetteSlot;  // see silhouettePart
-        bool silhouetteAtlasTried = false;
         SDL_Texture* resampled = nullptr;  // see mainTextureAtSize
         int resampledWidth = 0, resampledHeight = 0;
         std::shared_ptr<Resampling> resampling;
