@@ -13,15 +13,9 @@ namespace qv {
 
 namespace {
 
-// The bitmap's size: the box in pixels, rounded up.
-std::array<int, 2> pixelSize(const LabelText& label, double scale) {
-    return {static_cast<int>(std::max(1.0, std::ceil(label.boxWidth * scale))),
-            static_cast<int>(std::max(1.0, std::ceil(label.boxHeight * scale)))};
-}
-
 // The label's box with `text` drawn in it.
 std::optional<Bitmap> drawText(const LabelText& label, std::string_view text, double scale) {
-    const auto [w, h] = pixelSize(label, scale);
+    const auto [w, h] = LabelPictures::pixelSize(label, scale);
     auto canvas = Canvas::create(w, h);
     if (!canvas) return std::nullopt;
     canvas->scale(scale, scale);
@@ -34,12 +28,17 @@ std::optional<Bitmap> drawText(const LabelText& label, std::string_view text, do
 
 }  // namespace
 
+std::array<int, 2> LabelPictures::pixelSize(const LabelText& label, double scale) {
+    return {static_cast<int>(std::max(1.0, std::ceil(label.boxWidth * scale))),
+            static_cast<int>(std::max(1.0, std::ceil(label.boxHeight * scale)))};
+}
+
+LabelPictures::CellKey LabelPictures::cellKey(const LabelText& label, double scale, std::size_t place) {
+    return {static_cast<int>(label.face), label.fontSize, scale, label.text.size(), place, label.text[place]};
+}
+
 std::optional<Bitmap> LabelPictures::draw(const LabelText& label, double scale) {
-    if (!label.monospaced || label.text.size() < 2) return drawText(label, label.text, scale);
-    if (cellBytes_ > kCellBytes) {
-        cells_.clear();
-        cellBytes_ = 0;
-    }
+    if (!putTogether(label)) return drawText(label, label.text, scale);
     const auto [w, h] = pixelSize(label, scale);
     const int stride = bitmapStrideForWidth(w);
     if (stride <= 0) return std::nullopt;
@@ -61,8 +60,12 @@ std::optional<Bitmap> LabelPictures::draw(const LabelText& label, double scale) 
 
 const LabelPictures::Cell* LabelPictures::cell(const LabelText& label, double scale, std::size_t place) {
     const char character = label.text[place];
-    Key key{static_cast<int>(label.face), label.fontSize, scale, label.text.size(), place, character};
+    CellKey key = cellKey(label, scale, place);
     if (auto it = cells_.find(key); it != cells_.end()) return &it->second;
+    if (cellBytes_ > kCellBytes) {
+        cells_.clear();
+        cellBytes_ = 0;
+    }
     Cell c;
     if (character != ' ') {
         // Alone in a label of its length, spaces around it: at the place the text gives it.

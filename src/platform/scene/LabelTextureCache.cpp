@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/scene/SceneRenderer.h"
 #include "platform/scene/internal/GpuTextureCache.h"
@@ -18,6 +19,7 @@ void LabelTextureCache::release() {
     }
     labels_.clear();
     bytes_ = 0;
+    pieces_.clear();  // their pages go with the atlas
 }
 
 void LabelTextureCache::drop(Entry& entry) {
@@ -62,8 +64,71 @@ const LabelTextureCache::Entry* LabelTextureCache::texture(const LabelText& labe
     return &entry;
 }
 
+bool LabelTextureCache::pieces(const LabelText& label, double scale, std::vector<Piece>& out) {
+    out.clear();
+    if (!LabelPictures::putTogether(label) || !textures_.hasAtlas()) return false;
+    const int bitmapWidth = LabelPictures::pixelSize(label, scale)[0];
+    const double texelsWide = label.boxWidth * scale, texelsHigh = label.boxHeight * scale;
+    int inkEnd = 0;  // past the last column with ink so far
+    for (std::size_t place = 0; place < label.text.size(); ++place) {
+        const PieceSlot* p = pieceSlot(label, scale, place);
+        if (!p) return false;
+        if (!p->slot) continue;  // no ink
+        if (p->x < inkEnd + 1) return false;
+        inkEnd = p->x + p->width;
+        const double x0 = p->x - 0.5, x1 = std::min(inkEnd + 0.5, texelsWide);
+        if (x1 <= x0) continue;  // beyond the box, which is all that is drawn
+        TexturePart part = textures_.partOf(*p->slot);
+        part.u0 += static_cast<float>(0.5 / TextureAtlas::kPageSize);
+        part.u1 = part.u0 + static_cast<float>((x1 - x0) / TextureAtlas::kPageSize);
+        part.v1 = part.v0 + static_cast<float>(texelsHigh / TextureAtlas::kPageSize);
+        part.texelsWide = x1 - x0;
+        part.texelsHigh = texelsHigh;
+        out.push_back({part, x0, x1});
+    }
+    // The column after the last ink is in the bitmap, so that the whole picture has it empty too.
+    return inkEnd + 1 <= bitmapWidth;
+}
+
+const LabelTextureCache::PieceSlot* LabelTextureCache::pieceSlot(const LabelText& label, double scale,
+                                                                 std::size_t place) {
+    LabelPictures::CellKey key = LabelPictures::cellKey(label, scale, place);
+    auto it = pieces_.find(key);
+    if (it == pieces_.end()) {
+        const LabelPictures::Cell* cell = pictures_.cell(label, scale, place);
+        if (!cell) return nullptr;
+        PieceSlot piece;
+        piece.x = cell->x;
+        piece.width = cell->width;
+        if (cell->width > 0) {
+            // The character's columns with an empty one on either side.
+            const int w = cell->width + 2, h = LabelPictures::pixelSize(label, scale)[1];
+            const int stride = bitmapStrideForWidth(w);
+            if (stride <= 0) return nullptr;
+            std::vector<std::uint8_t> pixels(static_cast<std::size_t>(stride) * static_cast<std::size_t>(h));
+            const std::size_t rowBytes = static_cast<std::size_t>(cell->width) * 4;
+            for (int y = 0; y < h; ++y) {
+                std::memcpy(pixels.data() + static_cast<std::size_t>(y) * stride + 4,
+                            cell->pixels.data() + static_cast<std::size_t>(y) * rowBytes, rowBytes);
+            }
+            piece.slot = textures_.placeInAtlas(Bitmap(w, h, stride, std::move(pixels)));
+            if (!piece.slot) return nullptr;
+            ++stats_.labelRenders;
+        }
+        it = pieces_.emplace(std::move(key), piece).first;
+    }
+    it->second.lastUsed = textures_.frame();
+    return &it->second;
+}
+
 void LabelTextureCache::collect(std::size_t boundBytes) {
     const std::uint64_t frame = textures_.frame();
+    std::erase_if(pieces_, [&](const auto& entry) {
+        const PieceSlot& piece = entry.second;
+        if (piece.lastUsed + kPieceFrames >= frame) return false;
+        if (piece.slot) textures_.freeSlot(*piece.slot);
+        return true;
+    });
     // Kept, a text that changes every frame would fill the atlas with its old texts, and the
     // pictures placed after them would lie on pages apart from those drawn next to them.
     for (auto it = labels_.begin(); it != labels_.end();) {

@@ -89,14 +89,16 @@ QuadBatcher::Batch& QuadBatcher::batchFor(SDL_Texture* texture, SDL_BlendMode mo
     return batch;
 }
 
-void QuadBatcher::quad(const PixelQuad& at, const TexturePart& picture, SDL_BlendMode mode, double r, double g,
-                       double b, double a) {
-    SDL_Texture* const texture = picture.texture;
-    if (!(a > 0)) return;
+bool QuadBatcher::drawable(const PixelQuad& at, double a) {
+    if (!(a > 0)) return false;
     // A corner at infinity (a node scaled by infinity or NaN) leaves nothing to draw.
-    for (const SDL_FPoint& p : at) {
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
-    }
+    return std::all_of(at.begin(), at.end(), [](const SDL_FPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); });
+}
+
+void QuadBatcher::quad(const PixelQuad& at, const TexturePart& picture, SDL_BlendMode mode, double r, double g,
+                       double b, double a, bool counted) {
+    SDL_Texture* const texture = picture.texture;
+    if (!drawable(at, a)) return;
     // Unfiltered where filtering changes nothing: a software GL copies such a picture far
     // faster.
     const SDL_ScaleMode scaleMode = texture && !blending_.software &&
@@ -151,7 +153,11 @@ void QuadBatcher::quad(const PixelQuad& at, const TexturePart& picture, SDL_Blen
             for (int k : {0, 1, 2, 0, 2, 3}) batch.indices.push_back(base + k);
         }
     }
-    countQuad(at);
+    if (counted) countQuad(at);
+}
+
+void QuadBatcher::count(const PixelQuad& at, double a) {
+    if (drawable(at, a)) countQuad(at);
 }
 
 void QuadBatcher::countQuad(const PixelQuad& at) {

@@ -38,6 +38,8 @@ struct SceneRenderer::Impl {
     DrawList list, overlayList;
     // This frame's items in pixels.
     std::vector<PixelQuad> pixelQuads;
+    // Scratch of a label drawn in pieces.
+    std::vector<LabelTextureCache::Piece> labelPieces;
 
     Impl(SDL_Renderer* r, BackgroundWorker* worker)
         : renderer(r),
@@ -95,7 +97,7 @@ struct SceneRenderer::Impl {
                 if (f < 1) textures.mainPart(*item.texture);
                 if (f > 0) textures.silhouettePart(*item.texture);
             } else if (item.label) {
-                labels.texture(*item.label, scale);
+                if (!labels.pieces(*item.label, scale, labelPieces)) labels.texture(*item.label, scale);
             } else {
                 textures.plainPart();
             }
@@ -186,7 +188,14 @@ struct SceneRenderer::Impl {
                 }
             }
         } else if (item.label) {
-            if (const LabelTextureCache::Entry* l = labels.texture(*item.label, scale); l && l->part.texture) {
+            if (labels.pieces(*item.label, scale, labelPieces)) {
+                const double across = item.label->boxWidth * scale;
+                for (const LabelTextureCache::Piece& piece : labelPieces) {
+                    batcher.quad(columnsOf(at, piece.x0 / across, piece.x1 / across), piece.part, blending.normalMode, c.r,
+                                 c.g, c.b, c.a, false);
+                }
+                batcher.count(at, c.a);
+            } else if (const LabelTextureCache::Entry* l = labels.texture(*item.label, scale); l && l->part.texture) {
                 batcher.quad(at, l->part, blending.normalMode, c.r, c.g, c.b, c.a);
             }
         } else {

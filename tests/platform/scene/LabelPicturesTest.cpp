@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "SceneFixtures.h"
 #include "platform/scene/DrawList.h"
 #include "platform/scene/LabelNode.h"
 #include "platform/scene/Scene.h"
@@ -14,14 +15,7 @@
 namespace qv {
 namespace {
 
-// What the renderer is given for a label of this text: its box, as the node measures it.
-LabelText labelText(const std::string& text, const std::string& font, double size) {
-    Scene scene({400, 100});
-    scene.addChild(std::make_shared<LabelNode>(text, font, size, Color::white()));
-    DrawList list;
-    list.build(scene);
-    return *list.items().at(0).label;
-}
+using test::labelText;
 
 std::string timerText(std::mt19937& random) {
     std::uniform_int_distribution<int> minutes(0, 99), seconds(0, 59), hundredths(0, 99);

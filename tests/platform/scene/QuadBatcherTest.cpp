@@ -9,19 +9,23 @@
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/scene/Occlusion.h"
 #include "platform/scene/SceneRenderer.h"
+#include "platform/scene/internal/GpuTextureCache.h"
+#include "platform/scene/internal/LabelTextureCache.h"
 #include "platform/window/XvfbDisplay.h"
+#include "SceneFixtures.h"
 
 namespace qv {
 namespace {
 
 constexpr int kSize = 96;
 
-// A renderer drawing into a picture of kSize x kSize that can be read back: SDL's software
+// A renderer drawing into a picture of size x size (kSize unless told) that can be read back: SDL's software
 // renderer on a surface, or its OpenGL renderer on a texture of a hidden window.
 class Target {
 public:
@@ -31,16 +35,17 @@ public:
         t->renderer_ = t->surface_ ? SDL_CreateSoftwareRenderer(t->surface_) : nullptr;
         return t->renderer_ ? std::move(t) : nullptr;
     }
-    static std::unique_ptr<Target> openGL() {
+    static std::unique_ptr<Target> openGL(int size = kSize) {
         auto t = std::make_unique<Target>();
+        t->size_ = size;
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
         t->video_ = true;
-        t->window_ = SDL_CreateWindow("batcher", 0, 0, kSize, kSize, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        t->window_ = SDL_CreateWindow("batcher", 0, 0, size, size, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
         t->renderer_ = t->window_ ? SDL_CreateRenderer(t->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE) : nullptr;
         if (!t->renderer_) return nullptr;
         keepDriverLoaded();
-        t->picture_ = SDL_CreateTexture(t->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kSize, kSize);
+        t->picture_ = SDL_CreateTexture(t->renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size, size);
         if (!t->picture_ || SDL_SetRenderTarget(t->renderer_, t->picture_) != 0) return nullptr;
         return t;
     }
@@ -77,8 +82,8 @@ public:
 
     std::vector<std::uint32_t> pixels() {
         SDL_RenderFlush(renderer_);
-        std::vector<std::uint32_t> out(static_cast<std::size_t>(kSize) * kSize);
-        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), kSize * 4);
+        std::vector<std::uint32_t> out(static_cast<std::size_t>(size_) * size_);
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), size_ * 4);
         return out;
     }
 
@@ -100,6 +105,7 @@ private:
 #endif
     }
 
+    int size_ = kSize;
     bool video_ = false;
     SDL_Surface* surface_ = nullptr;
     SDL_Window* window_ = nullptr;
@@ -197,6 +203,14 @@ void drawAlone(SDL_Renderer* renderer, const RendererBlending& blending, const Q
     SDL_RenderFlush(renderer);
 }
 
+// Whether SDL's windows go to the Xvfb display (there is one).
+bool useDisplay(const test::XvfbDisplay& xvfb) {
+    if (!xvfb.display()) return false;
+    setenv("DISPLAY", xvfb.display()->c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    return true;
+}
+
 // Drawn together, quads come out exactly as each drawn alone in turn, in their blend modes,
 // though fewer draws go out: with the software renderer, and with OpenGL (where blending is
 // premultiplied and a quad added is drawn as a normal one).
@@ -204,11 +218,7 @@ TEST(QuadBatcher, QuadsDrawnTogetherLookAsEachDrawnAloneInTurn) {
     test::XvfbDisplay xvfb;
     for (const bool openGL : {false, true}) {
         SCOPED_TRACE(openGL ? "OpenGL" : "software");
-        if (openGL) {
-            if (!xvfb.display()) GTEST_SKIP() << "OpenGL needs Xvfb: " << xvfb.whyNot();
-            setenv("DISPLAY", xvfb.display()->c_str(), 1);
-            setenv("SDL_VIDEODRIVER", "x11", 1);
-        }
+        if (openGL && !useDisplay(xvfb)) GTEST_SKIP() << "OpenGL needs Xvfb: " << xvfb.whyNot();
         const std::unique_ptr<Target> target = openGL ? Target::openGL() : Target::software();
         ASSERT_TRUE(target) << SDL_GetError();
         const RendererBlending blending = openGL ? blendingOf(target->renderer()) : RendererBlending{};
@@ -239,6 +249,89 @@ TEST(QuadBatcher, QuadsDrawnTogetherLookAsEachDrawnAloneInTurn) {
         // their kind, four in five would be draws of their own.
         EXPECT_LT(drawsTogether * 5, quadCount * 3) << drawsTogether << " draws for " << quadCount << " quads";
     }
+}
+
+// A monospaced label drawn in pieces, its characters' pictures on the atlas, gives exactly the
+// pixels of its whole picture drawn texel for pixel over the same quad, on and off the pixel
+// grid, at one and one and a half pixels a point; stretched or turned, a pixel or two may be a
+// level apart (the texture coordinates are interpolated between other corners). It counts as
+// one quad drawn.
+TEST(QuadBatcher, ALabelDrawnInPiecesLooksAsItsWholePicture) {
+    test::XvfbDisplay xvfb;
+    if (!useDisplay(xvfb)) GTEST_SKIP() << "OpenGL needs Xvfb: " << xvfb.whyNot();
+    constexpr int kTargetSize = 200;
+    const std::unique_ptr<Target> target = Target::openGL(kTargetSize);
+    ASSERT_TRUE(target) << SDL_GetError();
+    const RendererBlending blending = blendingOf(target->renderer());
+    ASSERT_TRUE(blending.premultiplied);
+    RenderStats stats;
+    GpuTextureCache textures(target->renderer(), true, stats);
+    LabelTextureCache labels(textures, stats);
+    QuadBatcher batcher(target->renderer(), blending, stats);
+    std::mt19937 random(20261218);
+    std::uniform_real_distribution<double> unit(0, 1);
+    const std::string characters = "0123456789:., ";
+    std::vector<LabelTextureCache::Piece> pieces;
+    int inPieces = 0;
+    for (int trial = 0; trial < 60; ++trial) {
+        std::string text(2 + random() % 7, ' ');
+        for (char& c : text) c = characters[random() % characters.size()];
+        const double scale = trial % 2 ? 1.5 : 1;
+        const LabelText label = test::labelText(text, "Menlo-Bold", 14 + random() % 9);
+        SCOPED_TRACE("\"" + text + "\" at " + std::to_string(label.fontSize) + " x " + std::to_string(scale));
+        ASSERT_TRUE(label.monospaced);
+        textures.nextFrame();
+        if (!labels.pieces(label, scale, pieces)) continue;
+        ++inPieces;
+        const LabelTextureCache::Entry* whole = labels.texture(label, scale);
+        ASSERT_TRUE(whole && whole->part.texture);
+        // The label's box of pixels, mostly upright, on the grid or not, stretched or not.
+        const double across = label.boxWidth * scale, up = label.boxHeight * scale;
+        const int kind = trial % 4;
+        const double turn = kind == 3 ? unit(random) - 0.5 : 0;
+        const double wide = kind >= 2 ? across * (0.7 + 0.6 * unit(random)) : across;
+        const double high = kind >= 2 ? up * (0.7 + 0.6 * unit(random)) : up;
+        const double x = 4 + (kind == 0 ? std::floor(10 * unit(random)) : 10 * unit(random));
+        const double y = kTargetSize - 40 - (kind == 0 ? std::floor(10 * unit(random)) : 10 * unit(random));
+        const auto point = [&](double u, double v) {
+            return SDL_FPoint{static_cast<float>(x + wide * u * std::cos(turn) + high * v * std::sin(turn)),
+                              static_cast<float>(y + wide * u * std::sin(turn) - high * v * std::cos(turn))};
+        };
+        const PixelQuad at{point(0, 0), point(1, 0), point(1, 1), point(0, 1)};
+        const double r = unit(random), g = unit(random), b = unit(random), a = 0.3 + 0.7 * unit(random);
+
+        target->clear();
+        stats = {};
+        batcher.beginFrame(kTargetSize, kTargetSize);
+        for (const LabelTextureCache::Piece& piece : pieces) {
+            batcher.quad(columnsOf(at, piece.x0 / across, piece.x1 / across), piece.part, blending.normalMode, r, g, b, a,
+                         false);
+        }
+        batcher.count(at, a);
+        batcher.flush();
+        EXPECT_EQ(stats.quads, 1);
+        const std::vector<std::uint32_t> inParts = target->pixels();
+        target->clear();
+        batcher.beginFrame(kTargetSize, kTargetSize);
+        batcher.quad(at, whole->part, blending.normalMode, r, g, b, a);
+        batcher.flush();
+        const std::vector<std::uint32_t> drawnWhole = target->pixels();
+        std::size_t differing = 0, lit = 0;
+        int most = 0;
+        for (std::size_t i = 0; i < drawnWhole.size(); ++i) {
+            differing += inParts[i] != drawnWhole[i];
+            lit += drawnWhole[i] != inParts.front();
+            for (int k = 0; k < 32; k += 8) most = std::max(most, std::abs(int(inParts[i] >> k & 255) - int(drawnWhole[i] >> k & 255)));
+        }
+        if (kind < 2) {
+            EXPECT_EQ(differing, 0u) << "of " << lit << " pixels drawn";
+        } else {
+            EXPECT_LE(most, 1);
+            EXPECT_LE(differing * 100, lit) << "of " << lit << " pixels drawn";
+        }
+    }
+    // At the HUD's sizes the inks of Menlo's stand-in lie apart but for a comma's.
+    EXPECT_GT(inPieces, 50);
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/canvas/Canvas.h"
 #include "platform/canvas/Texture.h"
+#include "platform/scene/DrawList.h"
+#include "platform/scene/LabelNode.h"
 #include "platform/scene/OffscreenTarget.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SpriteNode.h"
@@ -52,6 +55,15 @@ struct Stage {
     std::shared_ptr<Scene> scene;
     OffscreenTarget target;
 };
+
+// What the renderer is given for a label of this text: its box, as the node measures it.
+inline LabelText labelText(const std::string& text, const std::string& font, double size) {
+    Scene scene({400, 100});
+    scene.addChild(std::make_shared<LabelNode>(text, font, size, Color::white()));
+    DrawList list;
+    list.build(scene);
+    return *list.items().at(0).label;
+}
 
 // A pixel probe in scene points (y up) of a frame drawn at scale 1.
 inline Bitmap::Rgba probe(const Bitmap& frame, int x, int yUp) { return frame.straightPixel(x, frame.height() - 1 - yUp); }

@@ -66,6 +66,8 @@ public:
     // caller's until handed back with freeSlot.
     std::optional<TextureAtlas::Slot> placeInAtlas(const Bitmap& b);
     TexturePart partOf(const TextureAtlas::Slot& slot) const { return atlas_.part(slot); }
+    // Whether pictures go on the atlas at all (premultiplied blending only).
+    bool hasAtlas() const { return premultiplied_; }
     void freeSlot(const TextureAtlas::Slot& slot) { atlas_.free(slot); }
     // Keeps a texture no longer wanted as a spare (within the spares' bounds).
     void retire(SDL_Texture* texture);

@@ -38,9 +38,12 @@ public:
     void countWhole();
 
     // Queues a quad of the picture (or of plain colour, without a texture) in colour (r, g, b)
-    // at alpha a (straight), the picture spread over it.
+    // at alpha a (straight), the picture spread over it; counted in the stats unless it is a
+    // piece of a drawing counted whole (see count).
     void quad(const PixelQuad& at, const TexturePart& picture, SDL_BlendMode mode, double r, double g, double b,
-              double a);
+              double a, bool counted = true);
+    // Counts in the stats a drawing at alpha a queued in pieces, as the one quad `at`.
+    void count(const PixelQuad& at, double a);
     // Draws what is queued.
     void flush();
 
@@ -66,6 +69,7 @@ private:
     Batch& batchFor(SDL_Texture* texture, SDL_BlendMode mode, SDL_ScaleMode scaleMode, const PixelRect& bounds);
     void draw(Batch& batch);
     static bool meets(const Batch& batch, const PixelRect& bounds);
+    static bool drawable(const PixelQuad& at, double a);
     void countQuad(const PixelQuad& at);
 
     SDL_Renderer* renderer_;
