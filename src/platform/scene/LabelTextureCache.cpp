@@ -18,6 +18,7 @@ void LabelTextureCache::release() {
         if (!l.slot && l.part.texture) SDL_DestroyTexture(l.part.texture);
     }
     labels_.clear();
+    young_.clear();
     bytes_ = 0;
     pieces_.clear();  // their pages go with the atlas
 }
@@ -57,6 +58,7 @@ const LabelTextureCache::Entry* LabelTextureCache::texture(const LabelText& labe
         bytes_ += l.bytes;
         ++stats_.labelRenders;
         it = labels_.emplace(std::move(key), l).first;
+        young_.push_back(it);
     }
     Entry& entry = it->second;
     if (entry.lastUsed != textures_.frame()) ++entry.framesDrawn;
@@ -131,15 +133,15 @@ void LabelTextureCache::collect(std::size_t boundBytes) {
     });
     // Kept, a text that changes every frame would fill the atlas with its old texts, and the
     // pictures placed after them would lie on pages apart from those drawn next to them.
-    for (auto it = labels_.begin(); it != labels_.end();) {
-        if (it->second.lastUsed < frame && it->second.framesDrawn <= kTransientFrames) {
-            drop(it->second);
-            bytes_ -= it->second.bytes;
-            it = labels_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    std::erase_if(young_, [&](std::map<Key, Entry>::iterator it) {
+        Entry& entry = it->second;
+        if (entry.framesDrawn > kTransientFrames) return true;  // kept from now on
+        if (entry.lastUsed == frame) return false;
+        drop(entry);
+        bytes_ -= entry.bytes;
+        labels_.erase(it);
+        return true;
+    });
     while (bytes_ > boundBytes) {
         auto oldest = labels_.begin();
         for (auto it = labels_.begin(); it != labels_.end(); ++it) {
@@ -148,6 +150,7 @@ void LabelTextureCache::collect(std::size_t boundBytes) {
         if (oldest == labels_.end() || oldest->second.lastUsed == frame) break;  // all in this frame
         drop(oldest->second);
         bytes_ -= oldest->second.bytes;
+        std::erase(young_, oldest);
         labels_.erase(oldest);
     }
 }

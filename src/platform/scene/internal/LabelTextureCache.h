@@ -89,6 +89,9 @@ private:
     LabelPictures pictures_;
     std::map<Key, Entry> labels_;
     std::size_t bytes_ = 0;
+    // The labels drawn in no more than kTransientFrames frames yet: those that collect may let
+    // go as gone, found without a walk through all those kept.
+    std::vector<std::map<Key, Entry>::iterator> young_;
     std::map<LabelPictures::CellKey, PieceSlot> pieces_;
 
     void drop(Entry& entry);
