@@ -125,12 +125,15 @@ const LabelTextureCache::PieceSlot* LabelTextureCache::pieceSlot(const LabelText
 
 void LabelTextureCache::collect(std::size_t boundBytes) {
     const std::uint64_t frame = textures_.frame();
-    std::erase_if(pieces_, [&](const auto& entry) {
-        const PieceSlot& piece = entry.second;
-        if (piece.lastUsed + kPieceFrames >= frame) return false;
-        if (piece.slot) textures_.freeSlot(*piece.slot);
-        return true;
-    });
+    // Looked for once in as many frames: a frame would otherwise walk through every piece.
+    if (frame % kPieceFrames == 0) {
+        std::erase_if(pieces_, [&](const auto& entry) {
+            const PieceSlot& piece = entry.second;
+            if (piece.lastUsed + kPieceFrames >= frame) return false;
+            if (piece.slot) textures_.freeSlot(*piece.slot);
+            return true;
+        });
+    }
     // Kept, a text that changes every frame would fill the atlas with its old texts, and the
     // pictures placed after them would lie on pages apart from those drawn next to them.
     std::erase_if(young_, [&](std::map<Key, Entry>::iterator it) {

@@ -74,7 +74,8 @@ private:
     // A label drawn in no more frames than this is let go once it is not drawn.
     static constexpr int kTransientFrames = 2;
     using Key = std::tuple<std::string, int, double, double>;
-    // A piece not drawn in this many frames gives its room on the atlas back.
+    // A piece not drawn in this many frames gives its room on the atlas back (within as many
+    // more).
     static constexpr std::uint64_t kPieceFrames = 600;
     // A character's picture on the atlas (none without ink), and its ink's columns in the
     // label's bitmap.
