@@ -34,6 +34,8 @@ constexpr std::size_t kIdleBytes = std::size_t(1) << 20;
 constexpr std::uint64_t kIdleFrames = 300;
 constexpr std::uint64_t kIdleGraceFrames = 30;
 constexpr std::size_t kIdleKeepBytes = std::size_t(12) << 20;
+// Pictures up to this large have their ink looked for (a run's largest sprite is 256 x 256).
+constexpr long long kInkScanPixels = 512 * 512;
 // A picture is resampled once asked at the same size for this many frames running.
 constexpr std::uint64_t kResampleAfterFrames = 3;
 
@@ -176,8 +178,17 @@ TexturePart GpuTextureCache::mainPart(const TextureRef& ref) {
         g->slot = placeInAtlas(b);
         if (g->slot) ++stats_.textureUploads;
     }
-    if (g->slot) return atlas_.part(*g->slot);
-    return TexturePart::whole(mainTexture(ref), b.width(), b.height());
+    TexturePart part = g->slot ? atlas_.part(*g->slot) : TexturePart::whole(mainTexture(ref), b.width(), b.height());
+    part.ink = inkOf(*g, b);
+    return part;
+}
+
+InkBox GpuTextureCache::inkOf(GpuTexture& g, const Bitmap& b) {
+    if (!g.ink) {
+        const bool scanned = premultiplied_ && static_cast<long long>(b.width()) * b.height() <= kInkScanPixels;
+        g.ink = scanned ? inkBox(b) : InkBox{};
+    }
+    return *g.ink;
 }
 
 TexturePart GpuTextureCache::plainPart() {
@@ -217,8 +228,9 @@ TexturePart GpuTextureCache::silhouettePart(const TextureRef& ref) {
         }
         ++stats_.textureUploads;
     }
-    if (g->silhouetteSlot) return atlas_.part(*g->silhouetteSlot);
-    return TexturePart::whole(g->silhouette, b.width(), b.height());
+    TexturePart part = g->silhouetteSlot ? atlas_.part(*g->silhouetteSlot) : TexturePart::whole(g->silhouette, b.width(), b.height());
+    part.ink = inkOf(*g, b);
+    return part;
 }
 
 bool GpuTextureCache::drawsOpaque(const TextureRef& ref) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/scene/SceneRenderer.h"
+#include "platform/scene/TexturePixels.h"
 #include "platform/scene/internal/GpuTextureCache.h"
 
 namespace qv {
@@ -54,6 +55,13 @@ const LabelTextureCache::Entry* LabelTextureCache::texture(const LabelText& labe
         }
         l.part.texelsWide = boxWidth;
         l.part.texelsHigh = boxHeight;
+        if (textures_.hasAtlas() && boxWidth > 0 && boxHeight > 0) {
+            // The ink in fractions of the box, which the bitmap may pass by part of a pixel.
+            const InkBox ink = inkBox(b);
+            const double across = b.width() / boxWidth, down = b.height() / boxHeight;
+            const auto within = [](double f) { return static_cast<float>(std::min(f, 1.0)); };
+            l.part.ink = {within(ink.x0 * across), within(ink.y0 * down), within(ink.x1 * across), within(ink.y1 * down)};
+        }
         l.bytes = static_cast<std::size_t>(b.width()) * static_cast<std::size_t>(b.height()) * 4;
         bytes_ += l.bytes;
         ++stats_.labelRenders;

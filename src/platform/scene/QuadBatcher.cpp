@@ -95,16 +95,29 @@ bool QuadBatcher::drawable(const PixelQuad& at, double a) {
     return std::all_of(at.begin(), at.end(), [](const SDL_FPoint& p) { return std::isfinite(p.x) && std::isfinite(p.y); });
 }
 
-void QuadBatcher::quad(const PixelQuad& at, const TexturePart& picture, SDL_BlendMode mode, double r, double g,
-                       double b, double a, bool counted) {
-    SDL_Texture* const texture = picture.texture;
-    if (!drawable(at, a)) return;
+void QuadBatcher::quad(const PixelQuad& whole, const TexturePart& wholePicture, SDL_BlendMode mode, double r,
+                       double g, double b, double a, bool counted) {
+    if (!drawable(whole, a)) return;
     // Unfiltered where filtering changes nothing: a software GL copies such a picture far
     // faster.
-    const SDL_ScaleMode scaleMode = texture && !blending_.software &&
-                                            drawnPixelForTexel(pointsOf(at), picture.texelsWide, picture.texelsHigh)
+    const SDL_ScaleMode scaleMode = wholePicture.texture && !blending_.software &&
+                                            drawnPixelForTexel(pointsOf(whole), wholePicture.texelsWide, wholePicture.texelsHigh)
                                         ? SDL_ScaleModeNearest
                                         : SDL_ScaleModeLinear;
+    if (counted) countQuad(whole);
+    // Blended, only the part of the quad over the picture's ink changes a pixel: a software GL
+    // fills every pixel of a quad, and a sprite's clear margins were most of a frame's fill.
+    const InkBox& ink = wholePicture.ink;
+    const bool trimmed = wholePicture.texture && mode != SDL_BLENDMODE_NONE && !ink.whole();
+    if (trimmed && ink.empty()) return;
+    const PixelQuad at = trimmed ? partOf(whole, ink.x0, ink.y0, ink.x1, ink.y1) : whole;
+    TexturePart picture = wholePicture;
+    if (trimmed) {
+        const float du = wholePicture.u1 - wholePicture.u0, dv = wholePicture.v1 - wholePicture.v0;
+        picture.u0 = wholePicture.u0 + du * ink.x0, picture.u1 = wholePicture.u0 + du * ink.x1;
+        picture.v0 = wholePicture.v0 + dv * ink.y0, picture.v1 = wholePicture.v0 + dv * ink.y1;
+    }
+    SDL_Texture* const texture = picture.texture;
     const double k = blending_.premultiplied ? a : 1;
     SDL_Color c{colorByte(r * k), colorByte(g * k), colorByte(b * k), colorByte(a)};
     // Premultiplied, a quad added goes out as a normal one without alpha: source plus the
@@ -116,10 +129,7 @@ void QuadBatcher::quad(const PixelQuad& at, const TexturePart& picture, SDL_Blen
     if (blending_.software && texture && software_renderer::needsRotatedCopy(at)) {
         flush();
         // The software renderer draws whole textures only.
-        if (software_renderer::copyRotated(renderer_, at, texture, mode, c, picture.u1, picture.v1)) {
-            ++stats_.drawCalls;
-            countQuad(at);
-        }
+        if (software_renderer::copyRotated(renderer_, at, texture, mode, c, picture.u1, picture.v1)) ++stats_.drawCalls;
         return;
     }
     // Only the software renderer needs a large quad in pieces; a GL rasterizer fills each
@@ -153,7 +163,6 @@ void QuadBatcher::quad(const PixelQuad& at, const TexturePart& picture, SDL_Blen
             for (int k : {0, 1, 2, 0, 2, 3}) batch.indices.push_back(base + k);
         }
     }
-    if (counted) countQuad(at);
 }
 
 void QuadBatcher::count(const PixelQuad& at, double a) {

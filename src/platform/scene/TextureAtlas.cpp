@@ -121,7 +121,8 @@ TexturePart TextureAtlas::part(const Slot& slot) const {
             float(slot.x + slot.w) / size,
             float(slot.y + slot.h) / size,
             double(slot.w),
-            double(slot.h)};
+            double(slot.h),
+            {}};
 }
 
 void TextureAtlas::release() {

@@ -30,6 +30,24 @@ bool isOpaque(const Bitmap& bitmap) {
     return true;
 }
 
+InkBox inkBox(const Bitmap& bitmap) {
+    const int w = bitmap.width(), h = bitmap.height();
+    int x0 = w, y0 = h, x1 = 0, y1 = 0;  // the inked texels, [x0, x1) x [y0, y1)
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(bitmap.data() + static_cast<std::size_t>(y) * bitmap.stride());
+        int first = 0;
+        while (first < w && row[first] == 0) ++first;
+        if (first == w) continue;
+        int last = w;
+        while (row[last - 1] == 0) --last;
+        x0 = std::min(x0, first), x1 = std::max(x1, last);
+        y0 = std::min(y0, y), y1 = y + 1;
+    }
+    if (x1 <= x0) return {0, 0, 0, 0};
+    return {float(std::max(x0 - 1, 0)) / float(w), float(std::max(y0 - 1, 0)) / float(h),
+            float(std::min(x1 + 1, w)) / float(w), float(std::min(y1 + 1, h)) / float(h)};
+}
+
 std::vector<std::uint32_t> straightWithBleed(const Bitmap& bitmap) {
     std::vector<std::uint32_t> px = packedPremultiplied(bitmap);
     const int w = bitmap.width();

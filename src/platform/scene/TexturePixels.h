@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/canvas/Bitmap.h"
+#include "platform/scene/internal/TexturePart.h"
 
 namespace qv {
 
@@ -19,6 +20,9 @@ std::vector<std::uint32_t> packedPremultiplied(const Bitmap& bitmap);
 std::vector<std::uint32_t> straightWithBleed(const Bitmap& bitmap);
 // Whether every pixel covers whole (alpha 255): such a picture hides what is below it.
 bool isOpaque(const Bitmap& bitmap);
+// Where the picture's ink lies (a premultiplied texel that is not all zero), with a clear
+// texel around it where there is room; empty when every texel is clear.
+InkBox inkBox(const Bitmap& bitmap);
 // The picture at width x height as a GPU's linear filter samples it at each pixel's centre
 // (edges clamped): its copy for being drawn at that size texel for pixel. Premultiplied in,
 // premultiplied out.

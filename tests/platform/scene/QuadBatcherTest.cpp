@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -168,7 +169,7 @@ std::vector<QueuedQuad> randomQuads(std::mt19937& random, const std::vector<SDL_
         } else if (!plain) {
             // A quarter of the first texture, as a picture on a shared page.
             const float u = float(which - int(textures.size())) * 0.5f;
-            q.picture = {textures[0], u, 0.5f, u + 0.5f, 1, 4, 4};
+            q.picture = {textures[0], u, 0.5f, u + 0.5f, 1, 4, 4, {}};
         }
         q.blend = pick(5) > 0 ? Blend::normal : pick(2) == 0 ? Blend::additive : Blend::none;
         q.r = unit(random), q.g = unit(random), q.b = unit(random), q.a = 0.05 + 0.95 * unit(random);
@@ -332,6 +333,112 @@ TEST(QuadBatcher, ALabelDrawnInPiecesLooksAsItsWholePicture) {
     }
     // At the HUD's sizes the inks of Menlo's stand-in lie apart but for a comma's.
     EXPECT_GT(inPieces, 50);
+}
+
+// A sprite's picture with clear margins is drawn only over its ink, with the pixels of the
+// whole picture drawn: exactly when texel for pixel, and a level apart at a pixel or two when
+// stretched or turned (the texture coordinates are interpolated between other corners). It
+// counts as the whole quad. Its ink is found with a clear texel around it, at the picture's
+// edge or not; a picture all clear draws nothing.
+TEST(QuadBatcher, APictureDrawnOverItsInkOnlyLooksAsDrawnWhole) {
+    test::XvfbDisplay xvfb;
+    if (!useDisplay(xvfb)) GTEST_SKIP() << "OpenGL needs Xvfb: " << xvfb.whyNot();
+    constexpr int kTargetSize = 160;
+    const std::unique_ptr<Target> target = Target::openGL(kTargetSize);
+    ASSERT_TRUE(target) << SDL_GetError();
+    const RendererBlending blending = blendingOf(target->renderer());
+    ASSERT_TRUE(blending.premultiplied);
+    RenderStats stats;
+    GpuTextureCache textures(target->renderer(), true, stats);
+    QuadBatcher batcher(target->renderer(), blending, stats);
+    std::mt19937 random(20261219);
+    std::uniform_real_distribution<double> unit(0, 1);
+    const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    int trimmed = 0;
+    for (int trial = 0; trial < 80; ++trial) {
+        // Ink in a box of its own, touching the picture's edges now and then; every texel of
+        // the last picture clear.
+        const int w = 4 + pick(40), h = 4 + pick(40);
+        const int x0 = pick(3) == 0 ? 0 : pick(w), y0 = pick(3) == 0 ? 0 : pick(h);
+        const int x1 = pick(3) == 0 ? w : x0 + 1 + pick(w - x0), y1 = pick(3) == 0 ? h : y0 + 1 + pick(h - y0);
+        const bool clear = trial == 79;
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(w) * h * 4, 0);
+        for (int y = y0; y < y1 && !clear; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const std::uint32_t a = pick(256);
+                const auto part = [&] { return a == 0 ? 0u : random() % (a + 1); };
+                const std::uint32_t p = a << 24 | part() << 16 | part() << 8 | part();
+                std::memcpy(&bytes[(static_cast<std::size_t>(y) * w + x) * 4], &p, 4);
+            }
+        }
+        const TextureRef texture = std::make_shared<const Texture>(Bitmap(w, h, w * 4, std::move(bytes)), w, h);
+        textures.nextFrame();
+        const TexturePart part = textures.mainPart(texture);
+        ASSERT_TRUE(part.texture);
+        if (clear) {
+            EXPECT_TRUE(part.ink.empty());
+        } else {
+            // What lies outside the ink box is clear and what lies inside is not all clear.
+            const Bitmap& b = texture->bitmap();
+            long long inside = 0, outside = 0;
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    const bool in = x + 0.5 > part.ink.x0 * w && x + 0.5 < part.ink.x1 * w && y + 0.5 > part.ink.y0 * h &&
+                                    y + 0.5 < part.ink.y1 * h;
+                    (in ? inside : outside) += b.pixel(x, y) != 0;
+                }
+            }
+            EXPECT_EQ(outside, 0);
+            EXPECT_GT(inside, 0);
+        }
+        trimmed += !part.ink.whole();
+        TexturePart whole = part;
+        whole.ink = {};
+        // Texel for pixel, on the grid or off it, stretched, turned.
+        const int kind = trial % 4;
+        const double turn = kind == 3 ? unit(random) * 2 * M_PI : 0;
+        const double wide = kind >= 2 ? w * (0.5 + 1.5 * unit(random)) : w;
+        const double high = kind >= 2 ? h * (0.5 + 1.5 * unit(random)) : h;
+        const double cx = kTargetSize / 2 + (kind == 0 ? std::round(20 * unit(random)) : 20 * unit(random));
+        const double cy = kTargetSize / 2 + (kind == 0 ? std::round(20 * unit(random)) : 20 * unit(random));
+        const auto point = [&](double u, double v) {
+            const double dx = (u - 0.5) * wide, dy = (0.5 - v) * high;
+            return SDL_FPoint{static_cast<float>(cx + dx * std::cos(turn) - dy * std::sin(turn)),
+                              static_cast<float>(cy + dx * std::sin(turn) + dy * std::cos(turn))};
+        };
+        const PixelQuad at{point(0, 0), point(1, 0), point(1, 1), point(0, 1)};
+        const double r = unit(random), g = unit(random), bl = unit(random), a = 0.3 + 0.7 * unit(random);
+        const SDL_BlendMode mode = pick(3) == 0 ? blending.additiveMode : blending.normalMode;
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) + ", kind " + std::to_string(kind));
+
+        const auto drawn = [&](const TexturePart& picture, RenderStats& counted) {
+            target->clear();
+            stats = {};
+            batcher.beginFrame(kTargetSize, kTargetSize);
+            batcher.quad(at, picture, mode, r, g, bl, a);
+            batcher.flush();
+            counted = stats;
+            return target->pixels();
+        };
+        RenderStats overInk, overAll;
+        const std::vector<std::uint32_t> inkOnly = drawn(part, overInk), drawnWhole = drawn(whole, overAll);
+        EXPECT_EQ(overInk.quads, 1);
+        EXPECT_EQ(overInk.pixelsDrawn, overAll.pixelsDrawn);
+        std::size_t differing = 0, lit = 0;
+        int most = 0;
+        for (std::size_t i = 0; i < drawnWhole.size(); ++i) {
+            differing += inkOnly[i] != drawnWhole[i];
+            lit += drawnWhole[i] != drawnWhole.front();
+            for (int k = 0; k < 32; k += 8) most = std::max(most, std::abs(int(inkOnly[i] >> k & 255) - int(drawnWhole[i] >> k & 255)));
+        }
+        if (kind < 2) {
+            EXPECT_EQ(differing, 0u) << "of " << lit << " pixels drawn";
+        } else {
+            EXPECT_LE(most, 1);
+            EXPECT_LE(differing * 100, std::max<std::size_t>(lit, 100)) << "of " << lit << " pixels drawn";
+        }
+    }
+    EXPECT_GT(trimmed, 40);
 }
 
 }  // namespace

@@ -98,6 +98,7 @@ private:
         std::optional<TextureAtlas::Slot> slot;  // its place on the atlas, see mainPart
         bool atlasTried = false;
         std::optional<TextureAtlas::Slot> silhouetteSlot;  // see silhouettePart
+        std::optional<InkBox> ink;  // see inkOf
         SDL_Texture* resampled = nullptr;  // see mainTextureAtSize
         int resampledWidth = 0, resampledHeight = 0;
         std::shared_ptr<Resampling> resampling;
@@ -126,6 +127,10 @@ private:
     };
 
     GpuTexture* gpuTexture(const TextureRef& ref);
+    // Where the picture's ink lies, found when first asked: its picture and its silhouette
+    // are drawn only there. Blending premultiplied only (a straight clear texel keeps a
+    // colour), and not looked for in pictures larger than any sprite.
+    InkBox inkOf(GpuTexture& g, const Bitmap& b);
     // w x h premultiplied pixels on the atlas when they may go there (see mainPart).
     std::optional<TextureAtlas::Slot> placeInAtlas(const std::uint8_t* pixels, int w, int h, int stride);
     // Lets go of a texture's GPU copies (the upload ones kept as spares).

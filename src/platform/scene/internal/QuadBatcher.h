@@ -39,7 +39,8 @@ public:
 
     // Queues a quad of the picture (or of plain colour, without a texture) in colour (r, g, b)
     // at alpha a (straight), the picture spread over it; counted in the stats unless it is a
-    // piece of a drawing counted whole (see count).
+    // piece of a drawing counted whole (see count). Blended, only the part over the picture's
+    // ink is drawn.
     void quad(const PixelQuad& at, const TexturePart& picture, SDL_BlendMode mode, double r, double g, double b,
               double a, bool counted = true);
     // Counts in the stats a drawing at alpha a queued in pieces, as the one quad `at`.
