@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -212,6 +213,25 @@ bool useDisplay(const test::XvfbDisplay& xvfb) {
     return true;
 }
 
+// Drawn another way, a picture gives exactly the reference's pixels, or (not exact) pixels at
+// most a level apart, at no more than one in a hundred of those the reference draws.
+void expectLooksAlike(const std::vector<std::uint32_t>& drawn, const std::vector<std::uint32_t>& reference, bool exact) {
+    ASSERT_EQ(drawn.size(), reference.size());
+    std::size_t differing = 0, lit = 0;
+    int most = 0;
+    for (std::size_t i = 0; i < reference.size(); ++i) {
+        differing += drawn[i] != reference[i];
+        lit += reference[i] != reference.front();
+        for (int k = 0; k < 32; k += 8) most = std::max(most, std::abs(int(drawn[i] >> k & 255) - int(reference[i] >> k & 255)));
+    }
+    if (exact) {
+        EXPECT_EQ(differing, 0u) << "of " << lit << " pixels drawn";
+    } else {
+        EXPECT_LE(most, 1);
+        EXPECT_LE(differing * 100, std::max<std::size_t>(lit, 100)) << "of " << lit << " pixels drawn";
+    }
+}
+
 // Drawn together, quads come out exactly as each drawn alone in turn, in their blend modes,
 // though fewer draws go out: with the software renderer, and with OpenGL (where blending is
 // premultiplied and a quad added is drawn as a normal one).
@@ -252,23 +272,42 @@ TEST(QuadBatcher, QuadsDrawnTogetherLookAsEachDrawnAloneInTurn) {
     }
 }
 
+// OpenGL drawing into a picture of kTargetSize x kTargetSize on Xvfb, premultiplied, with the
+// caches and batcher a frame draws through.
+class QuadBatcherOnGL : public ::testing::Test {
+protected:
+    static constexpr int kTargetSize = 200;
+
+    void SetUp() override {
+        if (!useDisplay(xvfb_)) GTEST_SKIP() << "OpenGL needs Xvfb: " << xvfb_.whyNot();
+        target = Target::openGL(kTargetSize);
+        ASSERT_TRUE(target) << SDL_GetError();
+        blending = blendingOf(target->renderer());
+        ASSERT_TRUE(blending.premultiplied);
+        textures.emplace(target->renderer(), true, stats);
+        batcher.emplace(target->renderer(), blending, stats);
+    }
+    void TearDown() override {
+        batcher.reset();
+        textures.reset();
+        target.reset();
+    }
+
+    test::XvfbDisplay xvfb_;
+    std::unique_ptr<Target> target;
+    RendererBlending blending;
+    RenderStats stats;
+    std::optional<GpuTextureCache> textures;
+    std::optional<QuadBatcher> batcher;
+};
+
 // A monospaced label drawn in pieces, its characters' pictures on the atlas, gives exactly the
 // pixels of its whole picture drawn texel for pixel over the same quad, on and off the pixel
 // grid, at one and one and a half pixels a point; stretched or turned, a pixel or two may be a
 // level apart (the texture coordinates are interpolated between other corners). It counts as
 // one quad drawn.
-TEST(QuadBatcher, ALabelDrawnInPiecesLooksAsItsWholePicture) {
-    test::XvfbDisplay xvfb;
-    if (!useDisplay(xvfb)) GTEST_SKIP() << "OpenGL needs Xvfb: " << xvfb.whyNot();
-    constexpr int kTargetSize = 200;
-    const std::unique_ptr<Target> target = Target::openGL(kTargetSize);
-    ASSERT_TRUE(target) << SDL_GetError();
-    const RendererBlending blending = blendingOf(target->renderer());
-    ASSERT_TRUE(blending.premultiplied);
-    RenderStats stats;
-    GpuTextureCache textures(target->renderer(), true, stats);
-    LabelTextureCache labels(textures, stats);
-    QuadBatcher batcher(target->renderer(), blending, stats);
+TEST_F(QuadBatcherOnGL, ALabelDrawnInPiecesLooksAsItsWholePicture) {
+    LabelTextureCache labels(*textures, stats);
     std::mt19937 random(20261218);
     std::uniform_real_distribution<double> unit(0, 1);
     const std::string characters = "0123456789:., ";
@@ -281,7 +320,7 @@ TEST(QuadBatcher, ALabelDrawnInPiecesLooksAsItsWholePicture) {
         const LabelText label = test::labelText(text, "Menlo-Bold", 14 + random() % 9);
         SCOPED_TRACE("\"" + text + "\" at " + std::to_string(label.fontSize) + " x " + std::to_string(scale));
         ASSERT_TRUE(label.monospaced);
-        textures.nextFrame();
+        textures->nextFrame();
         if (!labels.pieces(label, scale, pieces)) continue;
         ++inPieces;
         const LabelTextureCache::Entry* whole = labels.texture(label, scale);
@@ -303,33 +342,21 @@ TEST(QuadBatcher, ALabelDrawnInPiecesLooksAsItsWholePicture) {
 
         target->clear();
         stats = {};
-        batcher.beginFrame(kTargetSize, kTargetSize);
+        batcher->beginFrame(kTargetSize, kTargetSize);
         for (const LabelTextureCache::Piece& piece : pieces) {
-            batcher.quad(columnsOf(at, piece.x0 / across, piece.x1 / across), piece.part, blending.normalMode, r, g, b, a,
+            batcher->quad(columnsOf(at, piece.x0 / across, piece.x1 / across), piece.part, blending.normalMode, r, g, b, a,
                          false);
         }
-        batcher.count(at, a);
-        batcher.flush();
+        batcher->count(at, a);
+        batcher->flush();
         EXPECT_EQ(stats.quads, 1);
         const std::vector<std::uint32_t> inParts = target->pixels();
         target->clear();
-        batcher.beginFrame(kTargetSize, kTargetSize);
-        batcher.quad(at, whole->part, blending.normalMode, r, g, b, a);
-        batcher.flush();
+        batcher->beginFrame(kTargetSize, kTargetSize);
+        batcher->quad(at, whole->part, blending.normalMode, r, g, b, a);
+        batcher->flush();
         const std::vector<std::uint32_t> drawnWhole = target->pixels();
-        std::size_t differing = 0, lit = 0;
-        int most = 0;
-        for (std::size_t i = 0; i < drawnWhole.size(); ++i) {
-            differing += inParts[i] != drawnWhole[i];
-            lit += drawnWhole[i] != inParts.front();
-            for (int k = 0; k < 32; k += 8) most = std::max(most, std::abs(int(inParts[i] >> k & 255) - int(drawnWhole[i] >> k & 255)));
-        }
-        if (kind < 2) {
-            EXPECT_EQ(differing, 0u) << "of " << lit << " pixels drawn";
-        } else {
-            EXPECT_LE(most, 1);
-            EXPECT_LE(differing * 100, lit) << "of " << lit << " pixels drawn";
-        }
+        expectLooksAlike(inParts, drawnWhole, kind < 2);
     }
     // At the HUD's sizes the inks of Menlo's stand-in lie apart but for a comma's.
     EXPECT_GT(inPieces, 50);
@@ -340,17 +367,7 @@ TEST(QuadBatcher, ALabelDrawnInPiecesLooksAsItsWholePicture) {
 // stretched or turned (the texture coordinates are interpolated between other corners). It
 // counts as the whole quad. Its ink is found with a clear texel around it, at the picture's
 // edge or not; a picture all clear draws nothing.
-TEST(QuadBatcher, APictureDrawnOverItsInkOnlyLooksAsDrawnWhole) {
-    test::XvfbDisplay xvfb;
-    if (!useDisplay(xvfb)) GTEST_SKIP() << "OpenGL needs Xvfb: " << xvfb.whyNot();
-    constexpr int kTargetSize = 160;
-    const std::unique_ptr<Target> target = Target::openGL(kTargetSize);
-    ASSERT_TRUE(target) << SDL_GetError();
-    const RendererBlending blending = blendingOf(target->renderer());
-    ASSERT_TRUE(blending.premultiplied);
-    RenderStats stats;
-    GpuTextureCache textures(target->renderer(), true, stats);
-    QuadBatcher batcher(target->renderer(), blending, stats);
+TEST_F(QuadBatcherOnGL, APictureDrawnOverItsInkOnlyLooksAsDrawnWhole) {
     std::mt19937 random(20261219);
     std::uniform_real_distribution<double> unit(0, 1);
     const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
@@ -372,8 +389,8 @@ TEST(QuadBatcher, APictureDrawnOverItsInkOnlyLooksAsDrawnWhole) {
             }
         }
         const TextureRef texture = std::make_shared<const Texture>(Bitmap(w, h, w * 4, std::move(bytes)), w, h);
-        textures.nextFrame();
-        const TexturePart part = textures.mainPart(texture);
+        textures->nextFrame();
+        const TexturePart part = textures->mainPart(texture);
         ASSERT_TRUE(part.texture);
         if (clear) {
             EXPECT_TRUE(part.ink.empty());
@@ -414,9 +431,9 @@ TEST(QuadBatcher, APictureDrawnOverItsInkOnlyLooksAsDrawnWhole) {
         const auto drawn = [&](const TexturePart& picture, RenderStats& counted) {
             target->clear();
             stats = {};
-            batcher.beginFrame(kTargetSize, kTargetSize);
-            batcher.quad(at, picture, mode, r, g, bl, a);
-            batcher.flush();
+            batcher->beginFrame(kTargetSize, kTargetSize);
+            batcher->quad(at, picture, mode, r, g, bl, a);
+            batcher->flush();
             counted = stats;
             return target->pixels();
         };
@@ -424,19 +441,7 @@ TEST(QuadBatcher, APictureDrawnOverItsInkOnlyLooksAsDrawnWhole) {
         const std::vector<std::uint32_t> inkOnly = drawn(part, overInk), drawnWhole = drawn(whole, overAll);
         EXPECT_EQ(overInk.quads, 1);
         EXPECT_EQ(overInk.pixelsDrawn, overAll.pixelsDrawn);
-        std::size_t differing = 0, lit = 0;
-        int most = 0;
-        for (std::size_t i = 0; i < drawnWhole.size(); ++i) {
-            differing += inkOnly[i] != drawnWhole[i];
-            lit += drawnWhole[i] != drawnWhole.front();
-            for (int k = 0; k < 32; k += 8) most = std::max(most, std::abs(int(inkOnly[i] >> k & 255) - int(drawnWhole[i] >> k & 255)));
-        }
-        if (kind < 2) {
-            EXPECT_EQ(differing, 0u) << "of " << lit << " pixels drawn";
-        } else {
-            EXPECT_LE(most, 1);
-            EXPECT_LE(differing * 100, std::max<std::size_t>(lit, 100)) << "of " << lit << " pixels drawn";
-        }
+        expectLooksAlike(inkOnly, drawnWhole, kind < 2);
     }
     EXPECT_GT(trimmed, 40);
 }
