@@ -104,6 +104,23 @@ void QuadBatcher::quad(const PixelQuad& whole, const TexturePart& wholePicture, 
                                             drawnPixelForTexel(pointsOf(whole), wholePicture.texelsWide, wholePicture.texelsHigh)
                                         ? SDL_ScaleModeNearest
                                         : SDL_ScaleModeLinear;
+    const double k = blending_.premultiplied ? a : 1;
+    SDL_Color c{colorByte(r * k), colorByte(g * k), colorByte(b * k), colorByte(a)};
+    // Premultiplied, a quad added goes out as a normal one without alpha: source plus the
+    // target times one minus nothing is the same sum, and it joins the normal quads' batch.
+    if (blending_.premultiplied && mode == blending_.additiveMode && mode != blending_.normalMode) {
+        mode = blending_.normalMode;
+        c.a = 0;
+    }
+    if (blending_.software && wholePicture.texture && software_renderer::needsRotatedCopy(whole)) {
+        flush();
+        // The software renderer draws whole textures only.
+        if (software_renderer::copyRotated(renderer_, whole, wholePicture.texture, mode, c, wholePicture.u1, wholePicture.v1)) {
+            ++stats_.drawCalls;
+            if (counted) countQuad(whole);
+        }
+        return;
+    }
     if (counted) countQuad(whole);
     // Blended, only the part of the quad over the picture's ink changes a pixel: a software GL
     // fills every pixel of a quad, and a sprite's clear margins were most of a frame's fill.
@@ -118,20 +135,6 @@ void QuadBatcher::quad(const PixelQuad& whole, const TexturePart& wholePicture, 
         picture.v0 = wholePicture.v0 + dv * ink.y0, picture.v1 = wholePicture.v0 + dv * ink.y1;
     }
     SDL_Texture* const texture = picture.texture;
-    const double k = blending_.premultiplied ? a : 1;
-    SDL_Color c{colorByte(r * k), colorByte(g * k), colorByte(b * k), colorByte(a)};
-    // Premultiplied, a quad added goes out as a normal one without alpha: source plus the
-    // target times one minus nothing is the same sum, and it joins the normal quads' batch.
-    if (blending_.premultiplied && mode == blending_.additiveMode && mode != blending_.normalMode) {
-        mode = blending_.normalMode;
-        c.a = 0;
-    }
-    if (blending_.software && texture && software_renderer::needsRotatedCopy(at)) {
-        flush();
-        // The software renderer draws whole textures only.
-        if (software_renderer::copyRotated(renderer_, at, texture, mode, c, picture.u1, picture.v1)) ++stats_.drawCalls;
-        return;
-    }
     // Only the software renderer needs a large quad in pieces; a GL rasterizer fills each
     // piece's edges as partial tiles, which costs a software GL more than the whole quad.
     const int across = blending_.software ? software_renderer::piecesAlong(at[0], at[1]) : 1;
