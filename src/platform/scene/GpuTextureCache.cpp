@@ -34,7 +34,8 @@ constexpr std::size_t kIdleBytes = std::size_t(1) << 20;
 constexpr std::uint64_t kIdleFrames = 300;
 constexpr std::uint64_t kIdleGraceFrames = 30;
 constexpr std::size_t kIdleKeepBytes = std::size_t(12) << 20;
-// Pictures up to this large have their ink looked for (a run's largest sprite is 256 x 256).
+// Pictures up to this large have their ink looked for: a run's sprites and HUD pictures (the
+// boss's 256 x 256, the map's 262 x 262), not its room pictures.
 constexpr long long kInkScanPixels = 512 * 512;
 // A picture is resampled once asked at the same size for this many frames running.
 constexpr std::uint64_t kResampleAfterFrames = 3;

@@ -129,7 +129,7 @@ private:
     GpuTexture* gpuTexture(const TextureRef& ref);
     // Where the picture's ink lies, found when first asked: its picture and its silhouette
     // are drawn only there. Blending premultiplied only (a straight clear texel keeps a
-    // colour), and not looked for in pictures larger than any sprite.
+    // colour), and not looked for in pictures as large as a room's.
     InkBox inkOf(GpuTexture& g, const Bitmap& b);
     // w x h premultiplied pixels on the atlas when they may go there (see mainPart).
     std::optional<TextureAtlas::Slot> placeInAtlas(const std::uint8_t* pixels, int w, int h, int stride);
