@@ -74,6 +74,7 @@ std::string FrameDeeds::describe() const {
 void FrameHistogram::add(double seconds) {
     const double s = std::isfinite(seconds) ? std::max(0.0, seconds) : 0.0;
     const auto i = static_cast<std::size_t>(std::min(std::round(s / kBucketSeconds), double(kBuckets - 1)));
+    if (i >= buckets_.size()) buckets_.resize(i + 1);
     ++buckets_[i];
     ++count_;
     worst_ = std::max(worst_, s);
@@ -87,7 +88,7 @@ double FrameHistogram::percentile(double fraction) const {
     // to its bucket.
     const auto rank = static_cast<std::uint64_t>(std::clamp(fraction, 0.0, 1.0) * double(count_ - 1) + 0.5);
     std::uint64_t seen = 0;
-    for (std::size_t i = 0; i < kBuckets; ++i) {
+    for (std::size_t i = 0; i < buckets_.size(); ++i) {
         seen += buckets_[i];
         if (seen > rank) return i + 1 < kBuckets ? std::min(double(i) * kBucketSeconds, worst_) : worst_;
     }
@@ -190,8 +191,8 @@ void PerformanceReport::printVisit() {
         }
         print("quorvale: worst frames of " + screen_ + ": " + worst);
         // Last: the scripts wait for this line to read the visit's figures.
-        print(format("quorvale: visit of %s: %llu frames, work median %.1f p95 %.1f worst %.2f ms, "
-                     "period median %.1f p95 %.1f worst %.2f ms",
+        print(format("quorvale: visit of %s: %llu frames, work median %.2f p95 %.2f worst %.2f ms, "
+                     "period median %.2f p95 %.2f worst %.2f ms",
                      screen_.c_str(), static_cast<unsigned long long>(visitWork_.count()),
                      visitWork_.percentile(0.5) * 1000, visitWork_.percentile(0.95) * 1000, visitWork_.worst() * 1000,
                      visitPeriod_.percentile(0.5) * 1000, visitPeriod_.percentile(0.95) * 1000,

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -12,12 +11,13 @@
 
 namespace qv::ui {
 
-// Frame times kept as counts in buckets of a tenth of a millisecond (each time rounded to one): a screen left open for
-// hours is summed up without keeping every frame.
+// Frame times kept as counts in buckets of a hundredth of a millisecond (each time rounded to
+// one): a screen left open for hours is summed up without keeping every frame, and a median
+// frame of a few milliseconds is told to within a third of a percent.
 class FrameHistogram {
 public:
-    static constexpr double kBucketSeconds = 1e-4;
-    static constexpr std::size_t kBuckets = 5000;  // up to half a second; slower frames share the last
+    static constexpr double kBucketSeconds = 1e-5;
+    static constexpr std::size_t kBuckets = 50000;  // up to half a second; slower frames share the last
 
     void add(double seconds);
     void clear();
@@ -27,7 +27,8 @@ public:
     double worst() const { return worst_; }
 
 private:
-    std::array<std::uint32_t, kBuckets> buckets_{};
+    // As many buckets as the slowest frame so far needs.
+    std::vector<std::uint32_t> buckets_;
     std::uint64_t count_ = 0;
     double worst_ = 0;
 };

@@ -70,7 +70,7 @@ TEST(PerformanceReport, SumsUpAWholeVisitWhenTheScreenIsLeft) {
     const auto visits = f.linesStarting("quorvale: visit of");
     ASSERT_EQ(visits.size(), 1u);
     // One frame in twenty is slow: the median and the 95th percentile are the fast ones.
-    EXPECT_TRUE(startsWith(visits[0], "quorvale: visit of playing: 720 frames, work median 10.0 p95 10.0 worst 30.00 ms"))
+    EXPECT_TRUE(startsWith(visits[0], "quorvale: visit of playing: 720 frames, work median 10.00 p95 10.00 worst 30.00 ms"))
         << visits[0];
 }
 
@@ -84,7 +84,7 @@ TEST(PerformanceReport, PrintsTheLastVisitAtTheEnd) {
         for (int i = 0; i < 5; ++i) report.frame("results", 0.004, 1.0 / 60);
     }
     ASSERT_FALSE(lines.empty());
-    EXPECT_TRUE(startsWith(lines.back(), "quorvale: visit of results: 4 frames, work median 4.0 p95 4.0")) << lines.back();
+    EXPECT_TRUE(startsWith(lines.back(), "quorvale: visit of results: 4 frames, work median 4.00 p95 4.00")) << lines.back();
 }
 
 TEST(PerformanceReport, NamesAVisitsSlowestFramesWithWhatTheyDidAndItsMedianDrawing) {
@@ -115,7 +115,7 @@ TEST(PerformanceReport, NamesAVisitsSlowestFramesWithWhatTheyDidAndItsMedianDraw
               std::vector<std::string>{"quorvale: drawn on playing: median 300 quads, 2 window layers, 0.00 megapixels"});
 }
 
-TEST(FrameHistogram, PercentilesAreTheSortedRanksToATenthOfAMillisecond) {
+TEST(FrameHistogram, PercentilesAreTheSortedRanksToAHundredthOfAMillisecond) {
     FrameHistogram h;
     EXPECT_EQ(h.percentile(0.95), 0);
     for (int i = 1; i <= 100; ++i) h.add(i * 1e-3);  // 1 ... 100 ms
@@ -128,6 +128,12 @@ TEST(FrameHistogram, PercentilesAreTheSortedRanksToATenthOfAMillisecond) {
     EXPECT_DOUBLE_EQ(h.worst(), 5.0);
     h.clear();
     EXPECT_EQ(h.count(), 0u);
+    EXPECT_EQ(h.percentile(0.5), 0);
+
+    // Frames of a few milliseconds are told apart that a tenth of a millisecond would not.
+    for (const double ms : {3.456, 3.461, 3.538, 3.544}) h.add(ms * 1e-3);
+    EXPECT_NEAR(h.percentile(0.25), 0.00346, 1e-9);
+    EXPECT_NEAR(h.percentile(0.5), 0.00354, 1e-9);
 }
 
 }  // namespace
