@@ -203,8 +203,12 @@ bool WindowHost::runFrame(Scene& scene, MainQueue* queue, Scene* overlay, bool s
     if (m.closed) return false;
     const double start = steadySeconds();
 
+    // SDL first gathers what the window system and the devices sent. The frame's work is timed
+    // from there on, as the bare SDL programs the frame report is compared with time theirs.
+    SDL_PumpEvents();
+    const double workStart = steadySeconds();
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         if (m.onEvent) m.onEvent(event);
         if (event.type == SDL_QUIT ||
             (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
@@ -280,7 +284,7 @@ bool WindowHost::runFrame(Scene& scene, MainQueue* queue, Scene* overlay, bool s
 
     const double done = steadySeconds();
     FrameTiming timing;
-    timing.work = done - start;
+    timing.work = done - workStart;
     timing.period = m.lastFrameStart ? start - *m.lastFrameStart : 0;
     m.lastFrameStart = start;
     if (m.timings.size() >= kTimingsKept) m.timings.erase(m.timings.begin(), m.timings.begin() + kTimingsKept / 2);

@@ -49,7 +49,7 @@ enum class Cursor { arrow, crosshair };
 // How one frame went, in seconds.
 struct FrameTiming {
     double period = 0;  // from the previous frame's start to this one's
-    double work = 0;    // events, queue, scene update, drawing and present
+    double work = 0;    // handling the gathered events, queue, scene update, drawing and present
 };
 
 class WindowHost {
