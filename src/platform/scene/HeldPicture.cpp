@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/SceneRenderer.h"
@@ -19,6 +20,7 @@ HeldPicture::HeldPicture(SDL_Renderer* renderer, SceneRenderer& scenes) : render
 HeldPicture::~HeldPicture() {
     release();
     forgetReady();
+    if (spare_) SDL_DestroyTexture(spare_);
 }
 
 bool HeldPicture::hold(const Scene& scene, double pixelScale, const Scene* overlay) {
@@ -52,16 +54,27 @@ RenderStats HeldPicture::drawThroughReady(const Scene& scene, double pixelScale,
 }
 
 void HeldPicture::forgetReady() {
-    if (ready_.texture) SDL_DestroyTexture(ready_.texture);
+    keepForReuse(ready_.texture);
     ready_ = {};
+}
+
+void HeldPicture::keepForReuse(SDL_Texture* texture) {
+    if (!texture) return;
+    int access = 0;
+    if (SDL_QueryTexture(texture, nullptr, &access, nullptr, nullptr) != 0 || access != SDL_TEXTUREACCESS_TARGET) {
+        SDL_DestroyTexture(texture);
+        return;
+    }
+    if (spare_) SDL_DestroyTexture(spare_);
+    spare_ = texture;
 }
 
 HeldPicture::Picture HeldPicture::draw(const Scene& scene, double pixelScale, const Scene* overlay, RenderStats* stats) {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return {};
-    // Making a window's texture costs a software GL some milliseconds: the one kept ready is
-    // drawn over when it fits.
-    SDL_Texture* picture = ready_.texture;
+    // Making a window's texture costs a software GL some milliseconds: the one kept ready, or
+    // else the one kept for reuse, is drawn over when it fits.
+    SDL_Texture* picture = ready_.texture ? ready_.texture : std::exchange(spare_, nullptr);
     ready_ = {};
     int readyW = 0, readyH = 0;
     if (picture && (SDL_QueryTexture(picture, nullptr, nullptr, &readyW, &readyH) != 0 || readyW != w || readyH != h)) {
@@ -135,7 +148,7 @@ bool HeldPicture::hold(const Bitmap& picture) {
 void HeldPicture::setOpacity(double opacity) { opacity_ = std::clamp(opacity, 0.0, 1.0); }
 
 void HeldPicture::release() {
-    if (held_.texture) SDL_DestroyTexture(held_.texture);
+    keepForReuse(held_.texture);
     held_ = {};
     opacity_ = 1;
 }

@@ -70,12 +70,17 @@ private:
     // Copies the texture over the target at its own pixel size, at this opacity.
     void copyOver(SDL_Texture* texture, std::uint8_t alpha);
     void take(Picture picture);
+    // Keeps a texture drawn into and no longer wanted for the next picture drawn: making a
+    // window's texture costs a software GL about 10 ms, which would fall on the first frame of
+    // every pause.
+    void keepForReuse(SDL_Texture* texture);
 
     SDL_Renderer* renderer_;
     SceneRenderer& scenes_;
     bool software_ = false;  // SDL's software renderer
     Picture held_;
     Picture ready_;
+    SDL_Texture* spare_ = nullptr;  // see keepForReuse
     double opacity_ = 1;
 };
 

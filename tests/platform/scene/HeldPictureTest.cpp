@@ -54,5 +54,32 @@ TEST(HeldPicture, HoldsWhatWasShownAndBlendsItOverWhatIsDrawn) {
     EXPECT_EQ(white.b, 255);
 }
 
+// The texture of a picture forgotten or let go is drawn into again for the next one: what is
+// held is always the scene as it stands when it is held, never what that texture showed before.
+TEST(HeldPicture, APictureForgottenOrLetGoIsNeverShownAgain) {
+    Stage stage({40, 30}, Color{0.2, 0.4, 0.6, 1});
+    auto square = colourSprite(Color{1, 0, 0, 1}, {10, 10}, {10, 10});
+    stage.scene->addChild(square);
+    HeldPicture& held = stage.target.heldPicture();
+    stage.draw();
+    held.makeReady(*stage.scene, 1);
+    held.forgetReady();
+
+    const auto holdsTheSceneAsItStands = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const Bitmap expected = stage.draw();
+        ASSERT_TRUE(held.hold(*stage.scene, 1));
+        square->position = {25, 20};  // moved after the hold: the held picture still shows it where it was
+        EXPECT_TRUE(stage.draw().samePixels(expected));
+        held.release();
+    };
+    square->position = {30, 15};
+    stage.scene->backgroundColor = Color{0, 0.5, 0, 1};
+    holdsTheSceneAsItStands("after a picture kept ready was forgotten");
+    square->removeFromParent();
+    stage.scene->backgroundColor = Color{0.9, 0.9, 0.1, 1};
+    holdsTheSceneAsItStands("after a picture held was let go");
+}
+
 }  // namespace
 }  // namespace qv::test

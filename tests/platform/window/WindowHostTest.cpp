@@ -537,6 +537,58 @@ TEST_F(WindowTest, PicturesAndLabelsComingAndGoingDrawAsAFreshWindowDrawsThem) {
     }
 }
 
+// Large pictures have textures of their own. One that is gone leaves its texture, for a frame
+// or two, to the next picture of its size: pictures replaced at random by others of the same few
+// sizes, opaque or see-through, give every frame the pixels a fresh window gives.
+TEST_F(WindowTest, LargePicturesReplacedByOthersOfTheirSizeDrawAsAFreshWindowDrawsThem) {
+    struct Thing {
+        TextureRef texture;
+        double x, y, scale;
+    };
+    const Size sizes[] = {{130, 130}, {160, 100}, {200, 140}};  // points: 260 x 260 pixels and more
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> unit(0, 1);
+    int nextSeed = 0;
+    const auto picture = [&] {
+        const int seed = nextSeed++;
+        const Size size = sizes[seed % 3];
+        const bool opaque = seed % 4 == 0;
+        return test::makeTexture(size.width, size.height, [&](Canvas& c) {
+            c.setFillColor({0.1 + seed % 7 * 0.12, 0.8 - seed % 5 * 0.15, 0.3 + seed % 3 * 0.2, opaque ? 1 : 0.5});
+            c.fillRect({0, 0, size.width, size.height});
+            c.setFillColor({1, 1, 1, 1});
+            c.fillEllipse({seed % 11 * 9.0, seed % 13 * 6.0, 30, 24});
+        });
+    };
+    std::vector<Thing> things;
+    const auto show = [&](Scene& scene) {
+        scene.removeAllChildren();
+        for (const Thing& t : things) {
+            scene.addChild(test::sprite(t.texture, {t.texture->width() * t.scale, t.texture->height() * t.scale}, {t.x, t.y}));
+        }
+    };
+    Scene scene;
+    auto opened = openShowing(scene, 320, 200);
+    ASSERT_TRUE(opened);
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        // Those that go are let go before the frame that shows their successors.
+        std::erase_if(things, [&](const Thing&) { return unit(random) < 0.5; });
+        while (things.size() < 5) things.push_back({picture(), unit(random) * 320, unit(random) * 200, 0.4 + unit(random)});
+        show(scene);
+        const auto frame = opened->drawAndRead(scene);
+        ASSERT_TRUE(frame);
+        Scene fresh;
+        auto freshWindow = openShowing(fresh, 320, 200);
+        ASSERT_TRUE(freshWindow);
+        show(fresh);
+        const auto whole = freshWindow->drawAndRead(fresh);
+        ASSERT_TRUE(whole);
+        ASSERT_EQ(frame->height(), whole->height());
+        EXPECT_EQ(differingPixels(*frame, *whole, 0), 0);
+    }
+}
+
 TEST_F(WindowTest, TheCursorIsTheArrowUntilTheGameAsksForTheCrosshair) {
     auto opened = open();
     ASSERT_TRUE(opened);
