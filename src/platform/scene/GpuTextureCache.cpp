@@ -299,6 +299,17 @@ void GpuTextureCache::dropCopies(GpuTexture& g) {
     }
 }
 
+void GpuTextureCache::collectGone() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.source.expired()) {
+            dropCopies(it->second);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void GpuTextureCache::collectCopies() {
     // The large idle copies of pictures still alive, most recently drawn first: those past
     // the kept bytes go. (Those of pictures that are gone are spares below.)

@@ -56,6 +56,7 @@ struct SceneRenderer::Impl {
     RenderStats render(const Scene& scene, double scale, const Scene* overlay) {
         stats = {};
         textures.nextFrame();
+        textures.collectGone();
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(renderer, &w, &h);
         batcher.beginFrame(w, h);
@@ -75,6 +76,7 @@ struct SceneRenderer::Impl {
     RenderStats prepare(const Scene& scene, double scale, const Scene* overlay, double until) {
         stats = {};
         textures.nextFrame();
+        textures.collectGone();
         const bool done = make(scene, scale, until) && (!overlay || make(*overlay, scale, until));
         stats.unprepared = !done;
         collect();

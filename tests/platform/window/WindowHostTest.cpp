@@ -545,7 +545,8 @@ TEST_F(WindowTest, LargePicturesReplacedByOthersOfTheirSizeDrawAsAFreshWindowDra
         TextureRef texture;
         double x, y, scale;
     };
-    const Size sizes[] = {{130, 130}, {160, 100}, {200, 140}};  // points: 260 x 260 pixels and more
+    // Points, at 2 pixels a point: 260 x 260 pixels and more, too large for the atlas's pages.
+    const Size sizes[] = {{130, 130}, {160, 130}, {200, 140}};
     std::mt19937 random(11);
     std::uniform_real_distribution<double> unit(0, 1);
     int nextSeed = 0;

@@ -74,6 +74,10 @@ public:
     // See SceneRenderer::keepSpare.
     void keepSpare(int width, int height);
 
+    // Keeps the GPU copies of textures that are gone as spares. Done before a frame's
+    // textures are made, a picture that took the place of one of its size (an interface
+    // layer's successor) is written into its predecessor's texture in that same frame.
+    void collectGone();
     // Frees the GPU copies of textures that are gone and of large ones idle too long.
     void collectCopies();
     // Frees the spares kept too long.
