@@ -1,6 +1,7 @@
 #include <dlfcn.h>
 
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <random>
 
@@ -56,6 +57,15 @@ protected:
         auto host = open(true, width, height, worker);
         if (host) host->present(scene);
         return host;
+    }
+    // What a window opened now draws of the scene `show` makes: the pixels that a window
+    // which has drawn other things before must give.
+    static std::optional<Bitmap> freshDrawing(const std::function<void(Scene&)>& show, int width, int height) {
+        Scene fresh;
+        auto window = openShowing(fresh, width, height);
+        if (!window) return std::nullopt;
+        show(fresh);
+        return window->drawAndRead(fresh);
     }
     static test::XvfbDisplay* xvfb_;
 };
@@ -524,11 +534,7 @@ TEST_F(WindowTest, PicturesAndLabelsComingAndGoingDrawAsAFreshWindowDrawsThem) {
         ASSERT_TRUE(opened->drawAndRead(scene));
         const auto frame = opened->drawAndRead(scene);
         ASSERT_TRUE(frame);
-        Scene fresh;
-        auto freshWindow = openShowing(fresh, 320, 200);
-        ASSERT_TRUE(freshWindow);
-        show(fresh);
-        const auto whole = freshWindow->drawAndRead(fresh);
+        const auto whole = freshDrawing(show, 320, 200);
         ASSERT_TRUE(whole);
         ASSERT_EQ(frame->height(), whole->height());
         // Filtered at another place on a page, a texel's weights may round the other way.
@@ -579,11 +585,7 @@ TEST_F(WindowTest, LargePicturesReplacedByOthersOfTheirSizeDrawAsAFreshWindowDra
         show(scene);
         const auto frame = opened->drawAndRead(scene);
         ASSERT_TRUE(frame);
-        Scene fresh;
-        auto freshWindow = openShowing(fresh, 320, 200);
-        ASSERT_TRUE(freshWindow);
-        show(fresh);
-        const auto whole = freshWindow->drawAndRead(fresh);
+        const auto whole = freshDrawing(show, 320, 200);
         ASSERT_TRUE(whole);
         ASSERT_EQ(frame->height(), whole->height());
         EXPECT_EQ(differingPixels(*frame, *whole, 0), 0);
