@@ -311,11 +311,11 @@ void GpuTextureCache::collectGone() {
 }
 
 void GpuTextureCache::collectCopies() {
-    // The large idle copies of pictures still alive, most recently drawn first: those past
-    // the kept bytes go. (Those of pictures that are gone are spares below.)
+    // The large idle copies, most recently drawn first: those past the kept bytes go. (Those
+    // of pictures that are gone were made spares before the frame, by collectGone.)
     idleLarge_.clear();
     for (const auto& [key, g] : textures_) {
-        if (g.bytes >= kIdleBytes && g.lastDrawn + kIdleGraceFrames < frame_ && !g.source.expired()) {
+        if (g.bytes >= kIdleBytes && g.lastDrawn + kIdleGraceFrames < frame_) {
             idleLarge_.push_back({g.lastDrawn, g.bytes, key});
         }
     }
@@ -332,7 +332,7 @@ void GpuTextureCache::collectCopies() {
         // A large picture not drawn for a while (the room pictures kept for the rooms
         // around the one shown) gives back its GPU copy; it is uploaded again if shown.
         const bool idle = g.bytes >= kIdleBytes && g.lastDrawn + kIdleFrames < frame_;
-        if (idle || g.source.expired()) {
+        if (idle) {
             dropCopies(g);
             it = textures_.erase(it);
         } else {

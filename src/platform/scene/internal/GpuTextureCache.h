@@ -78,7 +78,8 @@ public:
     // textures are made, a picture that took the place of one of its size (an interface
     // layer's successor) is written into its predecessor's texture in that same frame.
     void collectGone();
-    // Frees the GPU copies of textures that are gone and of large ones idle too long.
+    // Frees the GPU copies of large textures idle too long (after a frame that began with
+    // collectGone).
     void collectCopies();
     // Frees the spares kept too long.
     void collectSpares();
