@@ -275,8 +275,10 @@ bool WindowHost::runFrame(Scene& scene, MainQueue* queue, Scene* overlay, bool s
         m.mustDraw = false;
         m.pictureLost = false;
         m.heldDrawn = holding;
-        // A frame with time to spare makes a window's texture ready for the next screen's picture.
-        if (steadySeconds() - start < kFramePeriod * 0.3) {
+        // A frame with time to spare makes a window's texture ready for the next screen's picture;
+        // not while the menu over a run moves: a menu fading out gives its pictures' textures back
+        // once it is gone, and making one more would take longer than the frame has left.
+        if (steadySeconds() - start < kFramePeriod * 0.3 && (!overlay || overlay->unchangedByLastFrame())) {
             int w = 0, h = 0;
             if (SDL_GetRendererOutputSize(m.sdlRenderer, &w, &h) == 0) m.renderer->keepSpare(w, h);
         }
