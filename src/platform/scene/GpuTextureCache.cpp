@@ -21,10 +21,12 @@ SDL_Texture* uploadPixels(SDL_Renderer* renderer, int width, int height, const s
 
 // How many textures of pictures that are gone are kept for reuse, and for how many frames:
 // small ones for the pictures that replace them in the next frames, large ones (making a
-// window's texture costs a software GL about 10 ms) for the next screen or room.
+// window's texture costs a software GL about 10 ms, a room picture's 25 ms) for the next
+// screen or room. The large ones hold a room's two (its picture and its copy at the size
+// shown, 12.7 MB in a 1280 x 800 window) beside the window's texture kept ready.
 constexpr std::size_t kSpareLimit = 4;
 constexpr std::uint64_t kSpareFrames = 2;
-constexpr std::size_t kLargeSpareBytes = std::size_t(12) << 20;  // three window's textures, one room picture
+constexpr std::size_t kLargeSpareBytes = std::size_t(20) << 20;
 constexpr std::uint64_t kLargeSpareFrames = 3600;
 // GPU copies this large that are not drawn for kIdleFrames are let go. Of those not drawn for
 // kIdleGraceFrames no more than kIdleKeepBytes are kept, the least recently drawn going first:

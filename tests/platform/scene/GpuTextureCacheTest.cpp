@@ -1,0 +1,78 @@
+#include "platform/scene/internal/GpuTextureCache.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/scene/SceneRenderer.h"
+
+namespace qv {
+namespace {
+
+// The cache on SDL's software renderer, counted as blending premultiplied (the case in which
+// a window's texture is kept ready): which texture an upload is written into is the same.
+class GpuTextureCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_TRUE(surface_);
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        ASSERT_TRUE(renderer_);
+        cache_.emplace(renderer_, true, stats_);
+    }
+    void TearDown() override {
+        cache_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+    }
+
+    // A texture named by `tag`: a texture made afresh has no name, whatever address it has.
+    SDL_Texture* make(int w, int h, const char* tag) {
+        SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (t) SDL_SetTextureUserData(t, const_cast<char*>(tag));
+        return t;
+    }
+    static std::string tagOf(SDL_Texture* t) {
+        const auto* tag = t ? static_cast<const char*>(SDL_GetTextureUserData(t)) : nullptr;
+        return tag ? tag : "fresh";
+    }
+    SDL_Texture* upload(int w, int h) {
+        std::optional<Canvas> canvas = Canvas::create(w, h);
+        return canvas ? cache_->uploadBitmap(std::move(*canvas).takeBitmap()) : nullptr;
+    }
+
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    RenderStats stats_;
+    std::optional<GpuTextureCache> cache_;
+};
+
+// A run in a 1280 x 800 window leaves room after room. The copies of a room left behind (its
+// picture, 1920 x 1152, and that picture at the size shown) wait beside the window's texture
+// kept ready, and the next room's pictures are written into them; of two room pictures left,
+// the older goes.
+TEST_F(GpuTextureCacheTest, ARoomsTexturesLetGoAreWrittenIntoForTheNextRoom) {
+    cache_->keepSpare(1280, 800);
+    cache_->retire(make(1920, 1152, "first room"));
+    cache_->retire(make(1280, 768, "first room shown"));
+    cache_->retire(make(1920, 1152, "second room"));
+    cache_->retire(make(1280, 768, "second room shown"));
+    for (int i = 0; i < 60; ++i) {
+        cache_->nextFrame();
+        cache_->collectSpares();
+    }
+    SDL_Texture* nextRoom = upload(1920, 1152);
+    SDL_Texture* nextShown = upload(1280, 768);
+    EXPECT_EQ(tagOf(nextRoom), "second room");
+    EXPECT_NE(tagOf(nextShown), "fresh");
+    SDL_Texture* window = upload(1280, 800);
+    EXPECT_NE(window, nullptr);
+    SDL_DestroyTexture(nextRoom);
+    SDL_DestroyTexture(nextShown);
+    SDL_DestroyTexture(window);
+}
+
+}  // namespace
+}  // namespace qv
