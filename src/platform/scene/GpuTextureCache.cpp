@@ -1,6 +1,7 @@
 #include "platform/scene/internal/GpuTextureCache.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/dispatch/BackgroundWorker.h"
 #include "platform/scene/SceneRenderer.h"
@@ -31,7 +32,8 @@ constexpr std::uint64_t kLargeSpareFrames = 3600;
 // GPU copies this large that are not drawn for kIdleFrames are let go. Of those not drawn for
 // kIdleGraceFrames no more than kIdleKeepBytes are kept, the least recently drawn going first:
 // a run at a fast clock passes a room a second, and each left its copy for five seconds.
-// What is kept is a room picture: going back through the door just taken shows it at once.
+// What is kept is a room picture, unless the next room's pictures took its textures
+// (takeLeftBehind).
 constexpr std::size_t kIdleBytes = std::size_t(1) << 20;
 constexpr std::uint64_t kIdleFrames = 300;
 constexpr std::uint64_t kIdleGraceFrames = 30;
@@ -140,6 +142,7 @@ SDL_Texture* GpuTextureCache::upload(int width, int height, const void* pixels, 
             break;
         }
     }
+    if (!t) t = takeLeftBehind(width, height);
     if (!t) {
         t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
         if (!t) return nullptr;
@@ -147,6 +150,27 @@ SDL_Texture* GpuTextureCache::upload(int width, int height, const void* pixels, 
     }
     SDL_UpdateTexture(t, nullptr, pixels, pitch);
     return t;
+}
+
+SDL_Texture* GpuTextureCache::takeLeftBehind(int width, int height) {
+    // Entering a room replaces the room's picture by one of the same size; the room left
+    // behind is kept a moment for a step back through its door, but making a room's texture
+    // costs a software GL 25 ms, and a step back writes into the one it left in turn.
+    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    for (auto& [key, g] : textures_) {
+        if (!g.opaque || g.lastDrawn >= frame_) continue;
+        int w = 0, h = 0;
+        if (g.main && SDL_QueryTexture(g.main, nullptr, nullptr, &w, &h) == 0 && w == width && h == height) {
+            g.bytes -= bytes;
+            return std::exchange(g.main, nullptr);
+        }
+        if (g.resampled && g.resampledWidth == width && g.resampledHeight == height) {
+            g.bytes -= bytes;
+            g.resampledWidth = g.resampledHeight = 0;
+            return std::exchange(g.resampled, nullptr);
+        }
+    }
+    return nullptr;
 }
 
 GpuTextureCache::GpuTexture* GpuTextureCache::gpuTexture(const TextureRef& ref) {

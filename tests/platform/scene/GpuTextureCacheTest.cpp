@@ -3,9 +3,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/canvas/Texture.h"
 #include "platform/scene/SceneRenderer.h"
 
 namespace qv {
@@ -72,6 +77,42 @@ TEST_F(GpuTextureCacheTest, ARoomsTexturesLetGoAreWrittenIntoForTheNextRoom) {
     SDL_DestroyTexture(nextRoom);
     SDL_DestroyTexture(nextShown);
     SDL_DestroyTexture(window);
+}
+
+// An opaque picture of w x h pixels in one colour (premultiplied ARGB).
+TextureRef opaquePicture(int w, int h, std::uint32_t argb) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
+    for (std::size_t i = 0; i < pixels.size(); i += 4) std::memcpy(&pixels[i], &argb, 4);
+    return std::make_shared<const Texture>(Bitmap(w, h, w * 4, std::move(pixels)), w, h);
+}
+
+// Entering a room replaces its picture by another of the same size: the new one is written
+// into the texture of the one left behind, which is written again if shown again. A picture
+// drawn in the frame keeps its texture.
+TEST_F(GpuTextureCacheTest, ARoomEnteredTakesTheTextureOfTheRoomLeft) {
+    const TextureRef first = opaquePicture(400, 300, 0xff204060);
+    const TextureRef second = opaquePicture(400, 300, 0xff806040);
+    const auto texelOf = [&](SDL_Texture* t) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+        const SDL_Rect one{0, 0, 1, 1};
+        SDL_RenderCopy(renderer_, t, &one, &one);
+        std::uint32_t texel = 0;
+        SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &texel, 4);
+        return texel;
+    };
+    cache_->nextFrame();
+    SDL_Texture* shown = cache_->mainTexture(first);
+    cache_->nextFrame();
+    EXPECT_EQ(cache_->mainTexture(second), shown);
+    EXPECT_EQ(texelOf(shown), 0xff806040u);
+    cache_->nextFrame();
+    EXPECT_EQ(cache_->mainTexture(first), shown) << "a step back takes it back";
+    EXPECT_EQ(texelOf(shown), 0xff204060u);
+    cache_->nextFrame();
+    SDL_Texture* both[] = {cache_->mainTexture(second), cache_->mainTexture(first)};
+    EXPECT_NE(both[0], both[1]);
+    EXPECT_EQ(texelOf(both[0]), 0xff806040u);
+    EXPECT_EQ(texelOf(both[1]), 0xff204060u);
 }
 
 }  // namespace

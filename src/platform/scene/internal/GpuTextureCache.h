@@ -140,8 +140,12 @@ private:
     std::optional<TextureAtlas::Slot> placeInAtlas(const std::uint8_t* pixels, int w, int h, int stride);
     // Lets go of a texture's GPU copies (the upload ones kept as spares).
     void dropCopies(GpuTexture& g);
-    // A texture of width x height holding `pixels`, in a spare of its size when there is one.
+    // A texture of width x height holding `pixels`, in a spare of its size when there is one,
+    // else in one left behind (see takeLeftBehind).
     SDL_Texture* upload(int width, int height, const void* pixels, int pitch);
+    // The GPU copy of width x height of a large opaque picture not drawn in this frame (the
+    // room just left), taken from it: its picture is uploaded again if it is shown again.
+    SDL_Texture* takeLeftBehind(int width, int height);
     bool keptSpareSize(const Spare& spare) const { return spare.width == keptWidth_ && spare.height == keptHeight_; }
     void destroySpare(std::vector<Spare>::iterator it);
 
