@@ -544,8 +544,10 @@ TEST_F(WindowTest, PicturesAndLabelsComingAndGoingDrawAsAFreshWindowDrawsThem) {
 }
 
 // Large pictures have textures of their own. One that is gone leaves its texture, for a frame
-// or two, to the next picture of its size: pictures replaced at random by others of the same few
-// sizes, opaque or see-through, give every frame the pixels a fresh window gives.
+// or two, to the next picture of its size, and an opaque one kept but not drawn (a room left)
+// gives its texture up to one of its size: pictures replaced at random by others of the same
+// few sizes, opaque or see-through, new or shown again, give every frame the pixels a fresh
+// window gives.
 TEST_F(WindowTest, LargePicturesReplacedByOthersOfTheirSizeDrawAsAFreshWindowDrawsThem) {
     struct Thing {
         TextureRef texture;
@@ -559,7 +561,7 @@ TEST_F(WindowTest, LargePicturesReplacedByOthersOfTheirSizeDrawAsAFreshWindowDra
     const auto picture = [&] {
         const int seed = nextSeed++;
         const Size size = sizes[seed % 3];
-        const bool opaque = seed % 4 == 0;
+        const bool opaque = seed % 2 == 0;
         return test::makeTexture(size.width, size.height, [&](Canvas& c) {
             c.setFillColor({0.1 + seed % 7 * 0.12, 0.8 - seed % 5 * 0.15, 0.3 + seed % 3 * 0.2, opaque ? 1 : 0.5});
             c.fillRect({0, 0, size.width, size.height});
@@ -568,6 +570,8 @@ TEST_F(WindowTest, LargePicturesReplacedByOthersOfTheirSizeDrawAsAFreshWindowDra
         });
     };
     std::vector<Thing> things;
+    // Pictures no longer shown but kept, the oldest let go beyond a few.
+    std::vector<TextureRef> behind;
     const auto show = [&](Scene& scene) {
         scene.removeAllChildren();
         for (const Thing& t : things) {
@@ -577,11 +581,27 @@ TEST_F(WindowTest, LargePicturesReplacedByOthersOfTheirSizeDrawAsAFreshWindowDra
     Scene scene;
     auto opened = openShowing(scene, 320, 200);
     ASSERT_TRUE(opened);
-    for (int round = 0; round < 12; ++round) {
+    for (int round = 0; round < 16; ++round) {
         SCOPED_TRACE(round);
-        // Those that go are let go before the frame that shows their successors.
-        std::erase_if(things, [&](const Thing&) { return unit(random) < 0.5; });
-        while (things.size() < 5) things.push_back({picture(), unit(random) * 320, unit(random) * 200, 0.4 + unit(random)});
+        // Those that go are let go, or kept out of sight, before the frame that shows their
+        // successors.
+        std::erase_if(things, [&](const Thing& t) {
+            if (unit(random) >= 0.5) return false;
+            if (unit(random) < 0.5) behind.push_back(t.texture);
+            return true;
+        });
+        while (behind.size() > 4) behind.erase(behind.begin());
+        while (things.size() < 5) {
+            TextureRef texture;
+            if (!behind.empty() && unit(random) < 0.4) {
+                const auto back = behind.begin() + static_cast<std::ptrdiff_t>(random() % behind.size());
+                texture = *back;
+                behind.erase(back);
+            } else {
+                texture = picture();
+            }
+            things.push_back({texture, unit(random) * 320, unit(random) * 200, 0.4 + unit(random)});
+        }
         show(scene);
         const auto frame = opened->drawAndRead(scene);
         ASSERT_TRUE(frame);
