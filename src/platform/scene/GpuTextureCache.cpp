@@ -109,17 +109,32 @@ void GpuTextureCache::retire(SDL_Texture* texture) {
     }
 }
 
-void GpuTextureCache::keepSpare(int width, int height) {
-    if (!premultiplied_ || width <= 0 || height <= 0) return;  // only premultiplied uploads reuse textures
+bool GpuTextureCache::keepSpare(int width, int height) {
+    if (!premultiplied_ || width <= 0 || height <= 0) return false;  // only premultiplied uploads reuse textures
     keptWidth_ = width;
     keptHeight_ = height;
     for (const Spare& spare : spares_) {
-        if (spare.width == width && spare.height == height) return;
+        if (spare.width == width && spare.height == height) return false;
     }
-    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
-    if (!t) return;
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    SDL_Texture* t = createTexture(width, height);
+    if (!t) return false;
     retire(t);
+    return true;
+}
+
+SDL_Texture* GpuTextureCache::createTexture(int width, int height) {
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!t) return nullptr;
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    ++stats_.texturesCreated;
+    return t;
+}
+
+std::optional<TextureAtlas::Slot> GpuTextureCache::placeOnPage(const std::uint8_t* pixels, int w, int h, int stride) {
+    const int pages = atlas_.pageCount();
+    std::optional<TextureAtlas::Slot> slot = atlas_.place(pixels, w, h, stride);
+    stats_.texturesCreated += atlas_.pageCount() - pages;
+    return slot;
 }
 
 void GpuTextureCache::destroySpare(std::vector<Spare>::iterator it) {
@@ -128,7 +143,11 @@ void GpuTextureCache::destroySpare(std::vector<Spare>::iterator it) {
 }
 
 SDL_Texture* GpuTextureCache::uploadBitmap(const Bitmap& b) {
-    if (!premultiplied_) return uploadPixels(renderer_, b.width(), b.height(), straightWithBleed(b));
+    if (!premultiplied_) {
+        SDL_Texture* t = uploadPixels(renderer_, b.width(), b.height(), straightWithBleed(b));
+        if (t) ++stats_.texturesCreated;
+        return t;
+    }
     // The bitmap's rows are the texture's format already: no copy on the way.
     return upload(b.width(), b.height(), b.data(), b.stride());
 }
@@ -143,11 +162,8 @@ SDL_Texture* GpuTextureCache::upload(int width, int height, const void* pixels, 
         }
     }
     if (!t) t = takeLeftBehind(width, height);
-    if (!t) {
-        t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
-        if (!t) return nullptr;
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    }
+    if (!t) t = createTexture(width, height);
+    if (!t) return nullptr;
     SDL_UpdateTexture(t, nullptr, pixels, pitch);
     return t;
 }
@@ -222,7 +238,7 @@ TexturePart GpuTextureCache::plainPart() {
     if (!premultiplied_) return {};
     if (!white_) {
         const std::uint32_t white = 0xffffffffu;
-        white_ = atlas_.place(reinterpret_cast<const std::uint8_t*>(&white), 1, 1, 4);
+        white_ = placeOnPage(reinterpret_cast<const std::uint8_t*>(&white), 1, 1, 4);
         if (!white_) return {};
     }
     // Every sample at the texel's centre: white, filtered or not.
@@ -240,7 +256,7 @@ std::optional<TextureAtlas::Slot> GpuTextureCache::placeInAtlas(const Bitmap& b)
 std::optional<TextureAtlas::Slot> GpuTextureCache::placeInAtlas(const std::uint8_t* pixels, int w, int h, int stride) {
     // Only what can never hide what is below it (see drawsOpaque) goes there.
     if (!premultiplied_ || static_cast<long long>(w) * h >= kOcclusionPixels) return std::nullopt;
-    return atlas_.place(pixels, w, h, stride);
+    return placeOnPage(pixels, w, h, stride);
 }
 
 TexturePart GpuTextureCache::silhouettePart(const TextureRef& ref) {
@@ -251,6 +267,7 @@ TexturePart GpuTextureCache::silhouettePart(const TextureRef& ref) {
         g->silhouetteSlot = placeInAtlas(reinterpret_cast<const std::uint8_t*>(pixels.data()), b.width(), b.height(), b.width() * 4);
         if (!g->silhouetteSlot) {
             g->silhouette = uploadPixels(renderer_, b.width(), b.height(), pixels);
+            if (g->silhouette) ++stats_.texturesCreated;
             g->bytes += static_cast<std::size_t>(b.width()) * static_cast<std::size_t>(b.height()) * 4;
         }
         ++stats_.textureUploads;

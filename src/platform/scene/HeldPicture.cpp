@@ -81,13 +81,15 @@ HeldPicture::Picture HeldPicture::draw(const Scene& scene, double pixelScale, co
         SDL_DestroyTexture(picture);
         picture = nullptr;
     }
+    const bool made = !picture;
     if (!picture) picture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!picture) return {};
     if (SDL_SetRenderTarget(renderer_, picture) != 0) {
         SDL_DestroyTexture(picture);
         return {};
     }
-    const RenderStats drawn = scenes_.render(scene, pixelScale, overlay);
+    RenderStats drawn = scenes_.render(scene, pixelScale, overlay);
+    if (made) ++drawn.texturesCreated;
     if (stats) *stats = drawn;
     drawOver();
     SDL_RenderFlush(renderer_);

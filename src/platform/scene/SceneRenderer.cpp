@@ -240,7 +240,7 @@ RenderStats SceneRenderer::render(const Scene& scene, double pixelScale, const S
 RenderStats SceneRenderer::prepare(const Scene& scene, double pixelScale, const Scene* overlay, double until) {
     return impl_->prepare(scene, pixelScale, overlay, until);
 }
-void SceneRenderer::keepSpare(int pixelWidth, int pixelHeight) { impl_->textures.keepSpare(pixelWidth, pixelHeight); }
+bool SceneRenderer::keepSpare(int pixelWidth, int pixelHeight) { return impl_->textures.keepSpare(pixelWidth, pixelHeight); }
 bool SceneRenderer::premultiplied() const { return impl_->blending.premultiplied; }
 void SceneRenderer::releaseTextures() { impl_->release(); }
 std::size_t SceneRenderer::textureCount() const { return impl_->textures.count(); }

@@ -26,6 +26,9 @@ struct RenderStats {
     int windowLayers = 0;    // quads among them covering half the window or more
     long long pixelsDrawn = 0;  // the pixels the quads cover (their bounding boxes)
     int textureUploads = 0;  // textures uploaded in this frame
+    // GPU textures made afresh in this frame (an upload into none kept for reuse, an atlas
+    // page, a window's texture kept ready): a software GL spends milliseconds on each.
+    int texturesCreated = 0;
     int labelRenders = 0;    // label texts drawn in this frame
     // Pixels not drawn because an opaque picture drawn later in the frame covers them.
     long long pixelsHidden = 0;
@@ -56,8 +59,9 @@ public:
 
     // Makes a texture of this size ready for the next picture of it, unless one is waiting:
     // making a window's texture costs a software GL about 10 ms, better spent in a frame with
-    // time to spare than in the one that first shows a new screen's picture.
-    void keepSpare(int pixelWidth, int pixelHeight);
+    // time to spare than in the one that first shows a new screen's picture. Whether it made
+    // one.
+    bool keepSpare(int pixelWidth, int pixelHeight);
 
     // Whether textures are blended premultiplied (the renderer has custom blend modes).
     bool premultiplied() const;

@@ -280,7 +280,9 @@ bool WindowHost::runFrame(Scene& scene, MainQueue* queue, Scene* overlay, bool s
         // once it is gone, and making one more would take longer than the frame has left.
         if (steadySeconds() - start < kFramePeriod * 0.3 && (!overlay || overlay->unchangedByLastFrame())) {
             int w = 0, h = 0;
-            if (SDL_GetRendererOutputSize(m.sdlRenderer, &w, &h) == 0) m.renderer->keepSpare(w, h);
+            if (SDL_GetRendererOutputSize(m.sdlRenderer, &w, &h) == 0 && m.renderer->keepSpare(w, h)) {
+                ++m.stats.texturesCreated;
+            }
         }
     }
 

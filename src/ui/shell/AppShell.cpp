@@ -317,6 +317,7 @@ int AppShell::runWindow() {
         const bool sameSession = session && session == model_->session();
         report_.frame(reportedScreenName(), timing.work, timing.period,
                       {.texturesMade = drawn.textureUploads,
+                       .texturesNew = drawn.texturesCreated,
                        .labelsMade = drawn.labelRenders,
                        .roomPictures = sameSession ? int(session->scene->roomPicturesPaintedNow - roomPicturesBefore) : 0,
                        .layouts = int(ui_->layoutCount() - layoutsBefore),

@@ -65,6 +65,7 @@ std::string FrameDeeds::describe() const {
     };
     add(roomPictures, "room picture", "room pictures");
     add(texturesMade, "texture made", "textures made");
+    add(texturesNew, "new GPU texture", "new GPU textures");
     add(labelsMade, "label made", "labels made");
     add(layouts, "layout", "layouts");
     add(paints, "paint", "paints");

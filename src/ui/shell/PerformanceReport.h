@@ -36,6 +36,7 @@ private:
 // What one frame did beyond drawing what it showed: a slow frame is explained by these.
 struct FrameDeeds {
     int texturesMade = 0;   // pictures uploaded as textures
+    int texturesNew = 0;    // GPU textures made afresh (for those or others), not reused
     int labelsMade = 0;     // label texts drawn into textures
     int roomPictures = 0;   // room pictures drawn while the frame waited
     int layouts = 0;        // interface trees laid out
@@ -45,7 +46,7 @@ struct FrameDeeds {
     int windowLayers = 0;
     long long pixelsDrawn = 0;
 
-    // "2 textures made, 1 layout", or empty when it did nothing but draw.
+    // "2 textures made, 1 new GPU texture, 1 layout", or empty when it did nothing but draw.
     std::string describe() const;
 };
 

@@ -59,7 +59,7 @@ protected:
 // kept ready, and the next room's pictures are written into them; of two room pictures left,
 // the older goes.
 TEST_F(GpuTextureCacheTest, ARoomsTexturesLetGoAreWrittenIntoForTheNextRoom) {
-    cache_->keepSpare(1280, 800);
+    EXPECT_TRUE(cache_->keepSpare(1280, 800));
     cache_->retire(make(1920, 1152, "first room"));
     cache_->retire(make(1280, 768, "first room shown"));
     cache_->retire(make(1920, 1152, "second room"));
@@ -68,12 +68,15 @@ TEST_F(GpuTextureCacheTest, ARoomsTexturesLetGoAreWrittenIntoForTheNextRoom) {
         cache_->nextFrame();
         cache_->collectSpares();
     }
+    EXPECT_FALSE(cache_->keepSpare(1280, 800)) << "one is waiting";
+    const int made = stats_.texturesCreated;
     SDL_Texture* nextRoom = upload(1920, 1152);
     SDL_Texture* nextShown = upload(1280, 768);
     EXPECT_EQ(tagOf(nextRoom), "second room");
     EXPECT_NE(tagOf(nextShown), "fresh");
     SDL_Texture* window = upload(1280, 800);
     EXPECT_NE(window, nullptr);
+    EXPECT_EQ(stats_.texturesCreated, made) << "every upload went into a texture kept";
     SDL_DestroyTexture(nextRoom);
     SDL_DestroyTexture(nextShown);
     SDL_DestroyTexture(window);
@@ -102,6 +105,7 @@ TEST_F(GpuTextureCacheTest, ARoomEnteredTakesTheTextureOfTheRoomLeft) {
     };
     cache_->nextFrame();
     SDL_Texture* shown = cache_->mainTexture(first);
+    EXPECT_EQ(stats_.texturesCreated, 1);
     cache_->nextFrame();
     EXPECT_EQ(cache_->mainTexture(second), shown);
     EXPECT_EQ(texelOf(shown), 0xff806040u);
@@ -111,6 +115,7 @@ TEST_F(GpuTextureCacheTest, ARoomEnteredTakesTheTextureOfTheRoomLeft) {
     cache_->nextFrame();
     SDL_Texture* both[] = {cache_->mainTexture(second), cache_->mainTexture(first)};
     EXPECT_NE(both[0], both[1]);
+    EXPECT_EQ(stats_.texturesCreated, 2) << "one made afresh in all";
     EXPECT_EQ(texelOf(both[0]), 0xff806040u);
     EXPECT_EQ(texelOf(both[1]), 0xff204060u);
 }

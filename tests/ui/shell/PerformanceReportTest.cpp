@@ -95,7 +95,7 @@ TEST(PerformanceReport, NamesAVisitsSlowestFramesWithWhatTheyDidAndItsMedianDraw
         FrameDeeds deeds;
     } frames[] = {
         {0.010, {.quads = 300, .windowLayers = 2}},
-        {0.090, {.texturesMade = 2, .roomPictures = 1, .quads = 300, .windowLayers = 2}},
+        {0.090, {.texturesMade = 2, .texturesNew = 1, .roomPictures = 1, .quads = 300, .windowLayers = 2}},
         {0.011, {.quads = 320, .windowLayers = 2}},
         {0.030, {.layouts = 1, .paints = 3, .quads = 300, .windowLayers = 3}},
         {0.012, {.labelsMade = 1, .quads = 310, .windowLayers = 2}},
@@ -109,7 +109,7 @@ TEST(PerformanceReport, NamesAVisitsSlowestFramesWithWhatTheyDidAndItsMedianDraw
     EXPECT_EQ(f.linesStarting("quorvale: frame 1 on playing")[0],
               "quorvale: frame 1 on playing: work 200.00 ms, period 0.00 ms (1 room picture, 1 texture made)");
     EXPECT_EQ(f.linesStarting("quorvale: worst frames of playing"),
-              std::vector<std::string>{"quorvale: worst frames of playing: 90.00 ms (1 room picture, 2 textures made); "
+              std::vector<std::string>{"quorvale: worst frames of playing: 90.00 ms (1 room picture, 2 textures made, 1 new GPU texture); "
                                        "30.00 ms (1 layout, 3 paints); 20.00 ms (drawing only)"});
     EXPECT_EQ(f.linesStarting("quorvale: drawn on playing"),
               std::vector<std::string>{"quorvale: drawn on playing: median 300 quads, 2 window layers, 0.00 megapixels"});

@@ -72,7 +72,7 @@ public:
     // Keeps a texture no longer wanted as a spare (within the spares' bounds).
     void retire(SDL_Texture* texture);
     // See SceneRenderer::keepSpare.
-    void keepSpare(int width, int height);
+    bool keepSpare(int width, int height);
 
     // Keeps the GPU copies of textures that are gone as spares. Done before a frame's
     // textures are made, a picture that took the place of one of its size (an interface
@@ -146,6 +146,10 @@ private:
     // The GPU copy of width x height of a large opaque picture not drawn in this frame (the
     // room just left), taken from it: its picture is uploaded again if it is shown again.
     SDL_Texture* takeLeftBehind(int width, int height);
+    // A fresh texture for uploads, counted as made.
+    SDL_Texture* createTexture(int width, int height);
+    // `pixels` on the atlas, counting a page made for them.
+    std::optional<TextureAtlas::Slot> placeOnPage(const std::uint8_t* pixels, int w, int h, int stride);
     bool keptSpareSize(const Spare& spare) const { return spare.width == keptWidth_ && spare.height == keptHeight_; }
     void destroySpare(std::vector<Spare>::iterator it);
 
