@@ -12,14 +12,6 @@ namespace qv {
 
 namespace {
 
-SDL_Texture* uploadPixels(SDL_Renderer* renderer, int width, int height, const std::vector<std::uint32_t>& pixels) {
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
-    if (!t) return nullptr;
-    SDL_UpdateTexture(t, nullptr, pixels.data(), width * 4);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    return t;
-}
-
 // How many textures of pictures that are gone are kept for reuse, and for how many frames:
 // small ones for the pictures that replace them in the next frames, large ones (making a
 // window's texture costs a software GL about 10 ms, a room picture's 25 ms) for the next
@@ -130,6 +122,12 @@ SDL_Texture* GpuTextureCache::createTexture(int width, int height) {
     return t;
 }
 
+SDL_Texture* GpuTextureCache::uploadOwn(int width, int height, const std::vector<std::uint32_t>& pixels) {
+    SDL_Texture* t = createTexture(width, height);
+    if (t) SDL_UpdateTexture(t, nullptr, pixels.data(), width * 4);
+    return t;
+}
+
 std::optional<TextureAtlas::Slot> GpuTextureCache::placeOnPage(const std::uint8_t* pixels, int w, int h, int stride) {
     const int pages = atlas_.pageCount();
     std::optional<TextureAtlas::Slot> slot = atlas_.place(pixels, w, h, stride);
@@ -143,11 +141,7 @@ void GpuTextureCache::destroySpare(std::vector<Spare>::iterator it) {
 }
 
 SDL_Texture* GpuTextureCache::uploadBitmap(const Bitmap& b) {
-    if (!premultiplied_) {
-        SDL_Texture* t = uploadPixels(renderer_, b.width(), b.height(), straightWithBleed(b));
-        if (t) ++stats_.texturesCreated;
-        return t;
-    }
+    if (!premultiplied_) return uploadOwn(b.width(), b.height(), straightWithBleed(b));
     // The bitmap's rows are the texture's format already: no copy on the way.
     return upload(b.width(), b.height(), b.data(), b.stride());
 }
@@ -266,8 +260,7 @@ TexturePart GpuTextureCache::silhouettePart(const TextureRef& ref) {
         const std::vector<std::uint32_t> pixels = silhouette(b, premultiplied_);
         g->silhouetteSlot = placeInAtlas(reinterpret_cast<const std::uint8_t*>(pixels.data()), b.width(), b.height(), b.width() * 4);
         if (!g->silhouetteSlot) {
-            g->silhouette = uploadPixels(renderer_, b.width(), b.height(), pixels);
-            if (g->silhouette) ++stats_.texturesCreated;
+            g->silhouette = uploadOwn(b.width(), b.height(), pixels);
             g->bytes += static_cast<std::size_t>(b.width()) * static_cast<std::size_t>(b.height()) * 4;
         }
         ++stats_.textureUploads;

@@ -148,6 +148,9 @@ private:
     SDL_Texture* takeLeftBehind(int width, int height);
     // A fresh texture for uploads, counted as made.
     SDL_Texture* createTexture(int width, int height);
+    // A fresh texture holding width x height pixels, never a spare (straight colour, or a
+    // silhouette).
+    SDL_Texture* uploadOwn(int width, int height, const std::vector<std::uint32_t>& pixels);
     // `pixels` on the atlas, counting a page made for them.
     std::optional<TextureAtlas::Slot> placeOnPage(const std::uint8_t* pixels, int w, int h, int stride);
     bool keptSpareSize(const Spare& spare) const { return spare.width == keptWidth_ && spare.height == keptHeight_; }
